@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace tessera {
+
+/// Options shared by every run of the binary (the game and its sub-commands).
+struct AppOptions {
+    bool headless = false;
+    float frameDt = 0.016f;        ///< seconds per frame in headless runs (virtual clock)
+    float seconds = 0;             ///< stop after this many simulated seconds; 0 = no limit
+    int levels = 0;                ///< stop after this many completed levels; 0 = no limit
+    bool autoplay = false;         ///< the bot plays through the input path
+    int width = 540, height = 960;  ///< window or virtual screen size in pixels
+    std::string screenshot;        ///< PNG written after the run
+    std::string dataDir;           ///< persistent data folder; empty = the platform default
+    std::string catalogDir;        ///< level pictures to use instead of the shipped catalogue
+    std::string assetsDir;         ///< where the shipped assets are; empty = found next to the binary
+    std::string settingsServer;    ///< settings server base address for this run
+    std::optional<int> settingsVersion;
+    bool verbose = false;          ///< debug log lines also to stderr
+    std::string record, replay, trace;
+};
+
+}  // namespace tessera

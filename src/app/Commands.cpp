@@ -1,0 +1,19 @@
+#include "app/Commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppOptions.h"
+
+namespace tessera {
+
+// Each sub-command lives in its own file and is listed here, once.
+// void registerSettingsCommands(CLI::App&, AppOptions&, CommandAction&);
+
+void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action) {
+    (void)app;
+    (void)options;
+    (void)action;
+    // registerSettingsCommands(app, options, action);
+}
+
+}  // namespace tessera

@@ -1,0 +1,481 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Dispatcher.h"
+#include "engine/core/RoutineTask.h"
+#include "engine/core/StaticRegistry.h"
+
+namespace te {
+
+namespace {
+Scene* g_current = nullptr;
+uint64_t g_nextSerial = 0;
+constexpr double kTimeEpsilon = 1e-9;  // sums of frame times are not exact
+}  // namespace
+
+Scene* Scene::current() { return g_current; }
+
+Object* resolveObject(uint32_t slot, uint64_t serial) {
+    Scene* s = g_current;
+    if (!s || slot >= s->m_slots.size()) return nullptr;
+    const Scene::Slot& sl = s->m_slots[slot];
+    return sl.serial == serial ? sl.obj : nullptr;
+}
+
+uint32_t objectSlot(const Object* p) { return p->m_slot; }
+
+Scene::Scene() {
+    StaticRegistry::resetAll();
+    g_current = this;
+}
+
+Scene::~Scene() {
+    Scene* previous = g_current;
+    g_current = this;  // hooks that run now must see this scene
+    for (GameObject* go : m_objects)
+        if (go && !go->m_transform.parent()) destroy(*go);
+    processDestroys(true);
+    m_routines.clear();
+    m_invokes.clear();
+    m_systemsOrdered.clear();
+    m_systemIndex.clear();
+    m_systems.clear();
+    g_current = previous == this ? nullptr : previous;
+}
+
+void Scene::addSystem(std::type_index t, std::unique_ptr<SceneSystem> s) {
+    SceneSystem* raw = s.get();
+    m_systems.push_back(std::move(s));
+    m_systemIndex[t] = raw;
+    m_systemsOrdered.push_back(raw);
+    std::stable_sort(m_systemsOrdered.begin(), m_systemsOrdered.end(),
+                     [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+}
+
+void Scene::registerObject(Object& o) {
+    uint32_t slot;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m_slots.size());
+        m_slots.push_back({});
+    }
+    o.m_slot = slot;
+    o.m_serial = ++g_nextSerial;
+    m_slots[slot] = {&o, o.m_serial};
+}
+
+void Scene::unregisterObject(Object& o) {
+    if (o.m_slot && o.m_slot < m_slots.size() && m_slots[o.m_slot].obj == &o) {
+        m_slots[o.m_slot] = {};
+        m_freeSlots.push_back(o.m_slot);
+    }
+}
+
+void Scene::registerComponent(Component& c) {
+    registerObject(c);
+    m_components.push_back(&c);
+    m_pendingStart.push_back(&c);
+}
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& ref = *go;
+    registerObject(ref);
+    m_owned.emplace(&ref, std::move(go));
+    m_objects.push_back(&ref);
+    ++m_objectCount;
+    if (parent) {
+        ref.m_transform.m_parent = parent;
+        parent->m_children.push_back(&ref.m_transform);
+        ref.m_activeInHierarchy = parent->gameObject().activeInHierarchy();
+    }
+    return ref;
+}
+
+void Scene::destroy(GameObject& go, float delay) {
+    if (delay > 0) {
+        m_destroyQueue.push_back({Ref<GameObject>(&go), m_clock.time + delay});
+        return;
+    }
+    go.m_destroying = true;
+    m_destroyQueue.push_back({Ref<GameObject>(&go), 0});
+}
+
+void Scene::destroy(Component& c) {
+    if (c.m_destroying) return;
+    c.m_destroying = true;
+    m_componentDestroyQueue.push_back(&c);
+}
+
+size_t Scene::routineCount() const {
+    size_t n = 0;
+    for (auto& t : m_routines) n += t->dead ? 0 : 1;
+    return n;
+}
+
+// ---- the frame ----
+
+void Scene::step(float frameDt) {
+    Scene* previous = g_current;
+    g_current = this;
+    m_inStep = true;
+    if (frameDt < 0) frameDt = 0;
+    m_clock.unscaledDeltaTime = frameDt;
+    m_clock.realtime += frameDt;
+    m_clock.deltaTime = std::min(frameDt, m_clock.maximumDeltaTime) * m_clock.timeScale;
+    m_clock.time += m_clock.deltaTime;
+    ++m_clock.frameCount;
+
+    // 0. work posted from other threads
+    Dispatcher::drain();
+
+    // 1. input
+    m_input.beginFrame();
+    for (const InputEvent& e : m_input.takeQueue()) {
+        m_input.apply(e);
+        for (SceneSystem* s : m_systemsOrdered)
+            if (s->onInput(e)) break;
+    }
+
+    // 2. fixed steps
+    startPending();
+    runFixedSteps();
+
+    // 3. Update, routines, delayed calls, tweens
+    startPending();
+    const size_t n = m_components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (!c || (c->m_flags & Component::kNoUpdate) || !c->m_started || !c->m_enabled ||
+            !c->m_gameObject->m_activeInHierarchy)
+            continue;
+        c->Update();
+    }
+    runRoutines(false);
+    runInvokes();
+    forEachSystem([&](SceneSystem& s) { s.onUpdate(m_clock.deltaTime, m_clock.unscaledDeltaTime); });
+
+    // 4. LateUpdate
+    const size_t n2 = m_components.size();
+    for (size_t i = 0; i < n2; ++i) {
+        Component* c = m_components[i];
+        if (!c || (c->m_flags & Component::kNoLateUpdate) || !c->m_started || !c->m_enabled ||
+            !c->m_gameObject->m_activeInHierarchy)
+            continue;
+        c->LateUpdate();
+    }
+    forEachSystem([](SceneSystem& s) { s.onLateUpdate(); });
+
+    // 5. render
+    forEachSystem([](SceneSystem& s) { s.onRender(); });
+
+    // 6. end of frame
+    runRoutines(true);
+    forEachSystem([](SceneSystem& s) { s.onEndOfFrame(); });
+    processDestroys(false);
+
+    m_inStep = false;
+    g_current = previous ? previous : this;
+}
+
+void Scene::startPending() {
+    // Start may add components; those are picked up by this same pass.
+    for (size_t i = 0; i < m_pendingStart.size(); ++i) {
+        Component* c = m_pendingStart[i];
+        if (!c || c->m_started || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
+        c->m_started = true;
+        c->Start();
+    }
+    std::erase_if(m_pendingStart, [](Component* c) { return !c || c->m_started; });
+}
+
+void Scene::runFixedSteps() {
+    m_accumulator += m_clock.deltaTime;
+    while (m_accumulator + kTimeEpsilon >= m_clock.fixedDeltaTime) {
+        const float dt = m_clock.fixedDeltaTime;
+        m_accumulator -= dt;
+        m_clock.fixedTime += dt;
+        m_clock.inFixedStep = true;
+        const size_t n = m_components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = m_components[i];
+            if (!c || (c->m_flags & Component::kNoFixedUpdate) || !c->m_started || !c->m_enabled ||
+                !c->m_gameObject->m_activeInHierarchy)
+                continue;
+            c->FixedUpdate();
+        }
+        forEachSystem([&](SceneSystem& s) { s.onFixedStep(dt); });
+        m_clock.inFixedStep = false;
+    }
+}
+
+// ---- routines ----
+
+RoutineId Scene::startRoutine(Component& owner, Routine r) {
+    if (!r.valid()) return {};
+    // As in the engines this mirrors, an inactive object cannot start a routine.
+    if (!owner.m_gameObject->m_activeInHierarchy || owner.m_destroying) return {};
+    auto task = std::make_unique<RoutineTask>();
+    task->top = r.release();
+    task->top.promise().task = task.get();
+    task->current = task->top;
+    task->owner = &owner;
+    task->ownerSerial = owner.serial();
+    task->id = ++m_nextRoutineId;
+    RoutineTask& t = *task;
+    m_routines.push_back(std::move(task));
+    const RoutineId id{t.id};
+    resumeTask(t);
+    return id;
+}
+
+void Scene::resumeTask(RoutineTask& t) {
+    RoutineTask* outer = m_runningTask;
+    m_runningTask = &t;
+    t.running = true;
+    t.wait = WaitKind::None;
+    t.current.resume();
+    t.running = false;
+    m_runningTask = outer;
+    if (t.top.done()) t.dead = true;
+    if (t.error) {
+        std::exception_ptr e = t.error;
+        t.error = nullptr;
+        t.dead = true;
+        std::rethrow_exception(e);
+    }
+}
+
+void Scene::killRoutinesOf(const Component& c) {
+    for (auto& t : m_routines)
+        if (t->owner == &c) t->dead = true;
+}
+
+void Scene::stopRoutine(const Component& owner, RoutineId id) {
+    for (auto& t : m_routines)
+        if (t->id == id.value && t->owner == &owner) t->dead = true;
+}
+
+bool Scene::isRoutineRunning(RoutineId id) const {
+    for (auto& t : m_routines)
+        if (t->id == id.value) return !t->dead;
+    return false;
+}
+
+void Scene::runRoutines(bool endOfFrame) {
+    const int frame = m_clock.frameCount;
+    const size_t n = m_routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineTask& t = *m_routines[i];
+        if (t.dead || t.running) continue;
+        bool due = false;
+        if (endOfFrame) {
+            due = t.wait == WaitKind::EndOfFrame;
+        } else if (t.suspendedFrame != frame) {  // never resume in the frame it suspended in
+            switch (t.wait) {
+                case WaitKind::GameTime: due = m_clock.time + kTimeEpsilon >= t.until; break;
+                case WaitKind::RealTime: due = m_clock.realtime + kTimeEpsilon >= t.until; break;
+                case WaitKind::NextFrame: due = true; break;
+                case WaitKind::Until: due = !t.pred || t.pred(); break;
+                default: break;
+            }
+        }
+        if (due && !t.dead) resumeTask(t);
+    }
+    // Frames of finished or stopped routines go now, except one still on the stack.
+    std::erase_if(m_routines, [](const std::unique_ptr<RoutineTask>& t) { return t->dead && !t->running; });
+}
+
+// ---- delayed calls ----
+
+void Scene::addInvoke(Component& owner, std::string_view name, float delay, float rate,
+                      std::function<void()> fn) {
+    if (!fn) return;
+    m_invokes.push_back({&owner, owner.serial(), std::string(name), m_clock.time + std::max(0.0f, delay),
+                         rate, ++m_invokeOrder, std::move(fn)});
+}
+
+void Scene::cancelInvoke(const Component& owner, std::string_view name, bool all) {
+    for (auto& inv : m_invokes)
+        if (inv.owner == &owner && (all || inv.name == name)) inv.dead = true;
+}
+
+bool Scene::isInvoking(const Component& owner, std::string_view name) const {
+    for (auto& inv : m_invokes)
+        if (!inv.dead && inv.owner == &owner && inv.name == name) return true;
+    return false;
+}
+
+void Scene::runInvokes() {
+    // Due calls in order of due time, then of scheduling; a call scheduled now runs next pass.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < m_invokes.size(); ++i)
+        if (!m_invokes[i].dead && m_invokes[i].due <= m_clock.time + kTimeEpsilon) due.push_back(i);
+    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+        if (m_invokes[a].due != m_invokes[b].due) return m_invokes[a].due < m_invokes[b].due;
+        return m_invokes[a].order < m_invokes[b].order;
+    });
+    std::vector<uint64_t> orders;
+    for (size_t i : due) orders.push_back(m_invokes[i].order);
+    for (uint64_t ord : orders) {
+        auto it = std::find_if(m_invokes.begin(), m_invokes.end(), [&](const Invocation& v) { return v.order == ord; });
+        if (it == m_invokes.end() || it->dead) continue;
+        std::function<void()> fn = it->fn;  // the vector may grow inside the call
+        if (it->rate > 0) {
+            it->due += it->rate;
+        } else {
+            it->dead = true;
+        }
+        fn();
+    }
+    std::erase_if(m_invokes, [](const Invocation& v) { return v.dead; });
+}
+
+// ---- destruction ----
+
+static void collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* c : go.transform().children()) collectSubtree(c->gameObject(), out);
+}
+
+void Scene::processDestroys(bool everything) {
+    // Hooks may destroy more; go on until nothing is due (bounded against runaway loops).
+    for (int round = 0; round < 64; ++round) {
+        std::vector<Component*> comps;
+        comps.swap(m_componentDestroyQueue);
+        for (Component* c : comps) removeComponentNow(*c);
+
+        std::vector<GameObject*> due;
+        std::vector<PendingDestroy> keep;
+        for (auto& p : m_destroyQueue) {
+            GameObject* go = p.go.get();
+            if (!go) continue;
+            if (everything || p.due <= m_clock.time + kTimeEpsilon)
+                due.push_back(go);
+            else
+                keep.push_back(p);
+        }
+        m_destroyQueue.swap(keep);
+        if (due.empty() && m_componentDestroyQueue.empty()) break;
+        for (GameObject* go : due) {
+            // Still alive? (an ancestor in the same batch may have taken it already)
+            if (resolveObject(go->m_slot, go->m_serial) == go) freeObject(*go);
+        }
+    }
+    if (m_componentsDirty) {
+        std::erase(m_components, nullptr);
+        std::erase(m_objects, nullptr);
+        m_componentsDirty = false;
+    }
+}
+
+void Scene::removeComponentNow(Component& c) {
+    if (resolveObject(c.m_slot, c.m_serial) != &c) return;
+    killRoutinesOf(c);
+    cancelInvoke(c, {}, true);
+    if (c.m_enabledCalled) {
+        c.m_enabledCalled = false;
+        c.OnDisable();
+    }
+    if (c.m_awoken) c.OnDestroy();
+    unregisterObject(c);
+    std::replace(m_components.begin(), m_components.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(m_pendingStart.begin(), m_pendingStart.end(), &c, static_cast<Component*>(nullptr));
+    m_componentsDirty = true;
+    auto& list = c.m_gameObject->m_components;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Scene::freeObject(GameObject& root) {
+    std::vector<GameObject*> objs;
+    collectSubtree(root, objs);
+    for (GameObject* go : objs) go->m_destroying = true;
+    // Disable first (top down), then OnDestroy, then free.
+    for (GameObject* go : objs) {
+        for (size_t i = 0; i < go->m_components.size(); ++i) {
+            Component& c = *go->m_components[i];
+            c.m_destroying = true;
+            killRoutinesOf(c);
+            cancelInvoke(c, {}, true);
+            if (c.m_enabledCalled) {
+                c.m_enabledCalled = false;
+                c.OnDisable();
+            }
+        }
+    }
+    for (GameObject* go : objs)
+        for (size_t i = 0; i < go->m_components.size(); ++i)
+            if (go->m_components[i]->m_awoken) go->m_components[i]->OnDestroy();
+    for (GameObject* go : objs) forEachSystem([&](SceneSystem& s) { s.onObjectDestroyed(*go); });
+
+    root.m_transform.detachFromParent();
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+        GameObject* go = *it;
+        for (auto& c : go->m_components) {
+            unregisterObject(*c);
+            std::replace(m_components.begin(), m_components.end(), c.get(), static_cast<Component*>(nullptr));
+            std::replace(m_pendingStart.begin(), m_pendingStart.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        unregisterObject(*go);
+        std::replace(m_objects.begin(), m_objects.end(), go, static_cast<GameObject*>(nullptr));
+        go->m_transform.m_children.clear();
+        go->m_transform.m_parent = nullptr;
+        m_owned.erase(go);
+        --m_objectCount;
+    }
+    m_componentsDirty = true;
+}
+
+// ---- application state ----
+
+void Scene::applicationPause(bool paused) {
+    Scene* previous = g_current;
+    g_current = this;
+    m_paused = paused;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_awoken && c->m_gameObject->m_activeInHierarchy) c->OnApplicationPause(paused);
+    }
+    forEachSystem([&](SceneSystem& s) { s.onApplicationPause(paused); });
+    g_current = previous ? previous : this;
+}
+
+void Scene::applicationQuit() {
+    Scene* previous = g_current;
+    g_current = this;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_awoken && c->m_gameObject->m_activeInHierarchy) c->OnApplicationQuit();
+    }
+    forEachSystem([](SceneSystem& s) { s.onApplicationQuit(); });
+    g_current = previous ? previous : this;
+}
+
+// ---- queries ----
+
+static GameObject* findIn(GameObject& go, std::string_view name) {
+    if (!go.activeInHierarchy()) return nullptr;
+    if (go.name() == name) return &go;
+    for (Transform* c : go.transform().children())
+        if (GameObject* f = findIn(c->gameObject(), name)) return f;
+    return nullptr;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (GameObject* go : m_objects)
+        if (go && !go->transform().parent())
+            if (GameObject* f = findIn(*go, name)) return f;
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : m_objects)
+        if (go && !go->transform().parent()) out.push_back(go);
+    return out;
+}
+
+}  // namespace te
