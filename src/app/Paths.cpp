@@ -52,7 +52,8 @@ std::string findDataDir(const AppOptions& options) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "tessera: cannot create the data folder %s: %s\n", dir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "tessera: cannot create the data folder %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
         return {};
     }
     return dir.string();

@@ -17,8 +17,8 @@ struct Probe : te::Component {
     };
     std::vector<Frame> frames;
     void Update() override {
-        frames.push_back({te::Input::mouseButtonDown(0), te::Input::mouseButton(0), te::Input::mouseButtonUp(0),
-                          te::Input::mousePosition(), te::Input::touchCount()});
+        frames.push_back({te::Input::mouseButtonDown(0), te::Input::mouseButton(0),
+                          te::Input::mouseButtonUp(0), te::Input::mousePosition(), te::Input::touchCount()});
     }
 };
 }  // namespace

@@ -8,7 +8,7 @@ TEST(Mathf, AngleHelpers) {
     struct Case {
         float a, b, delta;
     };
-    const Case cases[] = {{0, 90, 90},   {350, 10, 20},   {10, 350, -20}, {0, 180, 180},
+    const Case cases[] = {{0, 90, 90},    {350, 10, 20},  {10, 350, -20}, {0, 180, 180},
                           {0, 181, -179}, {-720, 30, 30}, {45, 45, 0},    {170, -170, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " -> " << c.b);
