@@ -5,6 +5,8 @@ namespace te {
 namespace {
 bool g_gl = false;
 int g_w = 0, g_h = 0;
+uint32_t g_fbo = 0;
+uint64_t g_context = 0;
 }  // namespace
 
 bool RenderContext::glAvailable() { return g_gl; }
@@ -15,5 +17,9 @@ void RenderContext::setDrawableSize(int w, int h) {
     g_w = w;
     g_h = h;
 }
+uint32_t RenderContext::framebuffer() { return g_fbo; }
+void RenderContext::setFramebuffer(uint32_t fbo) { g_fbo = fbo; }
+uint64_t RenderContext::contextId() { return g_context; }
+uint64_t RenderContext::newContext() { return ++g_context; }
 
 }  // namespace te

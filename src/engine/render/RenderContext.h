@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace te {
 
@@ -13,6 +14,13 @@ public:
     static int drawableWidth();
     static int drawableHeight();
     static void setDrawableSize(int w, int h);
+    /// The framebuffer the frame is drawn into: 0 for a window, the offscreen target otherwise.
+    static uint32_t framebuffer();
+    static void setFramebuffer(uint32_t fbo);
+    /// Changes whenever a new context is made current; GL objects made under another id are stale.
+    static uint64_t contextId();
+    /// Called by a backend right after it made a new context current; returns the new id.
+    static uint64_t newContext();
 };
 
 }  // namespace te

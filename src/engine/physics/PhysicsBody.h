@@ -1,0 +1,35 @@
+#pragma once
+// The physics module's record of one collider in the Bullet world. Only the module's .cpp files look
+// inside; Bullet types are forward-declared so that no Bullet header reaches the game.
+#include <cstdint>
+
+#include "engine/math/Types.h"
+
+class btRigidBody;
+class btBoxShape;
+
+namespace te {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+/// One collision object (internal to the physics module).
+struct PhysicsBody {
+    enum class Kind : uint8_t { Static, Kinematic, Dynamic };
+
+    Collider* collider = nullptr;    ///< null for a merged rectangle of static cells
+    Rigidbody* rigidbody = nullptr;  ///< the body's own Rigidbody; null for static colliders
+    Transform* transform = nullptr;
+    btRigidBody* body = nullptr;  ///< null while the collider is pooled into a merged rectangle
+    btBoxShape* shape = nullptr;
+    uint64_t serial = 0;     ///< the collider's serial: the deterministic order of contacts
+    uint32_t version = 0;    ///< transform version last synchronised with Bullet
+    uint32_t index = 0;      ///< position in the world's list
+    Vector3 scale{1, 1, 1};  ///< lossy scale the shape was built for
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    bool merged = false;  ///< a static cell drawn into a merged rectangle; has no Bullet object
+};
+
+}  // namespace te

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/SceneSystem.h"
+#include "engine/math/Types.h"
+
+namespace te {
+
+class Scene;
+class Collider;
+class Rigidbody;
+struct PhysicsBody;
+
+/// Solver and world settings; the defaults are the ones the game is tuned with.
+struct PhysicsSettings {
+    Vector3 gravity{0, -9.81f, 0};  ///< units/s²
+    int solverIterations = 10;      ///< constraint solver passes per step
+    float erp = 0.2f;               ///< share of a shallow penetration corrected per step (adds velocity)
+    /// Share of a deep penetration corrected per step by split impulse (moves, adds no velocity), so
+    /// that cubes spawned overlapping part without flying off.
+    float splitImpulseErp = 0.8f;
+    float splitImpulseThreshold = -0.04f;  ///< penetrations deeper than this use split impulse
+    /// Merge static, solid, axis-aligned box colliders that line up on a grid into rectangles
+    /// (fewer Bullet objects: cheaper steps while bodies rest on them, faster board creation).
+    bool mergeStaticBoxes = true;
+};
+
+/// The rigid-body world of a scene, over Bullet. Each fixed step it pushes transform changes of the
+/// bodies into Bullet, steps once by the fixed step, writes dynamic bodies back to their transforms,
+/// then calls OnTriggerEnter on the components of both objects of every new trigger overlap.
+///
+/// Static box colliders that are solid, axis-aligned and share their bottom, top and material are
+/// merged into as few rectangles as a row-then-column sweep finds; any change to one of them (moved,
+/// resized, disabled, made a trigger, given a Rigidbody) rebuilds the rectangles at the next step.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    /// Physics runs before the other fixed-step systems.
+    int order() const override { return -100; }
+    void onFixedStep(float dt) override;
+
+    const PhysicsSettings& settings() const;
+    /// Applies new settings; static rectangles are rebuilt when merging is switched.
+    void setSettings(const PhysicsSettings& s);
+
+    /// Bullet collision objects in the world (merged rectangles count once).
+    size_t bulletObjectCount() const;
+    /// Static colliders drawn into merged rectangles, and the rectangles drawing them.
+    size_t mergedColliderCount() const;
+    size_t mergedRectangleCount() const;
+    /// Trigger overlaps alive after the last step.
+    size_t overlapCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    /// Removes and re-adds: for changes of kind (static, kinematic, dynamic) or of pooling.
+    void refreshCollider(Collider& c);
+    void colliderMaterialChanged(Collider& c);
+    void colliderShapeChanged(Collider& c);
+    void colliderTriggerChanged(Collider& c);
+    void rigidbodyChanged(Rigidbody& rb);
+    void queueMove(Rigidbody& rb);
+
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace te

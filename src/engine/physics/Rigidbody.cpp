@@ -1,0 +1,180 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace te {
+
+namespace {
+
+btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// The Bullet body when the physics moves this Rigidbody itself (not while it is kinematic).
+btRigidBody* dynamicBody(PhysicsBody* b) {
+    return b && b->body && b->kind == PhysicsBody::Kind::Dynamic ? b->body : nullptr;
+}
+
+}  // namespace
+
+Rigidbody::~Rigidbody() = default;
+
+void Rigidbody::Awake() {
+    // A collider enabled before this component arrived is static so far: make it this body's shape.
+    if (m_body) return;
+    for (Collider* c : gameObject().getComponents<Collider>())
+        if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->refreshCollider(*c);
+}
+
+void Rigidbody::OnDestroy() {
+    if (!m_body) return;
+    Collider* c = m_body->collider;
+    if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->refreshCollider(*c);
+}
+
+void Rigidbody::setMass(float kg) {
+    if (!(kg > 0)) return;
+    m_mass = kg;
+    if (m_body) scene().system<PhysicsWorld>().rigidbodyChanged(*this);
+}
+
+void Rigidbody::setDrag(float d) {
+    m_drag = d < 0 ? 0 : d;
+    if (m_body) scene().system<PhysicsWorld>().rigidbodyChanged(*this);
+}
+
+void Rigidbody::setAngularDrag(float d) {
+    m_angularDrag = d < 0 ? 0 : d;
+    if (m_body) scene().system<PhysicsWorld>().rigidbodyChanged(*this);
+}
+
+void Rigidbody::setUseGravity(bool on) {
+    if (m_useGravity == on) return;
+    m_useGravity = on;
+    if (m_body) scene().system<PhysicsWorld>().rigidbodyChanged(*this);
+}
+
+void Rigidbody::setIsKinematic(bool on) {
+    if (m_isKinematic == on) return;
+    m_isKinematic = on;
+    m_velocity = m_angularVelocity = Vector3(0);
+    if (m_body) scene().system<PhysicsWorld>().rigidbodyChanged(*this);
+}
+
+void Rigidbody::setConstraints(RigidbodyConstraints c) {
+    m_constraints = c;
+    if (m_body) scene().system<PhysicsWorld>().rigidbodyChanged(*this);
+}
+
+Vector3 Rigidbody::velocity() const {
+    if (m_body && m_body->body) return fromBt(m_body->body->getLinearVelocity());
+    return m_velocity;
+}
+
+void Rigidbody::setVelocity(const Vector3& v) {
+    if (m_isKinematic) return;
+    if (btRigidBody* b = dynamicBody(m_body)) {
+        b->setLinearVelocity(toBt(v) * b->getLinearFactor());  // frozen axes stay still
+        b->activate(true);
+    } else {
+        m_velocity = v;
+    }
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+    if (m_body && m_body->body) return fromBt(m_body->body->getAngularVelocity());
+    return m_angularVelocity;
+}
+
+void Rigidbody::setAngularVelocity(const Vector3& w) {
+    if (m_isKinematic) return;
+    if (btRigidBody* b = dynamicBody(m_body)) {
+        b->setAngularVelocity(toBt(w) * b->getAngularFactor());
+        b->activate(true);
+    } else {
+        m_angularVelocity = w;
+    }
+}
+
+void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
+    if (m_isKinematic) return;
+    btRigidBody* b = dynamicBody(m_body);
+    if (!b) {
+        // Out of the world: only the immediate kinds have an effect to keep.
+        if (mode == ForceMode::VelocityChange) m_velocity += f;
+        if (mode == ForceMode::Impulse) m_velocity += f / m_mass;
+        return;
+    }
+    switch (mode) {
+        case ForceMode::Force: b->applyCentralForce(toBt(f)); break;
+        case ForceMode::Acceleration: b->applyCentralForce(toBt(f * m_mass)); break;
+        case ForceMode::Impulse: b->applyCentralImpulse(toBt(f)); break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + toBt(f) * b->getLinearFactor());
+            break;
+    }
+    b->activate(true);
+}
+
+Vector3 Rigidbody::position() const {
+    if (m_hasMovePosition) return m_movePosition;
+    if (!m_body || !m_body->body) return transform().position();
+    const btTransform& t = m_body->body->getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    const Quaternion r(q.w(), q.x(), q.y(), q.z());
+    return fromBt(t.getOrigin()) - r * (m_body->collider->localCenter() * m_body->scale);
+}
+
+Quaternion Rigidbody::rotation() const {
+    if (m_hasMoveRotation) return m_moveRotation;
+    if (!m_body || !m_body->body) return transform().rotation();
+    const btQuaternion q = m_body->body->getWorldTransform().getRotation();
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+void Rigidbody::MovePosition(const Vector3& p) {
+    if (!m_body || !m_body->body) {
+        transform().setPosition(p);
+        return;
+    }
+    m_movePosition = p;
+    m_hasMovePosition = true;
+    scene().system<PhysicsWorld>().queueMove(*this);
+}
+
+void Rigidbody::MoveRotation(const Quaternion& q) {
+    if (!m_body || !m_body->body) {
+        transform().setRotation(q);
+        return;
+    }
+    m_moveRotation = glm::normalize(q);
+    m_hasMoveRotation = true;
+    scene().system<PhysicsWorld>().queueMove(*this);
+}
+
+void Rigidbody::Sleep() {
+    if (btRigidBody* b = dynamicBody(m_body)) {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->setActivationState(ISLAND_SLEEPING);
+    } else {
+        m_velocity = m_angularVelocity = Vector3(0);
+        m_sleepRequested = true;
+    }
+}
+
+void Rigidbody::WakeUp() {
+    m_sleepRequested = false;
+    if (m_body && m_body->body) m_body->body->activate(true);
+}
+
+bool Rigidbody::IsSleeping() const {
+    if (m_body && m_body->body) return m_body->body->getActivationState() == ISLAND_SLEEPING;
+    return m_sleepRequested;
+}
+
+}  // namespace te

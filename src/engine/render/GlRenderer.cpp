@@ -1,0 +1,499 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderContext.h"
+
+namespace te {
+
+namespace {
+
+// GLSL 3.30 core; the bodies use nothing beyond GLSL ES 3.00, so swapping the first line ports them.
+const char* kVersion = "#version 330 core\n";
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform float uExtrude;
+out vec4 vColor;
+out vec3 vNormal;
+out vec2 vUv;
+out float vDist;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec3 n = mat3(m) * aNormal;
+    vec4 w = m * vec4(aPos, 1.0);
+    // The outline shell grows along the direction from the centre, so the split faces of a cube
+    // stay joined at its edges.
+    if (uExtrude != 0.0) {
+        vec3 dir = mat3(m) * aPos;
+        w.xyz += (dot(dir, dir) > 0.0 ? normalize(dir) : normalize(n)) * uExtrude;
+    }
+    gl_Position = uViewProj * w;
+    vNormal = n;
+    vColor = aColor * iColor;
+    vUv = aUv;
+    vDist = length((uView * w).xyz);
+}
+)";
+
+const char* kFragment = R"(
+precision highp float;
+in vec4 vColor;
+in vec3 vNormal;
+in vec2 vUv;
+in float vDist;
+uniform vec4 uColor;
+uniform vec4 uColorMid;
+uniform vec4 uColorTop;
+uniform int uMode;
+uniform float uBright;
+uniform int uUseTex;
+uniform sampler2D uTex;
+uniform vec4 uTiling;
+uniform vec3 uLightDir;
+uniform int uFog;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec4 c;
+    if (uMode == 3) {
+        c = uColor;
+    } else if (uMode == 2) {
+        float t = clamp(vUv.y, 0.0, 1.0);
+        c = (t < 0.5 ? mix(uColor, uColorMid, t * 2.0) : mix(uColorMid, uColorTop, t * 2.0 - 1.0)) * vColor;
+    } else {
+        c = vColor * uColor;
+        if (uUseTex == 1) c *= texture(uTex, vUv * uTiling.xy + uTiling.zw);
+        if (uMode == 0) c.rgb *= 0.55 + 0.45 * max(dot(normalize(vNormal), uLightDir), 0.0);
+    }
+    c.rgb += vec3(uBright);
+    if (uFog == 1) {
+        float f = clamp((uFogRange.y - vDist) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+        c.rgb = mix(uFogColor.rgb, c.rgb, f);
+    }
+    fragColor = c;
+}
+)";
+
+const char* kBgVertex = R"(
+out float vY;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vY = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kBgFragment = R"(
+precision highp float;
+in float vY;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = mix(uBottom, uTop, clamp(vY, 0.0, 1.0)); }
+)";
+
+GLuint compile(GLenum type, const char* body) {
+    GLuint s = glCreateShader(type);
+    const char* src[2] = {kVersion, body};
+    glShaderSource(s, 2, src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error("GL shader did not compile: {}", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::error("GL program did not link: {}", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+struct GlRenderer::Uniforms {
+    GLint viewProj, view, extrude, color, colorMid, colorTop, mode, bright, useTex, tex, tiling, lightDir, fog,
+        fogColor, fogRange;
+    GLint bgTop, bgBottom;
+};
+
+GlRenderer::GlRenderer() : m_contextId(RenderContext::contextId()), m_u(std::make_unique<Uniforms>()) {
+    m_program = link(kVertex, kFragment);
+    m_bgProgram = link(kBgVertex, kBgFragment);
+    m_ok = m_program && m_bgProgram;
+    if (!m_ok) return;
+    auto u = [&](const char* n) { return glGetUniformLocation(m_program, n); };
+    *m_u = Uniforms{u("uViewProj"), u("uView"),     u("uExtrude"), u("uColor"),   u("uColorMid"),
+                    u("uColorTop"), u("uMode"),     u("uBright"),  u("uUseTex"),  u("uTex"),
+                    u("uTiling"),   u("uLightDir"), u("uFog"),     u("uFogColor"), u("uFogRange"),
+                    glGetUniformLocation(m_bgProgram, "uTop"), glGetUniformLocation(m_bgProgram, "uBottom")};
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenBuffers(1, &m_instanceVbo);
+}
+
+GlRenderer::~GlRenderer() {
+    if (m_abandoned || !RenderContext::glAvailable() || RenderContext::contextId() != m_contextId) return;
+    for (auto& [k, g] : m_geos) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
+    for (auto& [k, c] : m_colors) glDeleteBuffers(1, &c.vbo);
+    for (auto& [k, t] : m_textures) glDeleteTextures(1, &t.id);
+    if (m_program) glDeleteProgram(m_program);
+    if (m_bgProgram) glDeleteProgram(m_bgProgram);
+    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
+}
+
+GlRenderer::GeoGl& GlRenderer::geometry(const std::shared_ptr<Mesh>& mesh) {
+    const auto& geo = mesh->geometry();
+    auto it = m_geos.find(geo.get());
+    if (it != m_geos.end() && !it->second.owner.expired()) return it->second;
+    if (it != m_geos.end()) {  // a freed geometry whose address came back
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        m_geos.erase(it);
+    }
+    GeoGl g;
+    g.owner = geo;
+    std::vector<float> data;
+    data.reserve(geo->vertices.size() * 8);
+    for (size_t i = 0; i < geo->vertices.size(); ++i) {
+        const Vector3 &p = geo->vertices[i], &n = geo->normals[i];
+        const Vector2& t = geo->uv[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(geo->triangles.size() * sizeof(uint32_t)),
+                 geo->triangles.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<int>(geo->triangles.size());
+    for (GLuint a = 4; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return m_geos[geo.get()] = g;
+}
+
+uint32_t GlRenderer::colors(const std::shared_ptr<Mesh>& mesh) {
+    ColorGl& c = m_colors[mesh.get()];
+    if (c.owner.expired() || c.owner.lock() != mesh) {
+        if (!c.vbo) glGenBuffers(1, &c.vbo);
+        c.owner = mesh;
+        c.version = 0;
+    }
+    if (c.version != mesh->version()) {
+        std::vector<Color> cols = mesh->colors();
+        cols.resize(static_cast<size_t>(mesh->vertexCount()), Color::white());
+        glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cols.size() * sizeof(Color)), cols.data(), GL_DYNAMIC_DRAW);
+        c.version = mesh->version();
+    }
+    return c.vbo;
+}
+
+uint32_t GlRenderer::texture(const std::shared_ptr<Texture>& tex) {
+    TexGl& t = m_textures[tex.get()];
+    if (t.owner.expired() || t.owner.lock() != tex) {
+        if (!t.id) glGenTextures(1, &t.id);
+        t.owner = tex;
+        t.version = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.version != tex->version()) {
+        const Image& img = tex->image();
+        GLint filter = tex->filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter == GL_NEAREST ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // Our rows run from the top; GL's t coordinate runs from the bottom.
+        std::vector<uint8_t> flipped(img.pixels.size());
+        size_t row = static_cast<size_t>(img.width) * 4;
+        for (int y = 0; y < img.height; ++y)
+            std::copy_n(&img.pixels[static_cast<size_t>(y) * row], row,
+                        &flipped[static_cast<size_t>(img.height - 1 - y) * row]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        if (filter != GL_NEAREST) glGenerateMipmap(GL_TEXTURE_2D);
+        t.version = tex->version();
+    }
+    return t.id;
+}
+
+void GlRenderer::collectGarbage() {
+    for (auto it = m_geos.begin(); it != m_geos.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = m_geos.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_colors.begin(); it != m_colors.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteBuffers(1, &it->second.vbo);
+            it = m_colors.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::uploadInstances(const std::vector<RenderSystem::Batch>& batches) {
+    m_offsets.resize(batches.size());
+    size_t total = 0;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        m_offsets[i] = total;
+        total += batches[i].instances.size() * sizeof(float);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    // Orphan the buffer each frame so the driver need not wait for the last frame's draws.
+    if (total > m_instanceCapacity) m_instanceCapacity = std::max(total, m_instanceCapacity * 3 / 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max<size_t>(m_instanceCapacity, 64)), nullptr, GL_STREAM_DRAW);
+    for (size_t i = 0; i < batches.size(); ++i)
+        if (!batches[i].instances.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m_offsets[i]), GLsizeiptr(batches[i].instances.size() * sizeof(float)),
+                            batches[i].instances.data());
+}
+
+int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outlinePass) {
+    const Material& m = *b.material;
+    const ShaderInfo& s = m.shaderInfo();
+    GeoGl& g = geometry(b.mesh);
+    glBindVertexArray(g.vao);
+    if (b.perInstanceColor) {
+        glDisableVertexAttribArray(2);
+        glVertexAttrib4f(2, 1, 1, 1, 1);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, colors(b.mesh));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const GLsizei stride = RenderSystem::kFloatsPerInstance * sizeof(float);
+    for (GLuint k = 0; k < 5; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + k * 16));
+
+    if (outlinePass) {
+        glUniform1i(m_u->mode, 3);
+        setColor(m_u->color, m.getColor("_OutlineColor"));
+        glUniform1f(m_u->extrude, m.getFloat("_OutlineWidth"));
+        glUniform1f(m_u->bright, 0);
+        glUniform1i(m_u->useTex, 0);
+    } else {
+        int mode = s.look == ShaderLook::Lit || s.look == ShaderLook::Outline ? 0 : s.look == ShaderLook::Gradient ? 2 : 1;
+        glUniform1i(m_u->mode, mode);
+        setColor(m_u->color, m.getColor("_Color"));
+        setColor(m_u->colorMid, m.getColor("_ColorMid"));
+        setColor(m_u->colorTop, m.getColor("_ColorTop"));
+        glUniform1f(m_u->extrude, 0);
+        glUniform1f(m_u->bright, m.getFloat("_OverallBrightNess"));
+        auto tex = m.HasProperty("_MainTex") ? m.mainTexture() : nullptr;
+        glUniform1i(m_u->useTex, tex && !tex->image().empty() ? 1 : 0);
+        if (tex && !tex->image().empty()) {
+            glActiveTexture(GL_TEXTURE0);
+            texture(tex);
+            Vector2 sc = m.mainTextureScale(), of = m.getTextureOffset("_MainTex");
+            glUniform4f(m_u->tiling, sc.x, sc.y, of.x, of.y);
+        }
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
+    return 1;
+}
+
+int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Camera& cam, int w, int h) {
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case Camera::ClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Gradient:
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glUseProgram(m_bgProgram);
+            setColor(m_u->bgTop, cam.gradientTop);
+            setColor(m_u->bgBottom, cam.gradientBottom);
+            glBindVertexArray(m_emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
+    }
+    int calls = cam.clearFlags == Camera::ClearFlags::Gradient ? 1 : 0;
+
+    glUseProgram(m_program);
+    Matrix4 view = cam.viewMatrix();
+    Matrix4 vp = cam.projectionMatrix(float(w) / float(std::max(h, 1))) * view;
+    glUniformMatrix4fv(m_u->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(m_u->view, 1, GL_FALSE, glm::value_ptr(view));
+    Vector3 light = glm::normalize(Vector3(0.35f, 1.0f, -0.6f));
+    glUniform3f(m_u->lightDir, light.x, light.y, light.z);
+    glUniform1i(m_u->fog, cam.fog.enabled ? 1 : 0);
+    setColor(m_u->fogColor, cam.fog.color);
+    glUniform2f(m_u->fogRange, cam.fog.start, cam.fog.end);
+    glUniform1i(m_u->tex, 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    // Opaque first, then blended batches over them without writing depth.
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const auto& b = batches[i];
+        if (b.material->shaderInfo().transparent() || b.count() == 0) continue;
+        if (b.material->shaderInfo().look == ShaderLook::Outline) {
+            glCullFace(GL_FRONT);
+            calls += drawBatch(b, m_offsets[i], true);
+            glCullFace(GL_BACK);
+        }
+        calls += drawBatch(b, m_offsets[i], false);
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const auto& b = batches[i];
+        if (!b.material->shaderInfo().transparent() || b.count() == 0) continue;
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        calls += drawBatch(b, m_offsets[i], false);
+    }
+    // Leave a plain state for whoever draws next (the UI).
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return calls;
+}
+
+int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
+                     uint32_t fbo, int w, int h) {
+    if (!m_ok || w <= 0 || h <= 0) return 0;
+    if (++m_frames % 120 == 0) collectGarbage();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    uploadInstances(batches);
+    int calls = 0;
+    if (cameras.empty()) {
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : cameras) calls += drawCamera(batches, *c, w, h);
+    return calls;
+}
+
+Image GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
+                                uint32_t restoreFbo) {
+    Image img;
+    if (!m_ok || w <= 0 || h <= 0) return img;
+    GLuint fbo = 0, rb[2] = {0, 0};
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        uploadInstances(batches);
+        drawCamera(batches, camera, w, h);
+        img = Image(w, h);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> raw(img.pixels.size());
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row, &img.pixels[static_cast<size_t>(y) * row]);
+    } else {
+        Log::error("renderToImage: the {}x{} offscreen target is incomplete", w, h);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, restoreFbo);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(2, rb);
+    return img;
+}
+
+}  // namespace te

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+
+namespace te {
+
+class Camera;
+
+/// The OpenGL 3.3 core side of the render system (shaders that are also valid GLSL ES 3.00). It
+/// owns every GL object it makes, keyed by the engine objects they mirror, and re-uploads on a
+/// version change. Only constructed while a context is current.
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// False when the shaders failed to build (logged); nothing is drawn then.
+    bool ok() const { return m_ok; }
+    /// The context the objects belong to.
+    uint64_t contextId() const { return m_contextId; }
+    /// Forgets every GL object without deleting it (its context is gone).
+    void abandon() { m_abandoned = true; }
+
+    /// Clears and draws each camera into framebuffer `fbo` of w x h; returns the draw calls made.
+    int draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras, uint32_t fbo,
+             int w, int h);
+    /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top).
+    Image renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
+                        uint32_t restoreFbo);
+
+private:
+    struct GeoGl {
+        std::weak_ptr<const Mesh::Geometry> owner;
+        uint32_t vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    struct ColorGl {
+        std::weak_ptr<Mesh> owner;
+        uint32_t vbo = 0;
+        uint64_t version = 0;
+    };
+    struct TexGl {
+        std::weak_ptr<Texture> owner;
+        uint32_t id = 0;
+        uint64_t version = 0;
+    };
+
+    int drawCamera(const std::vector<RenderSystem::Batch>& batches, Camera& cam, int w, int h);
+    int drawBatch(const RenderSystem::Batch& b, size_t instanceOffset, bool outlinePass);
+    void uploadInstances(const std::vector<RenderSystem::Batch>& batches);
+    GeoGl& geometry(const std::shared_ptr<Mesh>& mesh);
+    uint32_t colors(const std::shared_ptr<Mesh>& mesh);
+    uint32_t texture(const std::shared_ptr<Texture>& tex);
+    void collectGarbage();
+
+    bool m_ok = false;
+    bool m_abandoned = false;
+    uint64_t m_contextId = 0;
+    uint32_t m_program = 0, m_bgProgram = 0, m_emptyVao = 0, m_instanceVbo = 0;
+    size_t m_instanceCapacity = 0;
+    std::vector<size_t> m_offsets;
+    std::unordered_map<const Mesh::Geometry*, GeoGl> m_geos;
+    std::unordered_map<const Mesh*, ColorGl> m_colors;
+    std::unordered_map<const Texture*, TexGl> m_textures;
+    int m_frames = 0;
+    struct Uniforms;
+    std::unique_ptr<Uniforms> m_u;
+};
+
+}  // namespace te

@@ -1,0 +1,466 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+// Layout: one table `prefs(key, type, value)`; type 0 = int (INTEGER), 1 = float (REAL; NaN,
+// which SQLite cannot hold, is stored as NULL), 2 = text (TEXT). The database runs in WAL mode
+// with synchronous=NORMAL: a commit survives the process being killed at any moment (the WAL is
+// in the OS's hands once COMMIT returns) without paying an fsync every frame; only a power cut
+// may roll back the last frames, and even then the store stays readable.
+
+namespace te {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Value {
+    PlayerPrefs::Type type = PlayerPrefs::Type::Int;
+    long long i = 0;
+    float f = 0;
+    std::string s;
+};
+
+struct Db {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    std::string path;
+};
+
+struct State {
+    std::map<std::string, Value, std::less<>> values;
+    std::set<std::string, std::less<>> dirty;  // keys to write (or delete when no longer in values)
+    bool wipe = false;                         // deleteAll() since the last save
+    Db db;
+    bool lastSaveFailed = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void closeDb(Db& d) {
+    sqlite3_finalize(d.upsert);
+    sqlite3_finalize(d.erase);
+    sqlite3_close(d.db);  // every statement is finalized, so this cannot be left busy
+    d = Db{};
+}
+
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void markDirty(std::string_view key) {
+    State& st = state();
+    if (!st.db.db) return;
+    if (st.dirty.find(key) == st.dirty.end()) st.dirty.emplace(key);
+}
+
+Value* find(std::string_view key) {
+    auto& v = state().values;
+    auto it = v.find(key);
+    return it == v.end() ? nullptr : &it->second;
+}
+
+// Floats compare by their bits, so 0 and -0 differ and a NaN equals itself.
+bool sameValue(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case PlayerPrefs::Type::Int:
+            return a.i == b.i;
+        case PlayerPrefs::Type::Float:
+            return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+        case PlayerPrefs::Type::String:
+            return a.s == b.s;
+    }
+    return false;
+}
+
+void put(std::string_view key, Value&& v) {
+    auto& values = state().values;
+    auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::move(v));
+    } else {
+        // Components rewrite all their keys at every pause; unchanged ones cost no database work.
+        if (sameValue(it->second, v)) return;
+        it->second = std::move(v);
+    }
+    markDirty(key);
+}
+
+// Why opening failed, and whether moving the file aside can help.
+struct OpenFailure {
+    bool damaged = false;  // the file is not a settings store we can read: move it aside
+    std::string reason;
+};
+
+// Failures of the machine (no access, disk full, locked, out of memory) say nothing about the
+// file; any other error while reading it (not a database, malformed, an unknown schema or format)
+// means its content cannot serve as our store.
+bool isDamageCode(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_NOLFS:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+            return false;
+        default:
+            return true;
+    }
+}
+
+OpenFailure failure(sqlite3* db, int rc) {
+    return {isDamageCode(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+// quick_check reads every page without writing, so a damaged file is not touched before it is
+// moved aside.
+std::optional<OpenFailure> checkIntegrity(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return failure(db, rc);
+    std::string verdict;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        verdict = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(db, rc);
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return OpenFailure{true, "integrity check: " + verdict};
+    }
+    return std::nullopt;
+}
+
+// Reads every row into `out`. Rows whose value does not fit their type (edited by hand) are
+// skipped and left in the file.
+std::optional<OpenFailure> loadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{true, std::string("not a settings store: ") + sqlite3_errmsg(db)};
+    size_t skipped = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!k) {
+            ++skipped;
+            continue;
+        }
+        std::string key(k, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        int kind = sqlite3_column_type(st, 2);
+        Value v;
+        switch (sqlite3_column_int(st, 1)) {
+            case 0:
+                if (kind != SQLITE_INTEGER) break;
+                v.type = PlayerPrefs::Type::Int;
+                v.i = sqlite3_column_int64(st, 2);
+                out[std::move(key)] = std::move(v);
+                continue;
+            case 1:
+                if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER && kind != SQLITE_NULL) break;
+                v.type = PlayerPrefs::Type::Float;
+                v.f = kind == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                          : static_cast<float>(sqlite3_column_double(st, 2));
+                out[std::move(key)] = std::move(v);
+                continue;
+            case 2:
+                if (kind != SQLITE_TEXT && kind != SQLITE_BLOB) break;
+                v.type = PlayerPrefs::Type::String;
+                if (const void* b = sqlite3_column_blob(st, 2))
+                    v.s.assign(static_cast<const char*>(b), static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+                out[std::move(key)] = std::move(v);
+                continue;
+            default:
+                break;
+        }
+        ++skipped;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return failure(db, rc);
+    if (skipped) Log::warning("Stored settings: {} entries with unreadable values were ignored", skipped);
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> openDb(const std::string& file, Db& d,
+                                  std::map<std::string, Value, std::less<>>& out) {
+    int rc = sqlite3_open_v2(file.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failure(d.db, rc);
+    d.path = file;
+    sqlite3_extended_result_codes(d.db, 1);
+    sqlite3_busy_timeout(d.db, 2000);  // another process holding the file briefly (a tool reading it)
+    if (auto f = checkIntegrity(d.db)) return f;
+    // journal_mode answers with the mode in force; a file system without shared memory keeps the
+    // rollback journal, which is just as safe, only slower.
+    if (!exec(d.db, "PRAGMA journal_mode=WAL") || !exec(d.db, "PRAGMA synchronous=NORMAL") ||
+        !exec(d.db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+              "value) WITHOUT ROWID"))
+        return failure(d.db, sqlite3_extended_errcode(d.db));
+    if (auto f = loadRows(d.db, out)) return f;
+    rc = sqlite3_prepare_v3(d.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &d.upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(d.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                &d.erase, nullptr);
+    if (rc != SQLITE_OK)
+        return OpenFailure{true, std::string("not a settings store: ") + sqlite3_errmsg(d.db)};
+    return std::nullopt;
+}
+
+// Renames without ever replacing an existing file: atomically where the file system can, else
+// after a check (nothing else writes into the data folder meanwhile).
+bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    ec.clear();
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        ec = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    if (fs::exists(fs::symlink_status(to, ec)) || ec) {
+        if (!ec) ec = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+// Moves the damaged file aside as the first free "prefs-damaged-N.db", together with the WAL that
+// belongs to it, which must never be replayed into the fresh store. Returns false with an error text.
+bool moveAside(const fs::path& file, fs::path& to, std::string& error) {
+    std::error_code ec;
+    for (int n = 1; n < 100000; ++n) {
+        to = file.parent_path() /
+             (file.stem().string() + "-damaged-" + std::to_string(n) + file.extension().string());
+        if (fs::exists(to.string() + "-wal", ec) || fs::exists(to.string() + "-shm", ec)) continue;
+        if (renameNoReplace(file, to, ec)) {
+            for (const char* companion : {"-wal", "-shm", "-journal"}) {
+                fs::path from = file.string() + companion;
+                if (fs::exists(from, ec)) renameNoReplace(from, to.string() + companion, ec);
+            }
+            return true;
+        }
+        if (ec != std::errc::file_exists) break;
+    }
+    error = ec ? ec.message() : "no free name";
+    return false;
+}
+
+bool bindValue(sqlite3_stmt* st, const Value& v) {
+    switch (v.type) {
+        case PlayerPrefs::Type::Int:
+            sqlite3_bind_int(st, 2, 0);
+            return sqlite3_bind_int64(st, 3, v.i) == SQLITE_OK;
+        case PlayerPrefs::Type::Float:
+            sqlite3_bind_int(st, 2, 1);
+            if (std::isnan(v.f)) return sqlite3_bind_null(st, 3) == SQLITE_OK;
+            return sqlite3_bind_double(st, 3, v.f) == SQLITE_OK;
+        case PlayerPrefs::Type::String:
+            sqlite3_bind_int(st, 2, 2);
+            return sqlite3_bind_text64(st, 3, v.s.data(), v.s.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+                   SQLITE_OK;
+    }
+    return false;
+}
+
+bool runStatement(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+}
+
+bool writePending(State& st) {
+    Db& d = st.db;
+    if (st.wipe && !exec(d.db, "DELETE FROM prefs")) return false;
+    for (const std::string& key : st.dirty) {
+        auto it = st.values.find(key);
+        sqlite3_stmt* s = it == st.values.end() ? d.erase : d.upsert;
+        if (sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
+            return false;
+        if (it != st.values.end() && !bindValue(s, it->second)) return false;
+        if (!runStatement(s)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
+    close();
+    State& st = state();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    fs::path file = fs::path(dataDir) / kFileName;
+    if (ec)
+        return {false, "Stored settings: cannot create the data folder " + dataDir + " (" + ec.message() +
+                           "); settings are kept in memory only"};
+
+    std::map<std::string, Value, std::less<>> loaded;
+    auto f = openDb(file.string(), st.db, loaded);
+    std::string message;
+    if (f && f->damaged) {
+        closeDb(st.db);
+        fs::path to;
+        std::string error;
+        if (!moveAside(file, to, error))
+            return {false, "Stored settings file " + file.string() + " is damaged (" + f->reason +
+                               ") and could not be moved aside (" + error +
+                               "); settings are kept in memory only"};
+        message = "Stored settings file " + file.string() + " was damaged (" + f->reason + "); moved it to " +
+                  to.string() + " and started from defaults";
+        Log::warning("{}", message);
+        loaded.clear();
+        f = openDb(file.string(), st.db, loaded);
+    }
+    if (f) {
+        closeDb(st.db);
+        std::string text = "Stored settings: cannot open " + file.string() + " (" + f->reason +
+                           "); settings are kept in memory only";
+        Log::error("{}", text);
+        return {false, message.empty() ? text : message + ". " + text};
+    }
+    st.values = std::move(loaded);
+    st.dirty.clear();
+    st.wipe = false;
+    st.lastSaveFailed = false;
+    return {true, message};
+}
+
+void PlayerPrefs::close() {
+    State& st = state();
+    if (st.db.db) {
+        save();
+        closeDb(st.db);
+    }
+    st.values.clear();
+    st.dirty.clear();
+    st.wipe = false;
+}
+
+bool PlayerPrefs::isOpen() {
+    return state().db.db != nullptr;
+}
+
+int PlayerPrefs::getInt(std::string_view key, int defaultValue) {
+    const Value* v = find(key);
+    if (!v || v->type != Type::Int) return defaultValue;
+    // A value outside int's range can only come from an edited file.
+    if (v->i < std::numeric_limits<int>::min() || v->i > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(v->i);
+}
+
+void PlayerPrefs::setInt(std::string_view key, int value) {
+    put(key, Value{Type::Int, value, 0, {}});
+}
+
+float PlayerPrefs::getFloat(std::string_view key, float defaultValue) {
+    const Value* v = find(key);
+    return v && v->type == Type::Float ? v->f : defaultValue;
+}
+
+void PlayerPrefs::setFloat(std::string_view key, float value) {
+    put(key, Value{Type::Float, 0, value, {}});
+}
+
+std::string PlayerPrefs::getString(std::string_view key, std::string_view defaultValue) {
+    const Value* v = find(key);
+    return v && v->type == Type::String ? v->s : std::string(defaultValue);
+}
+
+void PlayerPrefs::setString(std::string_view key, std::string_view value) {
+    put(key, Value{Type::String, 0, 0, std::string(value)});
+}
+
+std::optional<PlayerPrefs::Type> PlayerPrefs::typeOf(std::string_view key) {
+    const Value* v = find(key);
+    return v ? std::optional<Type>(v->type) : std::nullopt;
+}
+
+bool PlayerPrefs::hasKey(std::string_view key) {
+    return find(key) != nullptr;
+}
+
+void PlayerPrefs::deleteKey(std::string_view key) {
+    auto& values = state().values;
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    markDirty(key);
+}
+
+void PlayerPrefs::deleteAll() {
+    State& st = state();
+    st.values.clear();
+    st.dirty.clear();
+    if (st.db.db) st.wipe = true;
+}
+
+bool PlayerPrefs::save() {
+    State& st = state();
+    if (!st.db.db || (st.dirty.empty() && !st.wipe)) return true;
+    bool ok = exec(st.db.db, "BEGIN IMMEDIATE");
+    if (ok) {
+        ok = writePending(st) && exec(st.db.db, "COMMIT");
+        if (!ok) {
+            std::string why = sqlite3_errmsg(st.db.db);
+            exec(st.db.db, "ROLLBACK");
+            if (!st.lastSaveFailed)
+                Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path, why);
+        }
+    } else if (!st.lastSaveFailed) {
+        Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path,
+                   sqlite3_errmsg(st.db.db));
+    }
+    if (ok) {
+        if (st.lastSaveFailed) Log::info("Stored settings: saving to {} works again", st.db.path);
+        st.dirty.clear();
+        st.wipe = false;
+    }
+    st.lastSaveFailed = !ok;
+    return ok;
+}
+
+size_t PlayerPrefs::pendingChanges() {
+    const State& st = state();
+    return st.dirty.size() + (st.wipe ? 1 : 0);
+}
+
+std::string PlayerPrefs::path() {
+    return state().db.path;
+}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::entries() {
+    std::vector<Entry> out;
+    out.reserve(state().values.size());
+    for (const auto& [key, v] : state().values) out.push_back(Entry{key, v.type, v.i, v.f, v.s});
+    return out;
+}
+
+}  // namespace te

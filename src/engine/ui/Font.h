@@ -1,0 +1,64 @@
+#pragma once
+// The UI font: DejaVu Sans rasterised once with stb_truetype into an RGBA atlas (white glyphs with
+// coverage in alpha), which also holds a white block for plain rectangles and the coin glyph.
+// Glyphs are baked at one pixel height and scaled; metrics are in baked pixels with y down, as
+// stb_truetype gives them. Without the font file, layout still works with plain boxes.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+
+namespace te {
+
+class Font {
+public:
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;             ///< atlas texture coordinates
+        float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;  ///< quad from the pen position, y down
+        float advance = 0;
+    };
+
+    /// The shared font, loaded on first use.
+    static const Font& defaultFont();
+    /// The font file used by defaultFont(); only before its first use.
+    static void setDefaultPath(std::string path);
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    /// Loads a TrueType file; on failure the font has box glyphs and error() says why.
+    explicit Font(const std::string& path);
+
+    bool loaded() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+    /// Pixel height (ascent to descent) the glyphs were rasterised at.
+    float bakeSize() const { return m_bakeSize; }
+    float ascent() const { return m_ascent; }
+    /// Below the baseline, as a positive distance.
+    float descent() const { return m_descent; }
+    float lineGap() const { return m_lineGap; }
+    /// The glyph of a code point; a question mark (or a box) for ones the atlas lacks.
+    const Glyph& glyph(char32_t cp) const;
+    bool hasGlyph(char32_t cp) const { return m_glyphs.count(cp) != 0; }
+    /// Texture coordinates of the coin picture and of a white texel.
+    const Glyph& coin() const { return m_coin; }
+    Vector2 whiteUv() const { return m_whiteUv; }
+
+    int atlasWidth() const { return m_atlasW; }
+    int atlasHeight() const { return m_atlasH; }
+    const std::vector<uint8_t>& atlasPixels() const { return m_atlas; }
+
+private:
+    void buildFallback();
+    void addExtras();
+    float m_bakeSize = 48.0f;
+    float m_ascent = 0, m_descent = 0, m_lineGap = 0;
+    std::unordered_map<char32_t, Glyph> m_glyphs;
+    Glyph m_missing, m_coin;
+    Vector2 m_whiteUv{0, 0};
+    int m_atlasW = 1024, m_atlasH = 1024;
+    std::vector<uint8_t> m_atlas;
+    std::string m_error;
+};
+
+}  // namespace te

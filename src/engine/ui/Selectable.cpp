@@ -1,0 +1,40 @@
+#include "engine/ui/Selectable.h"
+
+namespace te {
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = getComponent<Graphic>();
+    updateTint();
+}
+
+void Selectable::OnDisable() {
+    m_pressed = false;
+    updateTint();
+}
+
+void Selectable::setInteractable(bool on) {
+    m_interactable = on;
+    updateTint();
+}
+
+void Selectable::pointerDown() {
+    m_pressed = true;
+    updateTint();
+    onPointerDown.invoke();
+}
+
+void Selectable::pointerUp() {
+    m_pressed = false;
+    updateTint();
+    onPointerUp.invoke();
+}
+
+void Selectable::pointerClick() {
+    if (m_interactable) onPointerClick();
+}
+
+void Selectable::updateTint() {
+    if (Graphic* g = targetGraphic.get()) g->tint = !m_interactable ? disabledTint : m_pressed ? pressedTint : normalTint;
+}
+
+}  // namespace te

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+
+namespace te {
+
+/// Base of the widgets that take presses (buttons, toggles, the touch detector). The UI system
+/// sends a press to the topmost raycast target under the pointer and from there to the first
+/// selectable on it or above it; the release goes to the same selectable, and a release over it
+/// is a click.
+class Selectable : public Component {
+public:
+    /// Tinted for the pressed and disabled looks; the graphic on the same object when not set.
+    Ref<Graphic> targetGraphic;
+    Color normalTint = Color::white();
+    Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+    Event<> onPointerDown;
+    Event<> onPointerUp;
+
+    bool interactable() const { return m_interactable; }
+    void setInteractable(bool on);
+    bool isPressed() const { return m_pressed; }
+
+    /// Entry points of the UI system (also handy for tests and the bot).
+    void pointerDown();
+    void pointerUp();
+    void pointerClick();
+
+    void Awake() override;
+    void OnDisable() override;
+
+protected:
+    /// What a click does.
+    virtual void onPointerClick() {}
+    void updateTint();
+
+private:
+    bool m_interactable = true;
+    bool m_pressed = false;
+};
+
+}  // namespace te

@@ -1,0 +1,89 @@
+#include "engine/ui/Sprite.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace te {
+
+namespace {
+std::atomic<uint64_t> g_nextSpriteId{0};
+// A picture larger than this is refused rather than allocated (a damaged or hostile file).
+constexpr uint32_t kMaxSide = 8192;
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+Sprite::Sprite(int w, int h, std::vector<uint8_t> px)
+    : m_width(w), m_height(h), m_pixels(std::move(px)), m_id(++g_nextSpriteId) {}
+
+std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return nullptr;
+    return std::shared_ptr<Sprite>(new Sprite(width, height, std::move(rgba)));
+}
+
+Sprite::Load Sprite::loadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {nullptr, "cannot open picture '" + path + "'"};
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodePng(bytes.data(), bytes.size(), path);
+}
+
+Sprite::Load Sprite::decodePng(const void* data, size_t size, const std::string& name) {
+    spng_ctx* ctx = spng_ctx_new(0);
+    if (!ctx) return {nullptr, "out of memory decoding '" + name + "'"};
+    auto fail = [&](int err) {
+        spng_ctx_free(ctx);
+        return Load{nullptr, "picture '" + name + "' is not a readable PNG: " + spng_strerror(err)};
+    };
+    spng_set_image_limits(ctx, kMaxSide, kMaxSide);
+    spng_set_chunk_limits(ctx, 1u << 24, 1u << 26);
+    if (int e = spng_set_png_buffer(ctx, data, size)) return fail(e);
+    size_t outSize = 0;
+    if (int e = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &outSize)) return fail(e);
+    spng_ihdr ihdr{};
+    if (int e = spng_get_ihdr(ctx, &ihdr)) return fail(e);
+    std::vector<uint8_t> px(outSize);
+    if (int e = spng_decode_image(ctx, px.data(), px.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return fail(e);
+    spng_ctx_free(ctx);
+    return {fromPixels(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), std::move(px)), {}};
+}
+
+void Sprite::paintCoin(uint8_t* rgba, int size, int stride) {
+    const float c = (size - 1) * 0.5f;
+    const float r = size * 0.5f - 0.5f;
+    for (int y = 0; y < size; ++y) {
+        uint8_t* row = rgba + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x - c) / r, dy = (y - c) / r;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float alpha = clamp01((1.0f - d) * r + 0.5f);
+            // Face, a darker rim, an engraved inner ring, and light from the top left.
+            float cr = 1.0f, cg = 0.80f, cb = 0.16f;
+            if (d > 0.80f || (d > 0.56f && d < 0.64f)) cr = 0.86f, cg = 0.56f, cb = 0.04f;
+            const float light = clamp01(0.5f - 0.45f * (dx + dy)) * 0.35f;
+            cr = clamp01(cr + light), cg = clamp01(cg + light), cb = clamp01(cb + light * 0.6f);
+            uint8_t* p = row + x * 4;
+            p[0] = static_cast<uint8_t>(cr * 255.0f + 0.5f);
+            p[1] = static_cast<uint8_t>(cg * 255.0f + 0.5f);
+            p[2] = static_cast<uint8_t>(cb * 255.0f + 0.5f);
+            p[3] = static_cast<uint8_t>(alpha * 255.0f + 0.5f);
+        }
+    }
+}
+
+std::shared_ptr<Sprite> Sprite::coin() {
+    static const std::shared_ptr<Sprite> s = [] {
+        constexpr int kSize = 64;
+        std::vector<uint8_t> px(kSize * kSize * 4);
+        paintCoin(px.data(), kSize, kSize * 4);
+        return fromPixels(kSize, kSize, std::move(px));
+    }();
+    return s;
+}
+
+}  // namespace te

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/ui/Button.h"
+
+namespace te {
+
+/// The full-screen touch area beneath every other widget: it gets the press, the release and the
+/// click of every touch that no widget above takes, wherever it lies in the hierarchy and
+/// whatever its rectangle. Its own graphics (if any) never stop a press.
+class TouchDetector : public Button {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace te

@@ -1,0 +1,84 @@
+#pragma once
+// The screen layer: canvases of widgets drawn after the 3D scene (order 200, after the renderer's
+// 100), in canvas order and then hierarchy order, later siblings on top. Inactive objects are
+// neither drawn nor hit. Presses go to the topmost raycast target under the pointer; the touch
+// detector gets those that nothing takes. Layout and hit testing work the same headless; only the
+// drawing needs a GL context.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace te {
+
+class Scene;
+class Canvas;
+class Graphic;
+class Selectable;
+class TouchDetector;
+class DialogLayer;
+class UiRenderer;
+
+class UiSystem : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;
+
+    int order() const override { return 200; }
+    bool onInput(const InputEvent& e) override;
+    void onRender() override;
+    void onUpdate(float dt, float unscaledDt) override;
+
+    /// What a press at a screen point would reach.
+    struct Hit {
+        GameObject* object = nullptr;  ///< the topmost raycast target, or null
+        Selectable* handler = nullptr;  ///< the selectable that would get the press (may be the touch detector)
+        bool interactable = false;      ///< the handler would act on it
+    };
+    Hit hitTest(Vector2 screen);
+
+    /// Lays out every visible widget and fills the draw list (what onRender uploads).
+    const UiDrawList& buildDrawList();
+    /// The dialogs layer of this scene (busy indicator, alerts).
+    DialogLayer& dialogs();
+
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    void addTouchDetector(TouchDetector& t);
+    void removeTouchDetector(TouchDetector& t);
+    /// Next creation index for canvases (stable draw order for equal sort orders).
+    uint64_t nextCanvasIndex() { return ++m_canvasCounter; }
+
+private:
+    struct Item {
+        GameObject* object;
+        Graphic* graphic;
+        UiFrame frame;
+        float alpha;
+        bool interactable;
+        bool blocks;
+    };
+    struct Press {
+        int pointer;
+        Ref<Selectable> target;
+    };
+    void collect();
+    void walk(GameObject& go, const UiFrame& parent, float alpha, bool interactable, bool blocks);
+    TouchDetector* activeTouchDetector() const;
+
+    Scene& m_scene;
+    std::vector<Ref<Canvas>> m_canvases;
+    std::vector<Canvas*> m_sorted;
+    std::vector<Ref<TouchDetector>> m_detectors;
+    std::vector<Item> m_items;
+    std::vector<Press> m_presses;
+    UiDrawList m_drawList;
+    std::unique_ptr<DialogLayer> m_dialogs;
+    std::unique_ptr<UiRenderer> m_renderer;
+    uint64_t m_canvasCounter = 0;
+};
+
+}  // namespace te

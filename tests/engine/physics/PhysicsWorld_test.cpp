@@ -1,0 +1,265 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Bodies.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/core/Time.h"
+#include "engine/math/Rotation.h"
+
+using namespace physics_test;
+using te::Vector3;
+
+namespace {
+constexpr float kStep = 0.02f;  // the runner's frame equals the physics step: one step per frame
+}
+
+TEST(PhysicsWorld, TriggerEnterRunsOncePerOverlapOnBothObjects) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    auto& hole = box(s, "hole", {0, 0, 0}, Kind::Kinematic, {1, 1, 1}, true);
+    auto& cube = box(s, "cube", {-3, 0, 0}, Kind::Dynamic);
+    rb(cube).setUseGravity(false);
+    auto& holeLog = log(hole);
+    auto& cubeLog = log(cube);
+
+    rb(cube).setVelocity({5, 0, 0});  // crosses the volume in about 0.4 s
+    r.step(80);
+    EXPECT_EQ(holeLog.hits, std::vector<std::string>{"cube"});
+    EXPECT_EQ(cubeLog.hits, std::vector<std::string>{"hole"});
+    EXPECT_GT(cube.transform().position().x, 3.0f) << "a trigger pushes nothing";
+
+    // Staying inside raises nothing more; leaving and coming back raises again.
+    rb(cube).setVelocity({-5, 0, 0});
+    r.step(50);  // back inside
+    rb(cube).setVelocity({0, 0, 0});
+    r.step(30);
+    EXPECT_EQ(holeLog.hits.size(), 2u);
+    EXPECT_EQ(cubeLog.hits.size(), 2u);
+    EXPECT_EQ(s.system<te::PhysicsWorld>().overlapCount(), 1u);
+}
+
+TEST(PhysicsWorld, NoTriggerEventWhenEitherSideIsOutOfTheContact) {
+    struct Case {
+        const char* name;
+        void (*prepare)(te::GameObject& hole, te::GameObject& cube);
+    };
+    const Case cases[] = {
+        {"trigger collider disabled", [](te::GameObject& h, te::GameObject&) { bc(h).setEnabled(false); }},
+        {"body collider disabled", [](te::GameObject&, te::GameObject& c) { bc(c).setEnabled(false); }},
+        {"volume made solid", [](te::GameObject& h, te::GameObject&) { bc(h).setIsTrigger(false); }},
+        {"trigger object inactive", [](te::GameObject& h, te::GameObject&) { h.setActive(false); }},
+        {"body object inactive", [](te::GameObject&, te::GameObject& c) { c.setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        te::SceneRunner r(kStep);
+        auto& hole = box(r.scene(), "hole", {0, 0, 0}, Kind::Kinematic, {1, 1, 1}, true);
+        auto& cube = box(r.scene(), "cube", {0, 3, 0}, Kind::Dynamic);
+        auto& holeLog = log(hole);
+        auto& cubeLog = log(cube);
+        c.prepare(hole, cube);
+        r.step(60);  // the cube falls through where the volume is
+        EXPECT_TRUE(holeLog.hits.empty());
+        EXPECT_TRUE(cubeLog.hits.empty());
+    }
+}
+
+TEST(PhysicsWorld, DisablingAVolumeInAHandlerStopsLaterEntersOfTheSameStep) {
+    // Two cubes reach one hole in the same step: the first (by creation) fills it and closes it.
+    struct Filler : te::Component {
+        int* fills;
+        explicit Filler(int* f) : fills(f) {}
+        void OnTriggerEnter(te::Collider& other) override {
+            if (other.gameObject().name() != "hole" || !other.enabled()) return;
+            ++*fills;
+            other.setEnabled(false);
+            getComponent<te::BoxCollider>()->setEnabled(false);
+        }
+    };
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "hole", {0, 0, 0}, Kind::Kinematic, {2, 1, 2}, true);
+    int fills = 0;
+    std::vector<te::GameObject*> cubes;
+    for (float x : {-0.45f, 0.45f}) {
+        auto& c = box(s, "cube", {x, 1.6f, 0}, Kind::Dynamic, {0.8f, 0.8f, 0.8f});
+        c.addComponent<Filler>(&fills);
+        cubes.push_back(&c);
+    }
+    r.step(60);
+    EXPECT_EQ(fills, 1);
+    EXPECT_FALSE(bc(*cubes[0]).enabled()) << "the older cube is served first";
+    EXPECT_TRUE(bc(*cubes[1]).enabled());
+}
+
+TEST(PhysicsWorld, KinematicAndStaticTriggersDetectDynamicBodies) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {20, 1, 20});
+    auto& resting = box(s, "resting", {0, 0.5f, 0}, Kind::Dynamic);
+    auto& sweeper = box(s, "sweeper", {-4, 0.5f, 0}, Kind::Kinematic, {1, 2, 1}, true);
+    auto& pit = box(s, "pit", {6, 0.5f, 0}, Kind::Static, {1, 1, 1}, true);
+    for (auto* go : {&resting, &sweeper, &pit}) log(*go);
+    r.step(150);  // the resting cube falls asleep
+    ASSERT_TRUE(rb(resting).IsSleeping());
+    // Moving the kinematic volume by its transform sweeps it over the sleeping cube.
+    for (int i = 0; i < 40; ++i) {
+        sweeper.transform().setPosition({-4 + 0.2f * static_cast<float>(i), 0.5f, 0});
+        r.step();
+    }
+    EXPECT_EQ(log(sweeper).hits, std::vector<std::string>{"resting"});
+    // A static volume catches a body pushed into it.
+    sweeper.transform().setPosition({0, 0.5f, 8});
+    rb(resting).setVelocity({10, 0, 0});
+    r.step(60);
+    EXPECT_EQ(log(pit).hits, std::vector<std::string>{"resting"});
+    EXPECT_EQ(log(resting).hits, (std::vector<std::string>{"sweeper", "pit"}));
+}
+
+namespace {
+
+// A small heap thrown on a floor with walls; returns every cube's position bits after `steps`.
+std::vector<float> runHeap(int steps) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {12, 1, 12});
+    box(s, "cell", {2, 0.5f, 2}, Kind::Static);
+    box(s, "hole", {-2, 0.5f, -2}, Kind::Kinematic, {1, 1, 1}, true);
+    std::vector<te::GameObject*> cubes;
+    for (int i = 0; i < 27; ++i) {
+        auto& c = box(s, std::to_string(i), {static_cast<float>(i % 3) * 1.1f, 1.0f + static_cast<float>(i / 9) * 1.05f,
+                                             static_cast<float>((i / 3) % 3) * 1.1f},
+                      Kind::Dynamic);
+        c.transform().setEulerAngles({0, static_cast<float>(i) * 7.0f, 0});
+        cubes.push_back(&c);
+    }
+    rb(*cubes[0]).AddForce({-4, 2, -3}, te::ForceMode::VelocityChange);
+    r.step(steps);
+    std::vector<float> out;
+    for (auto* c : cubes) {
+        const Vector3 p = c->transform().position();
+        const te::Quaternion q = c->transform().rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, SameSceneRunTwiceGivesBitIdenticalPoses) {
+    const std::vector<float> a = runHeap(150);
+    const std::vector<float> b = runHeap(150);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    EXPECT_NE(a, runHeap(149)) << "the heap is still moving, so the comparison means something";
+}
+
+TEST(PhysicsWorld, FixedStepLengthCanChangeAtRunTime) {
+    for (float dt : {0.02f, 0.01f, 0.015f}) {
+        SCOPED_TRACE(dt);
+        te::SceneRunner r(dt);
+        te::Time::setFixedDeltaTime(dt);
+        auto& cube = box(r.scene(), "cube", {0, 100, 0}, Kind::Dynamic);
+        r.step(20);  // free fall: v = g t after 20 steps of dt
+        EXPECT_NEAR(rb(cube).velocity().y, -9.81f * 20 * dt, 1e-3f);
+    }
+}
+
+TEST(PhysicsWorld, SleepingHeapStaysStillUntilTouchedThenWakesTogether) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {30, 1, 30});
+    std::vector<te::GameObject*> heap;
+    for (int i = 0; i < 12; ++i) {  // a tower whose cubes overlap a little, as spawned heaps do
+        auto& c = box(s, "h", {0, 0.5f + static_cast<float>(i) * 0.95f, 0}, Kind::Dynamic);
+        rb(c).Sleep();
+        heap.push_back(&c);
+    }
+    const Vector3 top = heap.back()->transform().position();
+    r.step(150);
+    EXPECT_EQ(heap.back()->transform().position(), top);
+    for (auto* c : heap) EXPECT_TRUE(rb(*c).IsSleeping());
+
+    auto& pusher = box(s, "pusher", {-5, 0.5f, 0}, Kind::Dynamic);
+    rb(pusher).setVelocity({8, 0, 0});
+    r.step(30);
+    EXPECT_FALSE(rb(*heap.back()).IsSleeping()) << "the touch spreads through the heap";
+    EXPECT_NE(heap.back()->transform().position(), top);
+}
+
+TEST(PhysicsWorld, TouchedRingOfOverlappingCubesBurstsButStaysOnTheField) {
+    // Fifteen unit cubes on a 1.2 ring, floors stacked one cube apart, odd floors turned: they
+    // overlap heavily until the first touch.
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {40, 1, 40});
+    std::vector<te::GameObject*> cubes;
+    for (int f = 0; f < 4; ++f)
+        for (int k = 0; k < 15; ++k) {
+            const float deg = 360.0f * static_cast<float>(k) / 15.0f + (f % 2 ? 12.0f : 0.0f);
+            const float th = glm::radians(deg);
+            auto& c = box(s, "c", {1.2f * std::sin(th), 0.5f + static_cast<float>(f), 1.2f * std::cos(th)},
+                          Kind::Dynamic);
+            c.transform().setEulerAngles({0, deg, 0});
+            rb(c).Sleep();
+            cubes.push_back(&c);
+        }
+    auto& pusher = box(s, "pusher", {-6, 0.5f, 0}, Kind::Dynamic);
+    rb(pusher).setVelocity({6, 0, 0});
+    float fastest = 0;
+    for (int i = 0; i < 200; ++i) {
+        r.step();
+        for (auto* c : cubes) fastest = std::max(fastest, glm::length(rb(*c).velocity()));
+    }
+    EXPECT_LT(fastest, 15.0f) << "overlap is resolved by moving, not by launching";
+    for (auto* c : cubes) {
+        const Vector3 p = c->transform().position();
+        EXPECT_LT(std::hypot(p.x, p.z), 10.0f);
+        EXPECT_GT(p.y, 0.0f);
+    }
+}
+
+TEST(PhysicsWorld, StaticCellsMergeIntoRectanglesThatFollowChanges) {
+    // An 8 × 8 board of unit cells at scale 1.01 (neighbours overlap a little) with one gap.
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    te::GameObject* cells[8][8];
+    for (int z = 0; z < 8; ++z)
+        for (int x = 0; x < 8; ++x) {
+            auto& c = box(s, "cell", {static_cast<float>(x), 0, static_cast<float>(z)}, Kind::Static);
+            c.transform().setLocalScale(Vector3(1.01f));
+            cells[z][x] = &c;
+        }
+    bc(*cells[3][3]).setEnabled(false);
+    auto& world = s.system<te::PhysicsWorld>();
+    EXPECT_EQ(world.mergedColliderCount(), 63u);
+    EXPECT_LE(world.mergedRectangleCount(), 5u);
+
+    auto& onCell = box(s, "onCell", {5, 2, 5}, Kind::Dynamic, {0.8f, 0.8f, 0.8f});
+    auto& overGap = box(s, "overGap", {3, 2, 3}, Kind::Dynamic, {0.8f, 0.8f, 0.8f});
+    auto& later = box(s, "later", {6, 2, 1}, Kind::Dynamic, {0.8f, 0.8f, 0.8f});
+    r.step(60);
+    EXPECT_NEAR(onCell.transform().position().y, 0.505f + 0.4f, 0.02f);
+    EXPECT_LT(overGap.transform().position().y, -1.0f) << "falls through the gap";
+    EXPECT_NEAR(later.transform().position().y, 0.905f, 0.02f);
+
+    // Cells opened later take part no more; the rectangles are redrawn at the next step.
+    cells[1][6]->setActive(false);
+    rb(later).WakeUp();
+    r.step(60);
+    EXPECT_LT(later.transform().position().y, -1.0f);
+    EXPECT_EQ(world.mergedColliderCount(), 62u);
+
+    // The same board unmerged behaves the same, with one Bullet object per cell.
+    te::PhysicsSettings set = world.settings();
+    set.mergeStaticBoxes = false;
+    world.setSettings(set);
+    r.step();
+    EXPECT_EQ(world.mergedColliderCount(), 0u);
+    EXPECT_EQ(world.bulletObjectCount(), 62u + 3u);
+    EXPECT_NEAR(onCell.transform().position().y, 0.905f, 0.02f);
+}
