@@ -8,6 +8,10 @@
 //       co_await te::until([&] { return !busy; });   // checked once per frame
 //       co_await Other();                             // a nested routine, run to its end
 //   }
+//
+// GCC 12 may destroy a temporary of a co_await expression twice. Capture only plain values
+// ([this], [&], ints) in a predicate written inline; for anything that owns memory (a shared_ptr,
+// a string), name the awaitable first: `auto w = te::until(...); co_await w;`.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

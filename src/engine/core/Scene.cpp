@@ -348,22 +348,21 @@ void Scene::processDestroys(bool everything) {
         comps.swap(m_componentDestroyQueue);
         for (Component* c : comps) removeComponentNow(*c);
 
-        std::vector<GameObject*> due;
+        // Handles, not pointers: an object queued twice, or under an ancestor of the same batch, is
+        // gone by the time its second entry comes up.
+        std::vector<Ref<GameObject>> due;
         std::vector<PendingDestroy> keep;
         for (auto& p : m_destroyQueue) {
-            GameObject* go = p.go.get();
-            if (!go) continue;
+            if (!p.go) continue;
             if (everything || p.due <= m_clock.time + kTimeEpsilon)
-                due.push_back(go);
+                due.push_back(p.go);
             else
                 keep.push_back(p);
         }
         m_destroyQueue.swap(keep);
         if (due.empty() && m_componentDestroyQueue.empty()) break;
-        for (GameObject* go : due) {
-            // Still alive? (an ancestor in the same batch may have taken it already)
-            if (resolveObject(go->m_slot, go->m_serial) == go) freeObject(*go);
-        }
+        for (const Ref<GameObject>& ref : due)
+            if (GameObject* go = ref.get()) freeObject(*go);
     }
     if (m_componentsDirty) {
         std::erase(m_components, nullptr);

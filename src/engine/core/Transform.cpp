@@ -13,6 +13,7 @@ void Transform::markDirty() {
     m_worldDirty = true;
     hasChanged = true;
     ++m_version;
+    if (m_watcher) m_watcher->transformChanged(*this);
     for (Transform* c : m_children) c->markDirty();
 }
 

@@ -7,6 +7,15 @@
 namespace te {
 
 class GameObject;
+class Transform;
+
+/// Hears of every change of a watched transform's world pose or scale (its own or an ancestor's), so
+/// an engine system need not poll thousands of transforms each step.
+class TransformWatcher {
+public:
+    virtual ~TransformWatcher() = default;
+    virtual void transformChanged(Transform& t) = 0;
+};
 
 /// Position, rotation and scale of an object, relative to its parent. World values are derived
 /// on demand and cached until the transform or an ancestor changes.
@@ -74,6 +83,9 @@ public:
     bool hasChanged = true;
     /// Bumped on every change of the world transform: cheap change detection for systems.
     uint32_t version() const { return m_version; }
+    /// The one watcher of this transform (the physics world, for objects with colliders), or nullptr.
+    TransformWatcher* watcher() const { return m_watcher; }
+    void setWatcher(TransformWatcher* w) { m_watcher = w; }
 
 private:
     friend class GameObject;
@@ -90,6 +102,7 @@ private:
     mutable Matrix4 m_world{1.0f};
     mutable bool m_worldDirty = true;
     uint32_t m_version = 0;
+    TransformWatcher* m_watcher = nullptr;
 };
 
 }  // namespace te

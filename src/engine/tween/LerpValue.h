@@ -77,6 +77,7 @@ public:
         m_target = relative ? tween_ops::add(m_start, m_end) : m_end;
     }
     void apply(float f) override { m_set(tween_ops::lerp(m_start, m_target, f)); }
+    bool valid() const override { return m_get && m_set; }
     float distance(bool relative) const override {
         const T from = m_hasFrom ? m_from : m_get();
         return tween_ops::distance(from, relative ? tween_ops::add(from, m_end) : m_end);

@@ -38,10 +38,19 @@ TweenValue* Tween::valueForSetup() const {
     return c ? c->value.get() : nullptr;
 }
 
+void Tween::warnFromType() {
+    Log::warning(
+        "Tween: from ignored: its value is not of the tween's type (a Vector3 for positions and scales)");
+}
+
 Tween Tween::make(Object* target, std::unique_ptr<TweenValue> value, float duration) {
     TweenSystem* sys = system();
     if (!sys) {
         Log::error("Tween: no scene is current; create the Scene before making tweens");
+        return {};
+    }
+    if (value && !value->valid()) {
+        Log::error("Tween: the getter or the setter is empty; pass both");
         return {};
     }
     uint32_t slot = 0;

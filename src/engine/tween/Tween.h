@@ -78,7 +78,11 @@ public:
     /// Starts from `value` instead of the value found at start; T must be the tween's value type.
     template <class T>
     Tween& from(const T& value) {
-        if (auto* v = dynamic_cast<LerpValue<T>*>(valueForSetup())) v->setFrom(value);
+        TweenValue* base = valueForSetup();
+        if (auto* v = dynamic_cast<LerpValue<T>*>(base))
+            v->setFrom(value);
+        else if (base)
+            warnFromType();
         return *this;
     }
 
@@ -90,7 +94,7 @@ public:
     Tween& onStepComplete(std::function<void()> fn);
     /// Called when the last loop ends (never for endless loops).
     Tween& onComplete(std::function<void()> fn);
-    /// Called when the tween is killed, finished or not.
+    /// Called when the tween is killed, finished or not (not when its target is destroyed).
     Tween& onKill(std::function<void()> fn);
 
     // Control. Every call is safe on a killed or finished tween.
@@ -134,6 +138,7 @@ protected:
     /// The core when settings may still change (not started, not nested), else logs and null.
     TweenCore* setupCore(const char* what) const;
     TweenValue* valueForSetup() const;
+    static void warnFromType();
 
     uint32_t m_slot = 0;
     uint64_t m_serial = 0;

@@ -26,40 +26,38 @@ struct TweenCore {
         std::function<void()> callback;
     };
 
+    // What every frame reads comes first, to keep it on few cache lines.
     uint64_t serial = 0;  // 0: free slot
+    uint32_t parent = 0;  // slot of the owning sequence, 0 when top level
+    int createdFrame = 0;
     bool isSequence = false;
     bool killed = false;
-    uint32_t parent = 0;  // slot of the owning sequence, 0 when top level
-
-    Ref<Object> target;
     bool hasTarget = false;
-    std::unique_ptr<TweenValue> value;
-
-    // Settings.
-    float delay = 0;
-    double duration = 0;  // one loop; the speed until start for speed-based tweens
-    Ease ease = Easing::kDefault;
-    int loops = 1;  // -1: forever
-    LoopType loopType{};
-    bool speedBased = false;
-    bool relative = false;
-    bool ignoreTimeScale = false;
-    bool autoKill = true;
-
-    // Play state.
-    double elapsedDelay = 0;
+    bool playing = true;
     bool delayDone = false;
     bool started = false;
-    bool playing = true;
     bool backwards = false;
     bool complete = false;
+    bool ignoreTimeScale = false;
     bool freshLoop = true;  // sequence callbacks at the loop start are still due
-    double time = 0;        // elapsed, all loops
-    int loop = 0;           // index of the current loop
+    LoopType loopType{};
+    Ease ease = Easing::kDefault;
+    int loops = 1;  // -1: forever
+    int loop = 0;   // index of the current loop
     int completedLoops = 0;
-    int createdFrame = 0;
+    double duration = 0;  // one loop; the speed until start for speed-based tweens
+    double time = 0;      // elapsed, all loops
+    Ref<Object> target;
+    std::unique_ptr<TweenValue> value;
+    std::function<void()> onUpdate;
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    // Set-up and the rest of the state.
+    float delay = 0;
+    double elapsedDelay = 0;
+    bool speedBased = false;
+    bool relative = false;
+    bool autoKill = true;
+    std::function<void()> onStart, onStepComplete, onComplete, onKill;
 
     // Sequences.
     std::vector<Part> parts;

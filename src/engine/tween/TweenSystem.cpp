@@ -12,11 +12,14 @@ uint64_t g_nextSerial = 0;                 // never reused, so a stale handle ca
 constexpr double kEps = 1e-6;              // sums of frame times are not exact
 constexpr int kMaxLoopsPerFrame = 100000;  // a guard for tiny loops against a long frame
 
-// Calls a copy: the callback may replace itself through its handle.
-void call(const std::function<void()>& fn) {
-    if (!fn) return;
-    auto copy = fn;
-    copy();
+// The callback is moved out while it runs, so that it may replace itself through its handle;
+// it goes back unless it did.
+void call(std::function<void()>& slot) {
+    if (!slot) return;
+    std::function<void()> fn = std::move(slot);
+    slot = nullptr;
+    fn();
+    if (!slot) slot = std::move(fn);
 }
 }  // namespace
 
@@ -93,7 +96,7 @@ void TweenSystem::onUpdate(float dt, float unscaledDt) {
         TweenCore* t = m_slots[m_active[i]].get();
         if (!t || t->killed || t->parent || t->createdFrame == frame) continue;
         if (!targetAlive(*t)) {
-            kill(*t, false);
+            drop(*t);
             continue;
         }
         if (!t->playing) continue;
@@ -139,7 +142,7 @@ void TweenSystem::startup(TweenCore& t) {
 void TweenSystem::goTo(TweenCore& t, double time, bool callbacks) {
     if (t.killed) return;
     if (!targetAlive(t)) {
-        if (!t.parent) kill(t, false);  // a nested part stays inert; its sequence goes on
+        if (!t.parent) drop(t);  // a nested part stays inert; its sequence goes on
         return;
     }
     if (!t.started) {
@@ -165,7 +168,7 @@ void TweenSystem::walkForward(TweenCore& t, double to, bool callbacks) {
         if (t.killed) return;
         t.time = 0;
         t.completedLoops = std::max(t.loops, 1);
-        if (callbacks && t.onUpdate) t.onUpdate();
+        if (callbacks) call(t.onUpdate);
         if (t.killed) return;
         if (callbacks) call(t.onStepComplete);
         if (!t.killed) finish(t, callbacks);
@@ -179,8 +182,8 @@ void TweenSystem::walkForward(TweenCore& t, double to, bool callbacks) {
         if (t.killed) return;
         const bool reachedEnd = segEnd + kEps >= loopEnd;
         const bool last = to <= loopEnd + kEps;
-        if (last && callbacks && t.onUpdate) {
-            t.onUpdate();
+        if (last && callbacks) {
+            call(t.onUpdate);
             if (t.killed) return;
         }
         if (!reachedEnd) return;
@@ -226,7 +229,7 @@ void TweenSystem::walkBackward(TweenCore& t, double to, bool callbacks) {
     }
     t.completedLoops = t.loop;
     if (to <= kEps) t.freshLoop = true;
-    if (callbacks && t.onUpdate) t.onUpdate();
+    if (callbacks) call(t.onUpdate);
 }
 
 void TweenSystem::render(TweenCore& t, int loop, double fromPos, double toPos, bool callbacks) {
@@ -324,6 +327,14 @@ void TweenSystem::kill(TweenCore& t, bool complete) {
     for (const TweenCore::Part& p : t.parts)
         if (TweenCore* c = resolve(p.slot, p.serial)) kill(*c, false);
     call(t.onKill);  // slots are freed only between frames: callers up the stack may hold it
+}
+
+void TweenSystem::drop(TweenCore& t) {
+    // No callbacks: they may well point into the object that is gone.
+    t.killed = true;
+    m_needsCompact = true;
+    for (const TweenCore::Part& p : t.parts)
+        if (TweenCore* c = resolve(p.slot, p.serial)) drop(*c);
 }
 
 void TweenSystem::rewind(TweenCore& t, bool pause) {

@@ -60,6 +60,8 @@ private:
     void sequenceGoTo(TweenCore& s, double from, double to, bool callbacks);
     void partGoTo(TweenCore& child, double localTime, bool callbacks);
     void finish(TweenCore& t, bool callbacks);
+    /// Ends a tween whose target is gone, calling nothing.
+    void drop(TweenCore& t);
     void release(uint32_t slot);
     void compact();
 

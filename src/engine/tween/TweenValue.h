@@ -13,6 +13,8 @@ public:
     virtual void apply(float f) = 0;
     /// Distance from the current value to the end, for speed-based tweens.
     virtual float distance(bool relative) const = 0;
+    /// False when it cannot work (a getter or setter missing).
+    virtual bool valid() const { return true; }
 };
 
 }  // namespace te

@@ -181,3 +181,16 @@ TEST(Scene, NewSceneIsCurrentAndFindsByName) {
     EXPECT_EQ(r.scene().find("deep")->transform().parent()->gameObject().name(), "mid");
     EXPECT_EQ(r.scene().roots().size(), 1u);
 }
+
+TEST(Scene, DestroyingTwiceOrWithAnAncestorFreesOnce) {
+    te::SceneRunner r;
+    auto& a = r.scene().createObject("a");
+    auto& child = r.scene().createObject("child", &a.transform());
+    r.scene().destroy(a);
+    r.scene().destroy(a);
+    r.scene().destroy(child);
+    r.scene().destroy(child, 0.5f);
+    r.step();
+    EXPECT_EQ(r.scene().objectCount(), 0u);
+    r.runFor(1.0f);
+}

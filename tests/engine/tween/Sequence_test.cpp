@@ -129,6 +129,23 @@ TEST(Sequence, LoopsRestartThePartsOrPlayThemBack) {
     }
 }
 
+TEST(Sequence, SequencesNestAndEaseTheirWholeTimeline) {
+    Fixture f;
+    Sequence inner = Sequence::create();
+    inner.append(f.tweenA(1, 0.25f)).appendCallback(f.mark("inner"));
+    Sequence outer = Sequence::create();
+    outer.appendInterval(0.25f).append(inner).insert(0, f.tweenB(1, 1));
+    outer.setEase(Ease::InQuad).onComplete(f.mark("outer"));
+    f.runner.runFor(0.5f);  // in-quad: at half time the 1 s timeline is at 0.25
+    EXPECT_FLOAT_EQ(f.b, 0.25f);
+    EXPECT_FLOAT_EQ(f.a, 0);
+    f.runner.runFor(0.25f);  // timeline at 0.5625: the inner sequence is done
+    EXPECT_FLOAT_EQ(f.a, 1);
+    f.runner.runFor(1);
+    const std::vector<std::string> expect = {"inner@0.750000", "outer@1.000000"};
+    EXPECT_EQ(f.events, expect);
+}
+
 TEST(Sequence, AnEmptyOneCallsItsCallbackAtTheNextUpdate) {
     Fixture f;
     int calls = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Time.h"
@@ -84,6 +85,33 @@ TEST(Tween, MadeDuringAFrameEndsDelayPlusDurationAfterThatFramesTime) {
     f.runner.runFor(2);
     EXPECT_DOUBLE_EQ(made, 0.3125);
     EXPECT_DOUBLE_EQ(ended, made + 0.75);
+}
+
+// Starts a tween and a routine wait of the same length at its first frame.
+class Starter : public Component {
+public:
+    double tweenEnd = -1, waitEnd = -1;
+    float value = 0;
+    void Start() override {
+        Tween::to(
+            this, [this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.5f)
+            .setDelay(0.25f)
+            .onComplete([this] { tweenEnd = Time::timeAsDouble(); });
+        startRoutine(waitThenMark());
+    }
+    Routine waitThenMark() {
+        co_await wait(0.75f);
+        waitEnd = Time::timeAsDouble();
+    }
+};
+
+TEST(Tween, MadeInStartEndsOnTheSameFrameAsARoutineWaitOfTheSameLength) {
+    Fixture f;
+    f.runner.step(3);
+    Starter& s = f.runner.scene().createObject("starter").addComponent<Starter>();
+    f.runner.runFor(2);
+    EXPECT_DOUBLE_EQ(s.tweenEnd, 0.25 + 0.75);  // Start ran in the frame at 0.25
+    EXPECT_DOUBLE_EQ(s.waitEnd, s.tweenEnd);
 }
 
 TEST(Tween, LoopsRestartOrYoyo) {
@@ -211,18 +239,20 @@ TEST(Tween, ADestroyedTargetEndsItsTweensWithoutCallbacks) {
     Fixture f;
     GameObject& other = f.runner.scene().createObject("other");
     bool called = false;
-    Tween t = f.tweenTo(1, 1, &other).onComplete([&] { called = true; }).onUpdate([&] { called = true; });
+    Tween t = f.tweenTo(1, 1, &other)
+                  .onComplete([&] { called = true; })
+                  .onUpdate([&] { called = true; })
+                  .onKill([&] { called = true; });
     f.runner.scene().destroy(other);
     EXPECT_TRUE(t.isActive());  // destruction waits for the end of the frame
-    f.runner.step();
+    f.runner.step();            // the tween still moves in this frame; the object goes at its end
     const int writes = f.writes;
+    called = false;
     EXPECT_FALSE(t.isActive());
     f.runner.runFor(2);
     EXPECT_EQ(f.writes, writes);
+    EXPECT_FALSE(called);  // not even onKill: its captures may point into the object
     EXPECT_EQ(f.runner.scene().system<TweenSystem>().activeCount(), 0u);
-    called = false;
-    f.runner.runFor(1);
-    EXPECT_FALSE(called);
 }
 
 TEST(Tween, PauseHoldsAndPlayResumes) {
@@ -277,6 +307,30 @@ TEST(Tween, CallbacksComeInOrderOncePerEvent) {
                                              "step",  "update",   "update", "update", "update",
                                              "step",  "complete", "kill"};
     EXPECT_EQ(log, expect);
+}
+
+TEST(Tween, CallbacksMayKillOrReplaceTheirOwnTween) {
+    Fixture f;
+    int updates = 0, first = 0, second = 0;
+    bool completed = false;
+    Tween a = f.tweenTo(1, 1).setEase(Ease::Linear).onComplete([&] { completed = true; });
+    a.onUpdate([&] {
+        if (++updates == 3) a.kill();
+    });
+    float x = 0;
+    Tween b = Tween::to(
+                  &f.owner, [&] { return x; }, [&](float v) { x = v; }, 1.0f, 0.125f)
+                  .setLoops(4);
+    b.onStepComplete([&] {
+        ++first;
+        b.onStepComplete([&] { ++second; });
+    });
+    f.runner.runFor(2);
+    EXPECT_EQ(updates, 3);
+    EXPECT_FLOAT_EQ(f.value, 0.1875f);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3);
 }
 
 TEST(Tween, AFrameLongerThanSeveralLoopsCountsEveryStep) {
@@ -346,6 +400,12 @@ TEST(Tween, BadSetupIsLoggedAndLeavesTheTweenAsItWas) {
     EXPECT_FALSE(t.isActive());
     EXPECT_TRUE(logs.contains("setLoops(0) ignored"));
     EXPECT_TRUE(logs.contains("setDelay ignored"));
+    f.tweenTo(1, 1).from(Vector3(0));
+    EXPECT_TRUE(logs.contains("from ignored"));
+    Tween empty = Tween::to(
+        &f.owner, std::function<float()>(), [](float) {}, 1.0f, 1);
+    EXPECT_FALSE(empty.isActive());
+    EXPECT_TRUE(logs.contains("getter or the setter is empty"));
 }
 
 TEST(Tween, KillAllEndsTheTweensOfOneTarget) {
