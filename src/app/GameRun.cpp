@@ -1,17 +1,113 @@
 #include "app/GameRun.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "app/DemoScene.h"
+#include "app/Window.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderContext.h"
 
 namespace tessera {
 
-int runGame(const AppOptions& o) {
-    // Headless only for now; the window arrives with the rendering layer.
-    te::SceneRunner runner(o.frameDt);
-    runner.runFor(o.seconds > 0 ? o.seconds : 1.0f);
-    std::printf("frames=%d sim_s=%.3f\n", te::Time::frameCount(), te::Time::realtimeSinceStartup());
-    return 0;
+namespace {
+
+bool writeScreenshot(const std::string& path) {
+    te::Image img = te::FrameCapture::read();
+    if (img.empty() || !te::Png::write(path, img, false)) {
+        std::fprintf(stderr, "tessera: could not write the screenshot '%s'\n", path.c_str());
+        return false;
+    }
+    std::printf("screenshot: %s (%dx%d)\n", path.c_str(), img.width, img.height);
+    return true;
 }
+
+void printSummary() {
+    std::printf("frames=%d sim_s=%.3f\n", te::Time::frameCount(), te::Time::realtimeSinceStartup());
+    std::fflush(stdout);
+}
+
+// Headless: the virtual clock, as fast as the CPU allows. With a screenshot an offscreen context is
+// made, but only the last frame is drawn: software GL would otherwise dominate the run.
+int runHeadless(const AppOptions& o) {
+    std::unique_ptr<te::OffscreenContext> gl;
+    if (!o.screenshot.empty()) {
+        gl = te::OffscreenContext::create(o.width, o.height);
+        if (!gl) {
+            std::fprintf(stderr, "tessera: no offscreen OpenGL for --screenshot (EGL surfaceless and SDL offscreen failed)\n");
+            return 1;
+        }
+        te::RenderContext::setGlAvailable(false);
+    }
+    int code = 0;
+    {
+        te::Scene scene;
+        scene.input().screenWidth = o.width;
+        scene.input().screenHeight = o.height;
+        buildDemoScene(scene, o);
+        te::SceneRunner runner(scene, o.frameDt);
+        const double seconds = o.seconds > 0 ? o.seconds : 1.0;
+        const double dt = o.frameDt;
+        // Frames until the virtual clock reaches `seconds` (half a frame of slack against rounding).
+        while (scene.clock().realtime + dt * 0.5 < seconds) {
+            bool last = scene.clock().realtime + dt * 1.5 >= seconds;
+            if (last && gl) te::RenderContext::setGlAvailable(true);
+            runner.step();
+        }
+        if (gl) {
+            te::RenderContext::setGlAvailable(true);
+            if (!writeScreenshot(o.screenshot)) code = 1;
+        }
+        scene.applicationQuit();
+        printSummary();
+    }
+    return code;
+}
+
+int runWindowed(const AppOptions& o) {
+    auto window = Window::open({o.width, o.height});
+    if (!window) return 1;
+    int code = 0;
+    {
+        te::Scene scene;
+        scene.input().screenWidth = window->drawableWidth();
+        scene.input().screenHeight = window->drawableHeight();
+        buildDemoScene(scene, o);
+        bool shot = false;
+        double dt = 1.0 / 60.0, pending = 0;
+        while (window->pollEvents(scene)) {
+            if (window->paused()) {
+                // A paused app runs no frames; the real clock still moves on.
+                pending += window->pace(30);
+                continue;
+            }
+            scene.step(static_cast<float>(dt + pending));
+            pending = 0;
+            bool last = o.seconds > 0 && scene.clock().realtime >= o.seconds;
+            if (last && !o.screenshot.empty()) {
+                shot = true;
+                if (!writeScreenshot(o.screenshot)) code = 1;
+            }
+            window->swap();
+            if (last) break;
+            dt = window->pace(scene.clock().targetFrameRate);
+        }
+        if (!o.screenshot.empty() && !shot) {
+            // Closed by the player: draw the final state once more, since the back buffer is gone.
+            scene.step(0);
+            if (!writeScreenshot(o.screenshot)) code = 1;
+        }
+        scene.applicationQuit();
+        printSummary();
+    }
+    return code;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o) { return o.headless ? runHeadless(o) : runWindowed(o); }
 
 }  // namespace tessera

@@ -7,12 +7,16 @@
 namespace te {
 
 namespace {
-PhysicsWorld* worldOf(const Component& c) { return c.scene().findSystem<PhysicsWorld>(); }
+PhysicsWorld* worldOf(const Component& c) {
+    return c.scene().findSystem<PhysicsWorld>();
+}
 }  // namespace
 
 Collider::~Collider() = default;
 
-void Collider::OnEnable() { scene().system<PhysicsWorld>().addCollider(*this); }
+void Collider::OnEnable() {
+    scene().system<PhysicsWorld>().addCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (PhysicsWorld* w = worldOf(*this)) w->removeCollider(*this);

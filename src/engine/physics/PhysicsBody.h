@@ -30,6 +30,7 @@ struct PhysicsBody {
     Kind kind = Kind::Static;
     bool trigger = false;
     bool merged = false;  ///< a static cell drawn into a merged rectangle; has no Bullet object
+    bool queued = false;  ///< in the world's list of moved transforms
 };
 
 }  // namespace te

@@ -3,7 +3,7 @@
 // Index:
 //   helpers          conversions, box shapes, drag
 //   Impl             the Bullet world and our records of its objects
-//   near callback    trigger pairs found while Bullet tests contacts
+//   trigger pairs    broadphase pairs with a trigger on one side, kept as Bullet makes and drops them
 //   records          add / remove / refresh colliders, kinds and properties
 //   static merging   rectangles of static cells
 //   the step         transforms in, Bullet step, transforms out, trigger enters
@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -31,22 +32,83 @@ namespace te {
 
 namespace {
 
-btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion toBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion fromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 toBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion toBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion fromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 constexpr float kMinHalfExtent = 1e-4f;  // a box scaled to nothing still needs a valid shape
 constexpr float kDefaultMargin = 0.04f;  // Bullet's own, kept for boxes large enough
 
-btBoxShape* makeBox(Vector3 half) {
-    half = glm::max(glm::abs(half), Vector3(kMinHalfExtent));
-    auto* s = new btBoxShape(toBt(half));
-    // Bullet keeps the margin inside the box; a margin above the half extent would turn it inside out.
-    const float smallest = std::min(half.x, std::min(half.y, half.z));
-    s->setMargin(std::min(kDefaultMargin, smallest * 0.5f));
-    return s;
-}
+// Boxes of equal size share one shape, as a hand-built Bullet world would: less memory to walk
+// through in the narrow phase.
+class ShapeCache {
+public:
+    btBoxShape* acquire(Vector3 half) {
+        half = glm::max(glm::abs(half), Vector3(kMinHalfExtent));
+        Entry& e = m_entries[{half.x, half.y, half.z}];
+        if (!e.shape) {
+            e.shape = std::make_unique<btBoxShape>(toBt(half));
+            // Bullet keeps the margin inside the box; a margin above the half extent would turn it inside
+            // out.
+            const float smallest = std::min(half.x, std::min(half.y, half.z));
+            e.shape->setMargin(std::min(kDefaultMargin, smallest * 0.5f));
+            e.key = {half.x, half.y, half.z};
+            e.shape->setUserPointer(&e);
+        }
+        ++e.refs;
+        return e.shape.get();
+    }
+    void release(btBoxShape* s) {
+        if (!s) return;
+        auto* e = static_cast<Entry*>(s->getUserPointer());
+        if (--e->refs == 0) m_entries.erase(e->key);
+    }
+
+private:
+    using Key = std::tuple<float, float, float>;
+    struct Entry {
+        std::unique_ptr<btBoxShape> shape;
+        int refs = 0;
+        Key key;
+    };
+    std::map<Key, Entry> m_entries;  // nodes stay put, so shapes can point at their entry
+};
+
+// btRigidBody storage in chunks: Bullet walks every body each step, and bodies allocated between
+// the scene's own objects would be scattered across memory.
+class BodyPool {
+public:
+    btRigidBody* make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
+        if (m_free.empty()) {
+            m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
+            for (size_t i = kChunk; i-- > 0;) m_free.push_back(&m_chunks.back()[i]);
+        }
+        Slot* slot = m_free.back();
+        m_free.pop_back();
+        return new (slot->bytes) btRigidBody(ci);
+    }
+    void release(btRigidBody* b) {
+        b->~btRigidBody();
+        m_free.push_back(reinterpret_cast<Slot*>(b));
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    struct alignas(16) Slot {
+        unsigned char bytes[sizeof(btRigidBody)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> m_chunks;
+    std::vector<Slot*> m_free;
+};
 
 // Bullet damps by (1 - d)^dt per step; drag here means the velocity shrinks by drag × dt per step.
 float bulletDamping(float drag, float dt) {
@@ -66,9 +128,33 @@ bool axisAligned(const Quaternion& q) {
     return true;
 }
 
-struct TriggerDispatcher : btCollisionDispatcher {
-    explicit TriggerDispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
-    void* impl = nullptr;
+bool isTrigger(const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject)->getCollisionFlags() &
+           btCollisionObject::CF_NO_CONTACT_RESPONSE;
+}
+
+uint64_t pairKey(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    const auto x = static_cast<uint32_t>(a->m_uniqueId), y = static_cast<uint32_t>(b->m_uniqueId);
+    return x < y ? (uint64_t{x} << 32) | y : (uint64_t{y} << 32) | x;
+}
+
+// Told by the pair cache whenever a broadphase pair appears or goes: only the pairs with a trigger
+// are kept, so a step looks at those alone and costs nothing for resting heaps. A collider switching
+// between trigger and solid leaves and re-enters the broadphase, so its pairs are judged again.
+struct TriggerPairs : btOverlappingPairCallback {
+    std::unordered_map<uint64_t, std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> pairs;
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        if (isTrigger(a) || isTrigger(b)) pairs.emplace(pairKey(a, b), std::make_pair(a, b));
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override {
+        if (isTrigger(a) || isTrigger(b)) pairs.erase(pairKey(a, b));
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher*) override {
+        std::erase_if(pairs, [&](const auto& kv) { return kv.second.first == p || kv.second.second == p; });
+    }
 };
 
 // A world box of one pooled static cell, and the rectangles drawn from them.
@@ -81,16 +167,32 @@ struct Box {
 
 // ---- Impl ----
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : TransformWatcher {
     explicit Impl(Scene& s)
         : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
-        dispatcher.impl = this;
         world.setForceUpdateAllAabbs(false);  // we refresh the bounds of whatever we move
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&triggerPairs);
         apply(settings);
     }
-    ~Impl() {
+    ~Impl() override {
         clearRectangles();
-        for (PhysicsBody* b : bodies) destroyBullet(*b);
+        for (PhysicsBody* b : bodies) {
+            b->transform->setWatcher(nullptr);
+            destroyBullet(*b);
+            delete b;
+        }
+        flushDying();
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
+    }
+
+    void transformChanged(Transform& t) override {
+        if (&t == writing) return;  // our own write-back
+        for (const auto& c : t.gameObject().components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()))
+                if (PhysicsBody* b = col->m_body; b && !b->queued) {
+                    b->queued = true;
+                    moved.push_back(b);
+                }
     }
 
     void apply(const PhysicsSettings& s) {
@@ -106,18 +208,27 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     PhysicsSettings settings;
+    ShapeCache shapes;  // outlives the world and the bodies below, which point at its shapes
+    BodyPool pool;
     btDefaultCollisionConfiguration config;
-    TriggerDispatcher dispatcher;
+    btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
 
+    TriggerPairs triggerPairs;
+
     std::vector<PhysicsBody*> bodies;  // every record; PhysicsBody::index is its place here
-    std::vector<Transform*> watched;   // bodies[i]'s transform, kept apart so the poll is one load each
-    std::vector<uint32_t> versions;    // bodies[i]'s synchronised transform version
+    std::vector<PhysicsBody*> moved;   // transforms changed since the last step
+    Transform* writing = nullptr;      // the transform syncOut is writing
     std::vector<PhysicsBody*> pendingMoves;
     std::vector<PhysicsBody*> kinematicWrites;
     std::vector<PhysicsBody*> rects;  // merged rectangles: records with no collider
+    struct Dying {
+        btRigidBody* body;
+        btBoxShape* shape;
+    };
+    std::vector<Dying> dying;  // out of every contact, still to be taken out of Bullet
     size_t mergedCount = 0;
     bool staticsDirty = false;
     float dampingDt = -1;
@@ -140,12 +251,11 @@ struct PhysicsWorld::Impl {
     std::vector<Overlap> entered;
     btManifoldArray manifolds;
 
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
-
     // records
     btTransform bodyPose(const PhysicsBody& b) const;
     void createBullet(PhysicsBody& b);
     void destroyBullet(PhysicsBody& b);
+    void flushDying();
     void applyKind(PhysicsBody& b);
     void applyRigidProps(PhysicsBody& b);
     void resize(PhysicsBody& b);
@@ -157,41 +267,10 @@ struct PhysicsWorld::Impl {
     // step
     void syncIn(float dt);
     void syncOut();
+    void writeBack(PhysicsBody& b);
     void findEnters();
     void deliverEnters();
 };
-
-// ---- near callback ----
-
-void PhysicsWorld::Impl::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d,
-                                      const btDispatcherInfo& info) {
-    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
-        btCollisionDispatcher::defaultNearCallback(pair, d, info);
-        return;
-    }
-    auto& impl = *static_cast<Impl*>(static_cast<TriggerDispatcher&>(d).impl);
-    auto* pa = static_cast<PhysicsBody*>(a->getUserPointer());
-    auto* pb = static_cast<PhysicsBody*>(b->getUserPointer());
-    if (!d.needsCollision(a, b)) {
-        // Both asleep: nothing moved, so whatever overlapped still does.
-        impl.touches.push_back({pa, pb, false});
-        return;
-    }
-    btCollisionDispatcher::defaultNearCallback(pair, d, info);
-    if (!pair.m_algorithm) return;
-    impl.manifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(impl.manifolds);
-    for (int m = 0; m < impl.manifolds.size(); ++m) {
-        const btPersistentManifold* pm = impl.manifolds[m];
-        for (int i = 0; i < pm->getNumContacts(); ++i)
-            if (pm->getContactPoint(i).getDistance() <= 0) {
-                impl.touches.push_back({pa, pb, true});
-                return;
-            }
-    }
-}
 
 // ---- records ----
 
@@ -203,11 +282,11 @@ btTransform PhysicsWorld::Impl::bodyPose(const PhysicsBody& b) const {
 
 void PhysicsWorld::Impl::createBullet(PhysicsBody& b) {
     b.scale = b.transform->lossyScale();
-    b.shape = makeBox(b.collider->localHalfExtents() * b.scale);
+    b.shape = shapes.acquire(b.collider->localHalfExtents() * b.scale);
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, b.shape, btVector3(0, 0, 0));
     ci.m_friction = b.collider->friction();
     ci.m_restitution = b.collider->bounciness();
-    b.body = new btRigidBody(ci);
+    b.body = pool.make(ci);
     b.body->setUserPointer(&b);
     const btTransform pose = bodyPose(b);
     b.body->setWorldTransform(pose);
@@ -229,7 +308,8 @@ void PhysicsWorld::Impl::createBullet(PhysicsBody& b) {
     if (b.kind == PhysicsBody::Kind::Kinematic && !b.rigidbody) {
         // A collider below a Rigidbody follows its transform and must not push its own body.
         if (Rigidbody* owner = b.transform->gameObject().getComponentInParent<Rigidbody>())
-            if (owner->m_body && owner->m_body->body) b.body->setIgnoreCollisionCheck(owner->m_body->body, true);
+            if (owner->m_body && owner->m_body->body)
+                b.body->setIgnoreCollisionCheck(owner->m_body->body, true);
     }
 }
 
@@ -291,30 +371,57 @@ void PhysicsWorld::Impl::applyRigidProps(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Impl::destroyBullet(PhysicsBody& b) {
-    if (b.body) {
-        if (b.body->isInWorld()) world.removeRigidBody(b.body);
-        delete b.body;
-        b.body = nullptr;
+    if (b.body && b.body->isInWorld()) {
+        // Out of every contact now; Bullet lets go of it before the next step (see flushDying).
+        btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        b.body->setUserPointer(nullptr);
+        dying.push_back({b.body, b.shape});
+    } else {
+        if (b.body) pool.release(b.body);
+        shapes.release(b.shape);
     }
-    delete b.shape;
+    b.body = nullptr;
     b.shape = nullptr;
+}
+
+void PhysicsWorld::Impl::flushDying() {
+    if (dying.empty()) return;
+    // Bullet drops one body by walking every pair; a board going at once would cost bodies × pairs.
+    // One walk first removes the pairs of every dying body, so the removals after it find few.
+    if (dying.size() >= 16) {
+        struct Dead : btOverlapCallback {
+            static bool dead(const btBroadphaseProxy* p) {
+                return p->m_collisionFilterGroup == 0 && p->m_collisionFilterMask == 0;
+            }
+            bool processOverlap(btBroadphasePair& p) override {
+                return dead(p.m_pProxy0) || dead(p.m_pProxy1);
+            }
+        } dead;
+        broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&dead, &dispatcher);
+    }
+    for (const Dying& d : dying) {
+        world.removeRigidBody(d.body);
+        pool.release(d.body);
+        shapes.release(d.shape);
+    }
+    dying.clear();
 }
 
 void PhysicsWorld::Impl::resize(PhysicsBody& b) {
     b.scale = b.transform->lossyScale();
     btBoxShape* old = b.shape;
-    b.shape = makeBox(b.collider->localHalfExtents() * b.scale);
+    b.shape = shapes.acquire(b.collider->localHalfExtents() * b.scale);
     b.body->setCollisionShape(b.shape);
-    delete old;
+    shapes.release(old);
     if (b.kind == PhysicsBody::Kind::Dynamic) {
         btVector3 inertia(0, 0, 0);
         b.shape->calculateLocalInertia(b.rigidbody->m_mass, inertia);
         b.body->setMassProps(b.rigidbody->m_mass, inertia);
         b.body->updateInertiaTensor();
     }
-    // Cached contacts were made for the old shape.
-    world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(),
-                                                                          &dispatcher);
+    // Contacts need no reset: the box algorithms read the shape afresh each step.
 }
 
 void PhysicsWorld::Impl::transformMoved(PhysicsBody& b) {
@@ -365,9 +472,11 @@ void PhysicsWorld::Impl::rebuildStatics() {
         const Vector3 half = glm::abs(b->collider->localHalfExtents() * b->scale);
         const glm::mat3 m = glm::mat3_cast(b->transform->rotation());
         const Vector3 worldHalf = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
-        const Vector3 c = b->transform->position() + b->transform->rotation() * (b->collider->localCenter() * b->scale);
+        const Vector3 c =
+            b->transform->position() + b->transform->rotation() * (b->collider->localCenter() * b->scale);
         boxes.push_back({c.x - worldHalf.x, c.x + worldHalf.x, c.y - worldHalf.y, c.y + worldHalf.y,
-                         c.z - worldHalf.z, c.z + worldHalf.z, b->collider->friction(), b->collider->bounciness()});
+                         c.z - worldHalf.z, c.z + worldHalf.z, b->collider->friction(),
+                         b->collider->bounciness()});
     }
     // Rows: boxes of one height band and material, ordered along z then x.
     std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
@@ -380,7 +489,8 @@ void PhysicsWorld::Impl::rebuildStatics() {
         return a.minX < b.minX;
     });
     auto sameBand = [](const Box& a, const Box& b) {
-        return a.minY == b.minY && a.maxY == b.maxY && a.friction == b.friction && a.restitution == b.restitution;
+        return a.minY == b.minY && a.maxY == b.maxY && a.friction == b.friction &&
+               a.restitution == b.restitution;
     };
     // Runs along x: neighbours that touch or overlap and share the z extent.
     std::vector<Box> runs;
@@ -414,11 +524,11 @@ void PhysicsWorld::Impl::rebuildStatics() {
     for (const Box& r : out) {
         auto* rec = new PhysicsBody;
         const Vector3 half((r.maxX - r.minX) * 0.5f, (r.maxY - r.minY) * 0.5f, (r.maxZ - r.minZ) * 0.5f);
-        rec->shape = makeBox(half);
+        rec->shape = shapes.acquire(half);
         btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, rec->shape, btVector3(0, 0, 0));
         ci.m_friction = r.friction;
         ci.m_restitution = r.restitution;
-        rec->body = new btRigidBody(ci);
+        rec->body = pool.make(ci);
         rec->body->setUserPointer(rec);
         rec->body->setWorldTransform(btTransform(
             btQuaternion::getIdentity(),
@@ -435,13 +545,12 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         dampingDt = dt;
         for (PhysicsBody* b : bodies) applyRigidProps(*b);
     }
-    const size_t n = watched.size();
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t v = watched[i]->version();
-        if (v == versions[i]) continue;
-        versions[i] = v;
-        transformMoved(*bodies[i]);
+    // Index loop: rebuilding nothing here adds to the list, but keep it safe if that changes.
+    for (size_t i = 0; i < moved.size(); ++i) {
+        moved[i]->queued = false;
+        transformMoved(*moved[i]);
     }
+    moved.clear();
     for (PhysicsBody* b : pendingMoves) {
         Rigidbody* rb = b->rigidbody;
         if (!rb || !b->body) continue;
@@ -449,7 +558,8 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         if (rb->m_hasMoveRotation) t.setRotation(toBt(rb->m_moveRotation));
         const Vector3 offset = b->collider->localCenter() * b->scale;
         const Quaternion r = fromBt(t.getRotation());
-        const Vector3 origin = rb->m_hasMovePosition ? rb->m_movePosition : fromBt(t.getOrigin()) - r * offset;
+        const Vector3 origin =
+            rb->m_hasMovePosition ? rb->m_movePosition : fromBt(t.getOrigin()) - r * offset;
         t.setOrigin(toBt(origin + r * offset));
         b->body->setWorldTransform(t);
         if (b->kind == PhysicsBody::Kind::Dynamic) b->body->setInterpolationWorldTransform(t);
@@ -467,25 +577,45 @@ void PhysicsWorld::Impl::syncOut() {
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* body = moving[i];
         if (!body->isActive() || body->isKinematicObject()) continue;
-        auto* b = static_cast<PhysicsBody*>(body->getUserPointer());
-        const btTransform& t = body->getWorldTransform();
-        const Quaternion r = fromBt(t.getRotation());
-        b->transform->setPositionAndRotation(fromBt(t.getOrigin()) - r * (b->collider->localCenter() * b->scale), r);
-        versions[b->index] = b->transform->version();
+        writeBack(*static_cast<PhysicsBody*>(body->getUserPointer()));
     }
-    for (PhysicsBody* b : kinematicWrites) {
-        if (!b->body) continue;
-        const btTransform& t = b->body->getWorldTransform();
-        const Quaternion r = fromBt(t.getRotation());
-        b->transform->setPositionAndRotation(fromBt(t.getOrigin()) - r * (b->collider->localCenter() * b->scale), r);
-        versions[b->index] = b->transform->version();
-    }
+    for (PhysicsBody* b : kinematicWrites)
+        if (b->body) writeBack(*b);
     kinematicWrites.clear();
+    writing = nullptr;
+}
+
+void PhysicsWorld::Impl::writeBack(PhysicsBody& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    const Quaternion r = fromBt(t.getRotation());
+    writing = b.transform;
+    b.transform->setPositionAndRotation(fromBt(t.getOrigin()) - r * (b.collider->localCenter() * b.scale), r);
 }
 
 void PhysicsWorld::Impl::findEnters() {
     next.clear();
     entered.clear();
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    for (const auto& kv : triggerPairs.pairs) {
+        auto* a = static_cast<btCollisionObject*>(kv.second.first->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(kv.second.second->m_clientObject);
+        auto* pa = static_cast<PhysicsBody*>(a->getUserPointer());
+        auto* pb = static_cast<PhysicsBody*>(b->getUserPointer());
+        if (!a->isActive() && !b->isActive()) {
+            // Both asleep: Bullet tested nothing, and whatever overlapped still does.
+            touches.push_back({pa, pb, false});
+            continue;
+        }
+        const btBroadphasePair* pair = cache->findPair(kv.second.first, kv.second.second);
+        if (!pair || !pair->m_algorithm) continue;
+        manifolds.resize(0);
+        pair->m_algorithm->getAllContactManifolds(manifolds);
+        bool touching = false;
+        for (int m = 0; m < manifolds.size() && !touching; ++m)
+            for (int i = 0; i < manifolds[m]->getNumContacts() && !touching; ++i)
+                touching = manifolds[m]->getContactPoint(i).getDistance() <= 0;
+        if (touching) touches.push_back({pa, pb, true});
+    }
     for (const Touch& t : touches) {
         Collider* a = t.a->collider;
         Collider* b = t.b->collider;
@@ -497,7 +627,8 @@ void PhysicsWorld::Impl::findEnters() {
     touches.clear();
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());
-    std::set_difference(next.begin(), next.end(), overlaps.begin(), overlaps.end(), std::back_inserter(entered));
+    std::set_difference(next.begin(), next.end(), overlaps.begin(), overlaps.end(),
+                        std::back_inserter(entered));
     overlaps.swap(next);
 }
 
@@ -529,9 +660,7 @@ void PhysicsWorld::Impl::deliverEnters() {
 
 // ---- PhysicsWorld ----
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : m(std::make_unique<Impl>(scene)) {
-    m->dispatcher.setNearCallback(&Impl::nearCallback);
-}
+PhysicsWorld::PhysicsWorld(Scene& scene) : m(std::make_unique<Impl>(scene)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders still registered (a world dropped before its scene's objects) forget it.
@@ -545,13 +674,16 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::onFixedStep(float dt) {
     if (dt <= 0) return;
     m->syncIn(dt);
+    m->flushDying();
     m->world.stepSimulation(dt, 0);
     m->syncOut();
     m->findEnters();
     m->deliverEnters();
 }
 
-const PhysicsSettings& PhysicsWorld::settings() const { return m->settings; }
+const PhysicsSettings& PhysicsWorld::settings() const {
+    return m->settings;
+}
 
 void PhysicsWorld::setSettings(const PhysicsSettings& s) {
     const bool mergeChanged = s.mergeStaticBoxes != m->settings.mergeStaticBoxes;
@@ -568,6 +700,7 @@ void PhysicsWorld::setSettings(const PhysicsSettings& s) {
 }
 
 size_t PhysicsWorld::bulletObjectCount() const {
+    m->flushDying();
     return static_cast<size_t>(m->world.getNumCollisionObjects());
 }
 size_t PhysicsWorld::mergedColliderCount() const {
@@ -578,7 +711,9 @@ size_t PhysicsWorld::mergedRectangleCount() const {
     if (m->staticsDirty) m->rebuildStatics();
     return m->rects.size();
 }
-size_t PhysicsWorld::overlapCount() const { return m->overlaps.size(); }
+size_t PhysicsWorld::overlapCount() const {
+    return m->overlaps.size();
+}
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.m_body) return;
@@ -600,8 +735,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     }
     b->index = static_cast<uint32_t>(m->bodies.size());
     m->bodies.push_back(b);
-    m->watched.push_back(b->transform);
-    m->versions.push_back(b->transform->version());
+    b->transform->setWatcher(m.get());
     c.m_body = b;
     if (m->poolable(*b)) {
         b->merged = true;
@@ -625,20 +759,23 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (b->merged) m->staticsDirty = true;
     m->destroyBullet(*b);
     std::erase(m->pendingMoves, b);
+    if (b->queued) std::erase(m->moved, b);
     std::erase(m->kinematicWrites, b);
     std::erase_if(m->touches, [&](const Impl::Touch& t) { return t.a == b || t.b == b; });
-    std::erase_if(m->overlaps, [&](const Impl::Overlap& o) { return o.lo == b->serial || o.hi == b->serial; });
+    std::erase_if(m->overlaps,
+                  [&](const Impl::Overlap& o) { return o.lo == b->serial || o.hi == b->serial; });
     const uint32_t i = b->index;
     const uint32_t last = static_cast<uint32_t>(m->bodies.size() - 1);
     m->bodies[i] = m->bodies[last];
-    m->watched[i] = m->watched[last];
-    m->versions[i] = m->versions[last];
     m->bodies[i]->index = i;
     m->bodies.pop_back();
-    m->watched.pop_back();
-    m->versions.pop_back();
-    delete b;
     c.m_body = nullptr;
+    // The transform stays watched while another collider of its object is in the world.
+    bool watched = false;
+    for (const auto& comp : c.gameObject().components())
+        if (auto* other = dynamic_cast<Collider*>(comp.get()); other && other->m_body) watched = true;
+    if (!watched) b->transform->setWatcher(nullptr);
+    delete b;
 }
 
 void PhysicsWorld::refreshCollider(Collider& c) {
@@ -676,11 +813,16 @@ void PhysicsWorld::colliderTriggerChanged(Collider& c) {
         refreshCollider(c);
         return;
     }
+    // Out of the broadphase and back, so that its pairs are judged again as trigger or solid pairs.
     b->trigger = c.isTrigger();
+    m->world.removeRigidBody(b->body);
     int flags = b->body->getCollisionFlags();
     flags = b->trigger ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                        : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->body->setCollisionFlags(flags);
+    m->world.addRigidBody(b->body);
+    if (b->kind == PhysicsBody::Kind::Dynamic && b->rigidbody && !b->rigidbody->m_useGravity)
+        b->body->setGravity(btVector3(0, 0, 0));
     b->body->activate(true);
 }
 
@@ -705,7 +847,8 @@ void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {
 }
 
 void PhysicsWorld::queueMove(Rigidbody& rb) {
-    if (rb.m_body && std::find(m->pendingMoves.begin(), m->pendingMoves.end(), rb.m_body) == m->pendingMoves.end())
+    if (rb.m_body &&
+        std::find(m->pendingMoves.begin(), m->pendingMoves.end(), rb.m_body) == m->pendingMoves.end())
         m->pendingMoves.push_back(rb.m_body);
 }
 

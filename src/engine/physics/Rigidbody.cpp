@@ -11,8 +11,12 @@ namespace te {
 
 namespace {
 
-btVector3 toBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 toBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 // The Bullet body when the physics moves this Rigidbody itself (not while it is kinematic).
 btRigidBody* dynamicBody(PhysicsBody* b) {
@@ -110,9 +114,15 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(toBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(toBt(f * m_mass)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(toBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(toBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(toBt(f * m_mass));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(toBt(f));
+            break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + toBt(f) * b->getLinearFactor());
             break;

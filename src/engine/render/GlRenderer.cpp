@@ -20,6 +20,9 @@ namespace {
 // GLSL 3.30 core; the bodies use nothing beyond GLSL ES 3.00, so swapping the first line ports them.
 const char* kVersion = "#version 330 core\n";
 
+// One source, compiled per look with defines, so each fragment runs only what its look needs (the
+// rasteriser is software: fragment work is the frame's cost). Lighting and fog are per vertex: the
+// faces of our meshes are flat, so per-vertex lighting is exact for them.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -33,64 +36,78 @@ layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform float uExtrude;
+uniform vec4 uColor;
+uniform float uBright;
+uniform vec3 uLightDir;
+uniform vec4 uTiling;
+uniform vec2 uFogRange;
 out vec4 vColor;
-out vec3 vNormal;
+#if defined(TEX) || defined(GRADIENT)
+#define HAS_UV
 out vec2 vUv;
-out float vDist;
+#endif
+#ifdef FOG
+out float vFog;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec3 n = mat3(m) * aNormal;
     vec4 w = m * vec4(aPos, 1.0);
+#ifdef FLAT
     // The outline shell grows along the direction from the centre, so the split faces of a cube
     // stay joined at its edges.
-    if (uExtrude != 0.0) {
-        vec3 dir = mat3(m) * aPos;
-        w.xyz += (dot(dir, dir) > 0.0 ? normalize(dir) : normalize(n)) * uExtrude;
-    }
-    gl_Position = uViewProj * w;
-    vNormal = n;
+    vec3 dir = mat3(m) * aPos;
+    w.xyz += (dot(dir, dir) > 0.0 ? normalize(dir) : normalize(mat3(m) * aNormal)) * uExtrude;
+    vColor = uColor;
+#elif defined(GRADIENT)
     vColor = aColor * iColor;
+#else
+    vColor = aColor * iColor * uColor;
+#ifdef LIT
+    vColor.rgb *= 0.55 + 0.45 * max(dot(normalize(mat3(m) * aNormal), uLightDir), 0.0);
+#endif
+    vColor.rgb += vec3(uBright);
+#endif
+    gl_Position = uViewProj * w;
+#ifdef GRADIENT
     vUv = aUv;
-    vDist = length((uView * w).xyz);
+#elif defined(TEX)
+    vUv = aUv * uTiling.xy + uTiling.zw;
+#endif
+#ifdef FOG
+    float d = length((uView * w).xyz);
+    vFog = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
+#endif
 }
 )";
 
 const char* kFragment = R"(
 precision highp float;
 in vec4 vColor;
-in vec3 vNormal;
+#if defined(TEX) || defined(GRADIENT)
 in vec2 vUv;
-in float vDist;
+#endif
+#ifdef FOG
+in float vFog;
+#endif
 uniform vec4 uColor;
 uniform vec4 uColorMid;
 uniform vec4 uColorTop;
-uniform int uMode;
-uniform float uBright;
-uniform int uUseTex;
 uniform sampler2D uTex;
-uniform vec4 uTiling;
-uniform vec3 uLightDir;
-uniform int uFog;
 uniform vec4 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec4 c;
-    if (uMode == 3) {
-        c = uColor;
-    } else if (uMode == 2) {
-        float t = clamp(vUv.y, 0.0, 1.0);
-        c = (t < 0.5 ? mix(uColor, uColorMid, t * 2.0) : mix(uColorMid, uColorTop, t * 2.0 - 1.0)) * vColor;
-    } else {
-        c = vColor * uColor;
-        if (uUseTex == 1) c *= texture(uTex, vUv * uTiling.xy + uTiling.zw);
-        if (uMode == 0) c.rgb *= 0.55 + 0.45 * max(dot(normalize(vNormal), uLightDir), 0.0);
-    }
-    c.rgb += vec3(uBright);
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - vDist) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
-        c.rgb = mix(uFogColor.rgb, c.rgb, f);
-    }
+#ifdef GRADIENT
+    float t = clamp(vUv.y, 0.0, 1.0);
+    vec4 c = (t < 0.5 ? mix(uColor, uColorMid, t * 2.0) : mix(uColorMid, uColorTop, t * 2.0 - 1.0)) * vColor;
+#else
+    vec4 c = vColor;
+#endif
+#ifdef TEX
+    c *= texture(uTex, vUv);
+#endif
+#ifdef FOG
+    c.rgb = mix(uFogColor.rgb, c.rgb, vFog);
+#endif
     fragColor = c;
 }
 )";
@@ -113,10 +130,10 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, clamp(vY, 0.0, 1.0)); }
 )";
 
-GLuint compile(GLenum type, const char* body) {
+GLuint compile(GLenum type, const char* body, const std::string& defines) {
     GLuint s = glCreateShader(type);
-    const char* src[2] = {kVersion, body};
-    glShaderSource(s, 2, src, nullptr);
+    const char* src[3] = {kVersion, defines.c_str(), body};
+    glShaderSource(s, 3, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -130,8 +147,8 @@ GLuint compile(GLenum type, const char* body) {
     return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, defines), f = compile(GL_FRAGMENT_SHADER, fs, defines);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -159,24 +176,53 @@ void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a);
 
 }  // namespace
 
-struct GlRenderer::Uniforms {
-    GLint viewProj, view, extrude, color, colorMid, colorTop, mode, bright, useTex, tex, tiling, lightDir, fog,
-        fogColor, fogRange;
-    GLint bgTop, bgBottom;
+enum ProgramFlag { kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kProgramVariants = 32 };
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tex, tiling, lightDir, fogColor, fogRange;
+    uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
 };
 
-GlRenderer::GlRenderer() : m_contextId(RenderContext::contextId()), m_u(std::make_unique<Uniforms>()) {
-    m_program = link(kVertex, kFragment);
+GlRenderer::GlRenderer() : m_contextId(RenderContext::contextId()) {
+    m_programs.resize(kProgramVariants);
     m_bgProgram = link(kBgVertex, kBgFragment);
-    m_ok = m_program && m_bgProgram;
+    // Build the plainest variant now, so a broken driver shows at once.
+    m_ok = m_bgProgram && program(kLit);
     if (!m_ok) return;
-    auto u = [&](const char* n) { return glGetUniformLocation(m_program, n); };
-    *m_u = Uniforms{u("uViewProj"), u("uView"),     u("uExtrude"), u("uColor"),   u("uColorMid"),
-                    u("uColorTop"), u("uMode"),     u("uBright"),  u("uUseTex"),  u("uTex"),
-                    u("uTiling"),   u("uLightDir"), u("uFog"),     u("uFogColor"), u("uFogRange"),
-                    glGetUniformLocation(m_bgProgram, "uTop"), glGetUniformLocation(m_bgProgram, "uBottom")};
+    m_bgTop = glGetUniformLocation(m_bgProgram, "uTop");
+    m_bgBottom = glGetUniformLocation(m_bgProgram, "uBottom");
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instanceVbo);
+}
+
+GlRenderer::Program* GlRenderer::program(int flags) {
+    auto& slot = m_programs[static_cast<size_t>(flags)];
+    if (slot) return slot->id ? slot.get() : nullptr;
+    slot = std::make_unique<Program>();
+    std::string defines;
+    if (flags & kLit) defines += "#define LIT\n";
+    if (flags & kGradient) defines += "#define GRADIENT\n";
+    if (flags & kFlat) defines += "#define FLAT\n";
+    if (flags & kTex) defines += "#define TEX\n";
+    if (flags & kFog) defines += "#define FOG\n";
+    slot->id = link(kVertex, kFragment, defines);
+    if (!slot->id) return nullptr;
+    auto u = [&](const char* n) { return glGetUniformLocation(slot->id, n); };
+    Program& p = *slot;
+    p.viewProj = u("uViewProj");
+    p.view = u("uView");
+    p.extrude = u("uExtrude");
+    p.color = u("uColor");
+    p.colorMid = u("uColorMid");
+    p.colorTop = u("uColorTop");
+    p.bright = u("uBright");
+    p.tex = u("uTex");
+    p.tiling = u("uTiling");
+    p.lightDir = u("uLightDir");
+    p.fogColor = u("uFogColor");
+    p.fogRange = u("uFogRange");
+    return slot.get();
 }
 
 GlRenderer::~GlRenderer() {
@@ -188,7 +234,8 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [k, c] : m_colors) glDeleteBuffers(1, &c.vbo);
     for (auto& [k, t] : m_textures) glDeleteTextures(1, &t.id);
-    if (m_program) glDeleteProgram(m_program);
+    for (auto& p : m_programs)
+        if (p && p->id) glDeleteProgram(p->id);
     if (m_bgProgram) glDeleteProgram(m_bgProgram);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
@@ -333,6 +380,30 @@ void GlRenderer::uploadInstances(const std::vector<RenderSystem::Batch>& batches
 int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outlinePass) {
     const Material& m = *b.material;
     const ShaderInfo& s = m.shaderInfo();
+    auto tex = !outlinePass && m.HasProperty("_MainTex") ? m.mainTexture() : nullptr;
+    if (tex && tex->image().empty()) tex = nullptr;
+    int flags = m_fog ? kFog : 0;
+    if (outlinePass)
+        flags |= kFlat;
+    else if (s.look == ShaderLook::Lit || s.look == ShaderLook::Outline)
+        flags |= kLit;
+    else if (s.look == ShaderLook::Gradient)
+        flags |= kGradient;
+    if (tex) flags |= kTex;
+    Program* p = program(flags);
+    if (!p) return 0;
+    glUseProgram(p->id);
+    if (p->cameraStamp != m_cameraStamp) {
+        p->cameraStamp = m_cameraStamp;
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
+        glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(m_view));
+        Vector3 light = glm::normalize(Vector3(0.35f, 1.0f, -0.6f));
+        glUniform3f(p->lightDir, light.x, light.y, light.z);
+        setColor(p->fogColor, m_fogColor);
+        glUniform2f(p->fogRange, m_fogRange.x, m_fogRange.y);
+        glUniform1i(p->tex, 0);
+    }
+
     GeoGl& g = geometry(b.mesh);
     glBindVertexArray(g.vao);
     if (b.perInstanceColor) {
@@ -349,26 +420,22 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + k * 16));
 
     if (outlinePass) {
-        glUniform1i(m_u->mode, 3);
-        setColor(m_u->color, m.getColor("_OutlineColor"));
-        glUniform1f(m_u->extrude, m.getFloat("_OutlineWidth"));
-        glUniform1f(m_u->bright, 0);
-        glUniform1i(m_u->useTex, 0);
+        setColor(p->color, m.getColor("_OutlineColor"));
+        glUniform1f(p->extrude, m.getFloat("_OutlineWidth"));
     } else {
-        int mode = s.look == ShaderLook::Lit || s.look == ShaderLook::Outline ? 0 : s.look == ShaderLook::Gradient ? 2 : 1;
-        glUniform1i(m_u->mode, mode);
-        setColor(m_u->color, m.getColor("_Color"));
-        setColor(m_u->colorMid, m.getColor("_ColorMid"));
-        setColor(m_u->colorTop, m.getColor("_ColorTop"));
-        glUniform1f(m_u->extrude, 0);
-        glUniform1f(m_u->bright, m.getFloat("_OverallBrightNess"));
-        auto tex = m.HasProperty("_MainTex") ? m.mainTexture() : nullptr;
-        glUniform1i(m_u->useTex, tex && !tex->image().empty() ? 1 : 0);
-        if (tex && !tex->image().empty()) {
+        setColor(p->color, m.getColor("_Color"));
+        if (flags & kGradient) {
+            setColor(p->colorMid, m.getColor("_ColorMid"));
+            setColor(p->colorTop, m.getColor("_ColorTop"));
+        }
+        glUniform1f(p->bright, m.getFloat("_OverallBrightNess"));
+        if (tex) {
             glActiveTexture(GL_TEXTURE0);
             texture(tex);
             Vector2 sc = m.mainTextureScale(), of = m.getTextureOffset("_MainTex");
-            glUniform4f(m_u->tiling, sc.x, sc.y, of.x, of.y);
+            glUniform4f(p->tiling, sc.x, sc.y, of.x, of.y);
+        } else {
+            glUniform4f(p->tiling, 1, 1, 0, 0);
         }
     }
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
@@ -388,8 +455,8 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
             glDisable(GL_CULL_FACE);
             glDisable(GL_BLEND);
             glUseProgram(m_bgProgram);
-            setColor(m_u->bgTop, cam.gradientTop);
-            setColor(m_u->bgBottom, cam.gradientBottom);
+            setColor(m_bgTop, cam.gradientTop);
+            setColor(m_bgBottom, cam.gradientBottom);
             glBindVertexArray(m_emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -402,20 +469,16 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
     }
     int calls = cam.clearFlags == Camera::ClearFlags::Gradient ? 1 : 0;
 
-    glUseProgram(m_program);
-    Matrix4 view = cam.viewMatrix();
-    Matrix4 vp = cam.projectionMatrix(float(w) / float(std::max(h, 1))) * view;
-    glUniformMatrix4fv(m_u->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(m_u->view, 1, GL_FALSE, glm::value_ptr(view));
-    Vector3 light = glm::normalize(Vector3(0.35f, 1.0f, -0.6f));
-    glUniform3f(m_u->lightDir, light.x, light.y, light.z);
-    glUniform1i(m_u->fog, cam.fog.enabled ? 1 : 0);
-    setColor(m_u->fogColor, cam.fog.color);
-    glUniform2f(m_u->fogRange, cam.fog.start, cam.fog.end);
-    glUniform1i(m_u->tex, 0);
+    // Camera uniforms go to each program the first time it is used for this camera.
+    ++m_cameraStamp;
+    m_view = cam.viewMatrix();
+    m_viewProj = cam.projectionMatrix(float(w) / float(std::max(h, 1))) * m_view;
+    m_fog = cam.fog.enabled;
+    m_fogColor = cam.fog.color;
+    m_fogRange = {cam.fog.start, cam.fog.end};
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     // Opaque first, then blended batches over them without writing depth.
@@ -432,10 +495,10 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (size_t i = 0; i < batches.size(); ++i) {
         const auto& b = batches[i];
         if (!b.material->shaderInfo().transparent() || b.count() == 0) continue;
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         calls += drawBatch(b, m_offsets[i], false);
     }
     // Leave a plain state for whoever draws next (the UI).

@@ -61,18 +61,27 @@ private:
     uint32_t texture(const std::shared_ptr<Texture>& tex);
     void collectGarbage();
 
+    struct Program;
+    /// The program for a combination of look flags, built on first use; null when it fails.
+    Program* program(int flags);
+
     bool m_ok = false;
     bool m_abandoned = false;
     uint64_t m_contextId = 0;
-    uint32_t m_program = 0, m_bgProgram = 0, m_emptyVao = 0, m_instanceVbo = 0;
+    std::vector<std::unique_ptr<Program>> m_programs;  // by flags
+    uint32_t m_bgProgram = 0, m_emptyVao = 0, m_instanceVbo = 0;
+    int m_bgTop = -1, m_bgBottom = -1;
+    uint64_t m_cameraStamp = 0;
+    Matrix4 m_view{1.0f}, m_viewProj{1.0f};
+    bool m_fog = false;
+    Color m_fogColor;
+    Vector2 m_fogRange{0, 1};
     size_t m_instanceCapacity = 0;
     std::vector<size_t> m_offsets;
     std::unordered_map<const Mesh::Geometry*, GeoGl> m_geos;
     std::unordered_map<const Mesh*, ColorGl> m_colors;
     std::unordered_map<const Texture*, TexGl> m_textures;
     int m_frames = 0;
-    struct Uniforms;
-    std::unique_ptr<Uniforms> m_u;
 };
 
 }  // namespace te

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -47,7 +48,12 @@ GameObject& child(Scene& scene, GameObject& parent, const char* name) {
 DialogLayer::DialogLayer(Scene& scene) : m_scene(scene) {}
 
 void DialogLayer::build() {
-    if (m_root) return;
+    if (m_root && m_blocker && m_busy && m_spinner && m_busyText && m_alertPanel && m_alertTitle && m_alertMessage &&
+        m_buttonRow)
+        return;
+    // Someone destroyed our objects (a scene reset that cleared every root): make them again.
+    if (GameObject* old = m_root.get()) m_scene.destroy(*old);
+    m_buttonObjects.clear();
     GameObject& root = m_scene.createObject("NativeDialogs");
     root.addComponent<Canvas>().sortOrder = std::numeric_limits<int>::max();
     m_root = &root;
@@ -99,11 +105,12 @@ void DialogLayer::build() {
     rrt.setAnchoredPosition({0, kGap});
     m_buttonRow = &row;
     m_alertPanel = &panel;
+    if (!m_alerts.empty()) presentFront();
     refresh();
 }
 
 void DialogLayer::refresh() {
-    if (!m_root) return;
+    if (!m_blocker || !m_busy || !m_alertPanel) return;
     const bool alert = !m_alerts.empty();
     m_blocker->setActive(m_busyShown || alert);
     m_busy->setActive(m_busyShown);
@@ -141,7 +148,8 @@ void DialogLayer::presentFront() {
     const Font& font = Font::defaultFont();
     const float inner = kAlertWidth - 2 * kPad;
     const float titleH = a.title.empty() ? 0 : TextLayout::build(font, a.title, kTitleSize, inner).height();
-    const float msgH = a.message.empty() ? 0 : TextLayout::build(font, a.message, kMessageSize, inner).height();
+    const float msgH =
+        a.message.empty() ? 0 : TextLayout::build(font, a.message, kMessageSize, inner).height();
     float y = -kPad;
     for (auto [label, text, h] : {std::tuple{m_alertTitle.get(), &a.title, titleH},
                                   std::tuple{m_alertMessage.get(), &a.message, msgH}}) {
@@ -204,6 +212,12 @@ bool DialogLayer::dismiss() {
     return true;
 }
 
+bool DialogLayer::dismissByBackKey() {
+    if (m_alerts.empty()) return false;
+    m_backKeyFrame = Time::frameCount();
+    return dismiss();
+}
+
 std::vector<Button*> DialogLayer::alertButtons() const {
     std::vector<Button*> out;
     for (auto& r : m_buttonObjects)
@@ -212,6 +226,7 @@ std::vector<Button*> DialogLayer::alertButtons() const {
 }
 
 void DialogLayer::update(float unscaledDt) {
+    if ((m_busyShown || !m_alerts.empty()) && (!m_root || !m_blocker)) build();
     if (!m_busyShown || !m_spinner) return;
     m_spinAngle = std::fmod(m_spinAngle - 360.0f * unscaledDt, 360.0f);
     m_spinner->transform().setLocalEulerAngles({0, 0, m_spinAngle});

@@ -46,6 +46,10 @@ public:
     bool pressButton(size_t index);
     /// Closes the alert on screen as the back key does, then runs its onDismiss.
     bool dismiss();
+    /// The back key closed the alert on screen (the UI system calls this on the key's release).
+    bool dismissByBackKey();
+    /// Frame number of the last back key that closed an alert (-1: none).
+    int backKeyFrame() const { return m_backKeyFrame; }
 
     /// The object holding the dialogs' widgets (created on first use), for tests and the bot.
     GameObject* root() const { return m_root.get(); }
@@ -68,6 +72,7 @@ private:
     std::deque<Alert> m_alerts;
     bool m_busyShown = false;
     float m_spinAngle = 0;
+    int m_backKeyFrame = -1;
 };
 
 }  // namespace te

@@ -15,7 +15,7 @@ namespace te {
 class Font {
 public:
     struct Glyph {
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;             ///< atlas texture coordinates
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;            ///< atlas texture coordinates
         float xoff = 0, yoff = 0, xoff2 = 0, yoff2 = 0;  ///< quad from the pen position, y down
         float advance = 0;
     };

@@ -1,6 +1,7 @@
 #include "engine/ui/NativeDialogs.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UiSystem.h"
 
 namespace te {
@@ -30,7 +31,8 @@ bool NativeDialogs::isBusyIndicatorShown() {
 }
 void NativeDialogs::showAlert(std::string title, std::string message, std::vector<AlertButton> buttons,
                               std::function<void()> onDismiss) {
-    if (auto* l = layer()) l->showAlert({std::move(title), std::move(message), std::move(buttons), std::move(onDismiss)});
+    if (auto* l = layer())
+        l->showAlert({std::move(title), std::move(message), std::move(buttons), std::move(onDismiss)});
 }
 bool NativeDialogs::isAlertShown() {
     const DialogLayer* l = existingLayer();
@@ -44,6 +46,11 @@ bool NativeDialogs::pressAlertButton(size_t index) {
     auto* l = layer();
     return l && l->pressButton(index);
 }
+bool NativeDialogs::backKeyTakenThisFrame() {
+    const DialogLayer* l = existingLayer();
+    return l && l->backKeyFrame() == Time::frameCount();
+}
+
 bool NativeDialogs::dismissAlert() {
     auto* l = layer();
     return l && l->dismiss();

@@ -30,6 +30,9 @@ public:
     static bool pressAlertButton(size_t index);
     /// Closes the alert on screen as the back key does.
     static bool dismissAlert();
+    /// True in the frame whose back key closed an alert: other back-key handlers should then
+    /// ignore that key press (the player meant the alert).
+    static bool backKeyTakenThisFrame();
 };
 
 }  // namespace te

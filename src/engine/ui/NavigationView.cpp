@@ -21,12 +21,15 @@ void NavigationView::OnEnable() {
 }
 
 void NavigationView::OnDisable() {
-    if (!m_switching) m_state = State::Hidden;
+    if (m_switching) return;
+    if (m_state == State::Hiding) interactable = m_savedInteractable;
+    m_state = State::Hidden;
 }
 
 void NavigationView::show() {
     if (m_state == State::Visible || m_state == State::Showing) return;
     const bool wasHiding = m_state == State::Hiding;
+    if (wasHiding) interactable = m_savedInteractable;
     m_stateSet = true;
     m_state = State::Showing;
     m_elapsed = wasHiding ? showDuration * alpha : 0.0f;
@@ -42,6 +45,8 @@ void NavigationView::hide() {
     if (m_state == State::Hidden || m_state == State::Hiding) return;
     m_stateSet = true;
     m_state = State::Hiding;
+    m_savedInteractable = interactable;
+    interactable = false;
     m_elapsed = hideDuration * (1.0f - alpha);
     onHideStarted.invoke();
     if (hideDuration <= 0 || !gameObject().activeInHierarchy()) finishHide();
@@ -55,6 +60,7 @@ void NavigationView::finishShow() {
 
 void NavigationView::finishHide() {
     m_state = State::Hidden;
+    interactable = m_savedInteractable;
     m_switching = true;
     gameObject().setActive(false);
     m_switching = false;

@@ -7,7 +7,8 @@ namespace te {
 /// A screen or panel that navigation buttons show and hide (the menu, the gameplay HUD). Showing
 /// activates its object and fades its alpha in; hiding fades it out and then deactivates the
 /// object. The fades run on the real clock; a duration of 0 switches at once. Each step is
-/// reported, so that other code can follow the view's animations.
+/// reported, so that other code can follow the view's animations. A view on its way out takes no
+/// clicks.
 class NavigationView : public CanvasGroup {
 public:
     enum class State { Hidden, Showing, Visible, Hiding };
@@ -39,6 +40,7 @@ private:
     State m_state = State::Hidden;
     bool m_stateSet = false;
     bool m_switching = false;
+    bool m_savedInteractable = true;
     float m_elapsed = 0;
 };
 

@@ -94,6 +94,21 @@ UiFrame RectTransform::childFrame(const UiFrame& parent, const GameObject& go, c
     return f;
 }
 
+void RectTransform::setScreenPosition(Vector2 screen) {
+    const Transform* parent = transform().parent();
+    UiFrame pf;
+    if (parent) {
+        pf = frameOf(parent->gameObject());
+    } else {
+        pf.rect.max = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    }
+    if (std::fabs(glm::determinant(pf.toScreen)) < 1e-12f) return;  // a parent scaled to nothing
+    const glm::vec3 local = glm::inverse(pf.toScreen) * glm::vec3(screen, 1.0f);
+    const Vector2 psize = pf.rect.size();
+    const Vector2 aMin = pf.rect.min + anchorMin * psize, aMax = pf.rect.min + anchorMax * psize;
+    setAnchoredPosition(Vector2(local.x, local.y) - (aMin + (aMax - aMin) * pivot));
+}
+
 UiFrame RectTransform::frameOf(const GameObject& go) {
     // Walk up to the nearest canvas, then compose the frames back down.
     std::vector<const GameObject*> chain;

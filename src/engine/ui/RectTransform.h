@@ -58,6 +58,10 @@ public:
     static UiFrame frameOf(const GameObject& go);
     /// This widget's frame.
     UiFrame frame() const { return frameOf(gameObject()); }
+    /// Where the pivot is on the screen, in pixels.
+    Vector2 screenPosition() const { return frame().screenPoint({0, 0}); }
+    /// Moves the widget so that its pivot lands on a screen point (e.g. a coin flying to a label).
+    void setScreenPosition(Vector2 screen);
 };
 
 }  // namespace te

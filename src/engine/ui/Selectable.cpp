@@ -34,7 +34,10 @@ void Selectable::pointerClick() {
 }
 
 void Selectable::updateTint() {
-    if (Graphic* g = targetGraphic.get()) g->tint = !m_interactable ? disabledTint : m_pressed ? pressedTint : normalTint;
+    // The graphic may have been added after this component.
+    if (!targetGraphic) targetGraphic = getComponent<Graphic>();
+    if (Graphic* g = targetGraphic.get())
+        g->tint = !m_interactable ? disabledTint : m_pressed ? pressedTint : normalTint;
 }
 
 }  // namespace te

@@ -15,7 +15,9 @@ std::atomic<uint64_t> g_nextSpriteId{0};
 // A picture larger than this is refused rather than allocated (a damaged or hostile file).
 constexpr uint32_t kMaxSide = 8192;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 Sprite::Sprite(int w, int h, std::vector<uint8_t> px)
@@ -48,7 +50,8 @@ Sprite::Load Sprite::decodePng(const void* data, size_t size, const std::string&
     spng_ihdr ihdr{};
     if (int e = spng_get_ihdr(ctx, &ihdr)) return fail(e);
     std::vector<uint8_t> px(outSize);
-    if (int e = spng_decode_image(ctx, px.data(), px.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return fail(e);
+    if (int e = spng_decode_image(ctx, px.data(), px.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+        return fail(e);
     spng_ctx_free(ctx);
     return {fromPixels(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), std::move(px)), {}};
 }

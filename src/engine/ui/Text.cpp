@@ -5,7 +5,9 @@
 
 namespace te {
 
-const TextLayout& Text::layout() const { return layoutFor(RectTransform::frameOf(gameObject()).rect.width()); }
+const TextLayout& Text::layout() const {
+    return layoutFor(RectTransform::frameOf(gameObject()).rect.width());
+}
 
 const TextLayout& Text::layoutFor(float width) const {
     if (width != m_layoutWidth || fontSize != m_layoutSize || lineSpacing != m_layoutSpacing ||

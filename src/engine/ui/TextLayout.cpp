@@ -103,8 +103,8 @@ int TextLayout::spriteCount() const {
     return n;
 }
 
-TextLayout TextLayout::build(const Font& font, std::string_view text, float fontSize, float maxWidth, bool wrap,
-                             float lineSpacing) {
+TextLayout TextLayout::build(const Font& font, std::string_view text, float fontSize, float maxWidth,
+                             bool wrap, float lineSpacing) {
     TextLayout out;
     out.fontSize = fontSize;
     out.scale = fontSize / font.bakeSize();

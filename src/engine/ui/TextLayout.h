@@ -12,9 +12,9 @@ class Font;
 
 struct TextLayout {
     struct Glyph {
-        char32_t cp = 0;       ///< the code point; 0 for an icon
-        int sprite = -1;       ///< icon index, or -1 for a letter
-        float x = 0;           ///< pen position from the line's left edge
+        char32_t cp = 0;  ///< the code point; 0 for an icon
+        int sprite = -1;  ///< icon index, or -1 for a letter
+        float x = 0;      ///< pen position from the line's left edge
         float advance = 0;
     };
     struct Line {
@@ -25,7 +25,7 @@ struct TextLayout {
     };
 
     std::vector<Line> lines;
-    float scale = 1;       ///< font units to layout units (fontSize / the font's baked size)
+    float scale = 1;  ///< font units to layout units (fontSize / the font's baked size)
     float fontSize = 0;
     float lineHeight = 0;  ///< baseline to baseline
     float ascent = 0;      ///< top of a line to its baseline

@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
+#include "engine/ui/RectTransform.h"
 
 namespace te {
 
@@ -23,14 +24,19 @@ struct UiBatch {
     const Sprite* sprite = nullptr;
     uint32_t first = 0;
     uint32_t count = 0;
+    bool clipped = false;
+    UiRect clip;  ///< screen pixels the batch is cut to, when clipped
 };
 
 class UiDrawList {
 public:
     /// Empties the list, keeping its memory.
     void clear();
+    /// Cuts the quads added from now on to a screen rectangle (null: no cut).
+    void setClip(const UiRect* clip);
     /// Adds a quad given by its corners (bottom left, bottom right, top right, top left).
-    void addQuad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const Color& color, const Sprite* sprite);
+    void addQuad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const Color& color,
+                 const Sprite* sprite);
 
     const std::vector<UiVertex>& vertices() const { return m_vertices; }
     const std::vector<UiBatch>& batches() const { return m_batches; }
@@ -39,6 +45,8 @@ public:
 private:
     std::vector<UiVertex> m_vertices;
     std::vector<UiBatch> m_batches;
+    bool m_clipped = false;
+    UiRect m_clip;
 };
 
 }  // namespace te

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -82,6 +84,8 @@ struct UiRenderer::Gl {
     };
     std::unordered_map<uint64_t, SpriteTexture> sprites;
     uint64_t frame = 0;
+    uint64_t contextId = RenderContext::contextId();
+    bool orphaned = false;  // its context is gone: the names died with it
 
     Gl() {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -104,11 +108,14 @@ struct UiRenderer::Gl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
 
         const Font& f = Font::defaultFont();
@@ -117,7 +124,7 @@ struct UiRenderer::Gl {
 
     ~Gl() {
         // The context may already be gone (the window closed first); then GL names died with it.
-        if (!RenderContext::glAvailable()) return;
+        if (orphaned || !RenderContext::glAvailable() || contextId != RenderContext::contextId()) return;
         for (auto& [id, t] : sprites) glDeleteTextures(1, &t.texture);
         glDeleteTextures(1, &font);
         glDeleteBuffers(1, &vbo);
@@ -129,7 +136,9 @@ struct UiRenderer::Gl {
         if (!s) return font;
         auto it = sprites.find(s->id());
         if (it == sprites.end())
-            it = sprites.emplace(s->id(), SpriteTexture{makeTexture(s->width(), s->height(), s->pixels().data()), 0})
+            it = sprites
+                     .emplace(s->id(),
+                              SpriteTexture{makeTexture(s->width(), s->height(), s->pixels().data()), 0})
                      .first;
         it->second.lastUsed = frame;
         return it->second.texture;
@@ -149,6 +158,10 @@ UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::draw(const UiDrawList& list, int screenW, int screenH, int drawableW, int drawableH) {
+    if (m_gl && m_gl->contextId != RenderContext::contextId()) {
+        m_gl->orphaned = true;
+        m_gl.reset();
+    }
     if (!m_gl) m_gl = std::make_unique<Gl>();
     Gl& gl = *m_gl;
     ++gl.frame;
@@ -160,6 +173,7 @@ void UiRenderer::draw(const UiDrawList& list, int screenW, int screenH, int draw
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindFramebuffer(GL_FRAMEBUFFER, RenderContext::framebuffer());
         glViewport(0, 0, drawableW > 0 ? drawableW : screenW, drawableH > 0 ? drawableH : screenH);
         glUseProgram(gl.program);
         glUniform2f(gl.uScreen, static_cast<float>(screenW), static_cast<float>(screenH));
@@ -169,7 +183,22 @@ void UiRenderer::draw(const UiDrawList& list, int screenW, int screenH, int draw
         glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
         const auto bytes = static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex));
         glBufferData(GL_ARRAY_BUFFER, bytes, list.vertices().data(), GL_STREAM_DRAW);
+        // Clip rectangles are in screen units; the scissor wants drawable pixels.
+        const float sx =
+            static_cast<float>(drawableW > 0 ? drawableW : screenW) / static_cast<float>(screenW);
+        const float sy =
+            static_cast<float>(drawableH > 0 ? drawableH : screenH) / static_cast<float>(screenH);
         for (const UiBatch& b : list.batches()) {
+            if (b.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                const int x0 = static_cast<int>(std::floor(b.clip.min.x * sx));
+                const int y0 = static_cast<int>(std::floor(b.clip.min.y * sy));
+                const int x1 = static_cast<int>(std::ceil(b.clip.max.x * sx));
+                const int y1 = static_cast<int>(std::ceil(b.clip.max.y * sy));
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             glBindTexture(GL_TEXTURE_2D, gl.textureFor(b.sprite));
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         }
@@ -178,7 +207,10 @@ void UiRenderer::draw(const UiDrawList& list, int screenW, int screenH, int draw
         if (depth) glEnable(GL_DEPTH_TEST);
         if (cull) glEnable(GL_CULL_FACE);
         if (!blend) glDisable(GL_BLEND);
-        if (scissor) glEnable(GL_SCISSOR_TEST);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
     }
     gl.releaseIdle();
 }

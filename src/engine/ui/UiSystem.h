@@ -19,6 +19,7 @@ class Canvas;
 class Graphic;
 class Selectable;
 class TouchDetector;
+class ScrollRect;
 class DialogLayer;
 class UiRenderer;
 
@@ -35,8 +36,9 @@ public:
     /// What a press at a screen point would reach.
     struct Hit {
         GameObject* object = nullptr;  ///< the topmost raycast target, or null
-        Selectable* handler = nullptr;  ///< the selectable that would get the press (may be the touch detector)
-        bool interactable = false;      ///< the handler would act on it
+        Selectable* handler =
+            nullptr;                ///< the selectable that would get the press (may be the touch detector)
+        bool interactable = false;  ///< the handler would act on it
     };
     Hit hitTest(Vector2 screen);
 
@@ -53,20 +55,34 @@ public:
     uint64_t nextCanvasIndex() { return ++m_canvasCounter; }
 
 private:
+    /// Inherited down the hierarchy while collecting.
+    struct Context {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocks = true;
+        bool clipped = false;
+        UiRect clip;
+    };
     struct Item {
         GameObject* object;
         Graphic* graphic;
         UiFrame frame;
-        float alpha;
-        bool interactable;
-        bool blocks;
+        Context ctx;
     };
     struct Press {
         int pointer;
-        Ref<Selectable> target;
+        Ref<Selectable> target;  ///< may be null (a press on a scroll list's picture)
+        Ref<ScrollRect> scroll;  ///< the scroll list a drag moves, may be null
+        Vector2 start, last;
+        bool dragging = false;
     };
+    /// Where a press lands: the hit, plus the scroll list around it.
+    Hit hitTest(Vector2 screen, ScrollRect** scroll);
     void collect();
-    void walk(GameObject& go, const UiFrame& parent, float alpha, bool interactable, bool blocks);
+    void walk(GameObject& go, const UiFrame& frame, Context ctx);
+    bool pointerDown(const InputEvent& e);
+    bool pointerUp(const InputEvent& e);
+    void pointerMove(const InputEvent& e);
     TouchDetector* activeTouchDetector() const;
 
     Scene& m_scene;

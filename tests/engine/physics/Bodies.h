@@ -24,8 +24,12 @@ inline te::GameObject& box(te::Scene& s, const std::string& name, te::Vector3 po
     return go;
 }
 
-inline te::Rigidbody& rb(te::GameObject& go) { return *go.getComponent<te::Rigidbody>(); }
-inline te::BoxCollider& bc(te::GameObject& go) { return *go.getComponent<te::BoxCollider>(); }
+inline te::Rigidbody& rb(te::GameObject& go) {
+    return *go.getComponent<te::Rigidbody>();
+}
+inline te::BoxCollider& bc(te::GameObject& go) {
+    return *go.getComponent<te::BoxCollider>();
+}
 
 /// Records every OnTriggerEnter as the other object's name.
 struct TriggerLog : te::Component {

@@ -131,8 +131,9 @@ std::vector<float> runHeap(int steps) {
     box(s, "hole", {-2, 0.5f, -2}, Kind::Kinematic, {1, 1, 1}, true);
     std::vector<te::GameObject*> cubes;
     for (int i = 0; i < 27; ++i) {
-        auto& c = box(s, std::to_string(i), {static_cast<float>(i % 3) * 1.1f, 1.0f + static_cast<float>(i / 9) * 1.05f,
-                                             static_cast<float>((i / 3) % 3) * 1.1f},
+        auto& c = box(s, std::to_string(i),
+                      {static_cast<float>(i % 3) * 1.1f, 1.0f + static_cast<float>(i / 9) * 1.05f,
+                       static_cast<float>((i / 3) % 3) * 1.1f},
                       Kind::Dynamic);
         c.transform().setEulerAngles({0, static_cast<float>(i) * 7.0f, 0});
         cubes.push_back(&c);

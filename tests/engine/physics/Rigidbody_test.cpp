@@ -26,9 +26,12 @@ TEST(Rigidbody, ForceModesChangeVelocityAsTheirUnitsSay) {
         Vector3 expected;  // after one step of a (4, 0, 0) push
     };
     const Case cases[] = {
-        {te::ForceMode::VelocityChange, 0.5f, {4, 0, 0}},  {te::ForceMode::VelocityChange, 10.0f, {4, 0, 0}},
-        {te::ForceMode::Impulse, 0.5f, {8, 0, 0}},         {te::ForceMode::Impulse, 10.0f, {0.4f, 0, 0}},
-        {te::ForceMode::Force, 2.0f, {4 * kStep / 2, 0, 0}}, {te::ForceMode::Acceleration, 2.0f, {4 * kStep, 0, 0}},
+        {te::ForceMode::VelocityChange, 0.5f, {4, 0, 0}},
+        {te::ForceMode::VelocityChange, 10.0f, {4, 0, 0}},
+        {te::ForceMode::Impulse, 0.5f, {8, 0, 0}},
+        {te::ForceMode::Impulse, 10.0f, {0.4f, 0, 0}},
+        {te::ForceMode::Force, 2.0f, {4 * kStep / 2, 0, 0}},
+        {te::ForceMode::Acceleration, 2.0f, {4 * kStep, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 100 + static_cast<int>(c.mass));
@@ -116,7 +119,8 @@ TEST(Rigidbody, FrozenRotationAxesDoNotTurn) {
     te::SceneRunner r(kStep);
     auto& go = box(r.scene(), "b", {0, 0, 0}, Kind::Dynamic);
     rb(go).setUseGravity(false);
-    rb(go).setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationZ);
+    rb(go).setConstraints(te::RigidbodyConstraints::FreezeRotationX |
+                          te::RigidbodyConstraints::FreezeRotationZ);
     rb(go).setAngularVelocity({2, 2, 2});
     rb(go).AddForce({0, 0, 1}, te::ForceMode::VelocityChange);
     r.step(20);
@@ -153,4 +157,22 @@ TEST(Rigidbody, AddedOrRemovedAfterItsColliderChangesTheColliderKind) {
     const float y = go.transform().position().y;
     r.step(10);
     EXPECT_EQ(go.transform().position().y, y) << "static again";
+}
+
+TEST(Rigidbody, CollidersOnChildObjectsFollowTheBodyWithoutPushingIt) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    auto& body = box(s, "body", {0, 0, 0}, Kind::Dynamic);
+    rb(body).setUseGravity(false);
+    te::GameObject& blade = s.createObject("blade", &body.transform());
+    blade.transform().setLocalPosition({0.9f, 0, 0});  // overlaps the body's own box
+    blade.addComponent<te::BoxCollider>().setSize({0.5f, 2, 2});
+    auto& ball = box(s, "ball", {4, 0, 0}, Kind::Dynamic, {0.5f, 0.5f, 0.5f});
+    rb(ball).setUseGravity(false);
+    rb(body).setVelocity({2, 0, 0});
+    r.step(25);
+    EXPECT_NEAR(rb(body).velocity().x, 2.0f, 1e-3f) << "not held back by its own child";
+    EXPECT_NEAR(blade.transform().position().x, 1.9f, 0.05f);
+    r.step(75);
+    EXPECT_GT(ball.transform().position().x, 4.3f) << "the child's box pushes what it meets";
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiShowcase.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace te;
@@ -19,7 +20,8 @@ struct Bounds {
 };
 Bounds boundsOf(const UiDrawList& d) {
     Bounds b;
-    for (const UiVertex& v : d.vertices()) b.minX = std::min(b.minX, v.position.x), b.maxX = std::max(b.maxX, v.position.x);
+    for (const UiVertex& v : d.vertices())
+        b.minX = std::min(b.minX, v.position.x), b.maxX = std::max(b.maxX, v.position.x);
     return b;
 }
 }  // namespace
@@ -43,9 +45,12 @@ TEST(Image, FillAmountShowsThatShareOfTheWidth) {
         float minX, maxX;
     };
     const Case cases[] = {
-        {0.25f, Image::FillOrigin::Left, 1, 70, 170},   {1.0f, Image::FillOrigin::Left, 1, 70, 470},
-        {0.0f, Image::FillOrigin::Left, 0, 0, 0},       {1.7f, Image::FillOrigin::Left, 1, 70, 470},
-        {-0.5f, Image::FillOrigin::Left, 0, 0, 0},      {0.5f, Image::FillOrigin::Right, 1, 270, 470},
+        {0.25f, Image::FillOrigin::Left, 1, 70, 170},
+        {1.0f, Image::FillOrigin::Left, 1, 70, 470},
+        {0.0f, Image::FillOrigin::Left, 0, 0, 0},
+        {1.7f, Image::FillOrigin::Left, 1, 70, 470},
+        {-0.5f, Image::FillOrigin::Left, 0, 0, 0},
+        {0.5f, Image::FillOrigin::Right, 1, 270, 470},
         {std::nanf(""), Image::FillOrigin::Right, 1, 270, 470},  // ignored: the last value stays
     };
     for (const Case& c : cases) {
@@ -92,6 +97,17 @@ TEST(Image, DrawOrderFollowsHierarchyAndAlphaMultipliesDown) {
     EXPECT_EQ(d.batches()[1].sprite, sprite.get());
     EXPECT_FLOAT_EQ(d.vertices()[0].color.a, 0.25f);  // 0.5 colour x 0.5 group
     EXPECT_FLOAT_EQ(d.vertices()[6].color.a, 0.5f);   // the coin under the group
+}
+
+TEST(UiShowcase, BuildsAHudWhoseBarRuns) {
+    SceneRunner runner(0.1f);
+    GameObject& root = UiShowcase::build(runner.scene());
+    runner.runFor(1.0f);
+    Image* fill = runner.scene().find("Fill")->getComponent<Image>();
+    EXPECT_NEAR(fill->fillAmount(), 0.25f, 0.03f);
+    Text* coins = runner.scene().find("Coins")->getComponent<Text>();
+    EXPECT_EQ(coins->layout().spriteCount(), 1);
+    EXPECT_NE(root.getComponent<Canvas>(), nullptr);
 }
 
 TEST(Sprite, PngFilesLoadOrReportWhy) {

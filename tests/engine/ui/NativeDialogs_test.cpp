@@ -55,9 +55,10 @@ TEST_F(DialogFixture, BusyIndicatorTakesEveryPressWhileShown) {
 }
 
 TEST_F(DialogFixture, AlertButtonsCloseItThenRunTheirCallback) {
-    NativeDialogs::showAlert("Sorry, video not available right now", "",
-                             {{"OK", [&] { log.push_back("ok " + std::to_string(NativeDialogs::isAlertShown())); }},
-                              {"Retry", [&] { log.push_back("retry"); }}});
+    NativeDialogs::showAlert(
+        "Sorry, video not available right now", "",
+        {{"OK", [&] { log.push_back("ok " + std::to_string(NativeDialogs::isAlertShown())); }},
+         {"Retry", [&] { log.push_back("retry"); }}});
     ASSERT_TRUE(NativeDialogs::isAlertShown());
     EXPECT_EQ(NativeDialogs::currentAlert()->title, "Sorry, video not available right now");
     runner.tap({270, 50});  // outside the panel: the dimming layer takes it
@@ -75,13 +76,16 @@ TEST_F(DialogFixture, AlertButtonsCloseItThenRunTheirCallback) {
 TEST_F(DialogFixture, AlertsQueueAndTheBackKeyDismisses) {
     int dismissed = 0;
     NativeDialogs::showAlert("first", "one", {}, [&] { ++dismissed; });
-    NativeDialogs::showAlert("second", "two", {{"Close", nullptr}, {"Again", [&] {
-                                                    NativeDialogs::showAlert("third", "");
-                                                }}});
+    NativeDialogs::showAlert("second", "two",
+                             {{"Close", nullptr}, {"Again", [&] { NativeDialogs::showAlert("third", ""); }}});
     ASSERT_EQ(NativeDialogs::currentAlert()->buttons.size(), 1u);  // no buttons given: one "OK"
     EXPECT_EQ(NativeDialogs::currentAlert()->buttons[0].label, "OK");
-    runner.keyPress(Key::Escape);
+    scene.input().push({InputEvent::Type::KeyUp, {0, 0}, 0, Key::Escape});
+    runner.step();
     EXPECT_EQ(dismissed, 1);
+    EXPECT_TRUE(NativeDialogs::backKeyTakenThisFrame());  // so the screen beneath ignores it
+    runner.step();
+    EXPECT_FALSE(NativeDialogs::backKeyTakenThisFrame());
     ASSERT_TRUE(NativeDialogs::isAlertShown());
     EXPECT_EQ(NativeDialogs::currentAlert()->title, "second");
     EXPECT_EQ(scene.system<UiSystem>().dialogs().alertButtons().size(), 2u);
@@ -92,7 +96,22 @@ TEST_F(DialogFixture, AlertsQueueAndTheBackKeyDismisses) {
     EXPECT_FALSE(NativeDialogs::isAlertShown());
     runner.keyPress(Key::Escape);  // nothing open: the key is not taken
     EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(NativeDialogs::backKeyTakenThisFrame());
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DialogFixture, DialogsComeBackAfterTheirObjectsWereDestroyed) {
+    NativeDialogs::showAlert("kept", "");
+    scene.destroy(*scene.find("NativeDialogs"));  // a reset that clears every root object
+    runner.step();
+    ASSERT_TRUE(NativeDialogs::isAlertShown());
+    runner.step();  // the layer is built again, with the alert on it
+    EXPECT_NE(scene.find("NativeDialogs"), nullptr);
+    NativeDialogs::showBusyIndicator();
+    ASSERT_EQ(scene.system<UiSystem>().dialogs().alertButtons().size(), 1u);
+    runner.tap(buttonCentre(0));
+    EXPECT_FALSE(NativeDialogs::isAlertShown());
+    EXPECT_TRUE(NativeDialogs::isBusyIndicatorShown());
 }
 
 TEST(NativeDialogsWithoutScene, CallsDoNothing) {

@@ -56,11 +56,14 @@ TEST_F(NavFixture, TriggerClickSwitchesScreensAndViewsReportTheirFades) {
     runner.runFor(0.1f);
     EXPECT_NEAR(menu.alpha, 0.5f, 0.01f);
     EXPECT_NEAR(game.alpha, 0.5f, 0.01f);
+    EXPECT_FALSE(menu.interactable);  // a view on its way out takes no clicks
+    EXPECT_TRUE(game.interactable);
     runner.runFor(0.1f);
     EXPECT_EQ(log, (Log{"Menu hide", "Game show", "clicked", "Menu hidden", "Game shown"}));
     EXPECT_FALSE(menu.gameObject().activeSelf());
     EXPECT_EQ(menu.state(), NavigationView::State::Hidden);
     EXPECT_FLOAT_EQ(game.alpha, 1.0f);
+    EXPECT_TRUE(menu.interactable);
 
     // Showing a visible view or hiding a hidden one reports nothing.
     log.clear();

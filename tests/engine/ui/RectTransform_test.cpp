@@ -31,7 +31,7 @@ TEST(RectTransform, AnchorsPivotAndScreenScaling) {
     prt.setAnchoredPosition({0, -20});
     GameObject& icon = scene.createObject("Icon", &panel.transform());
     icon.addComponent<RectTransform>().place({1, 0.5f}, {60, 60}, {-10, 0});  // right edge, centred
-    GameObject& plain = scene.createObject("Plain", &panel.transform());  // no RectTransform: fills
+    GameObject& plain = scene.createObject("Plain", &panel.transform());      // no RectTransform: fills
     plain.transform().setLocalPosition({5, 0, 0});
 
     struct Case {
@@ -55,6 +55,13 @@ TEST(RectTransform, AnchorsPivotAndScreenScaling) {
         UiRect shifted = c.panel;
         shifted.min.x += 5 * s, shifted.max.x += 5 * s;
         expectRect(RectTransform::frameOf(plain).screenBounds(), shifted);
+        // Placing by screen point and reading it back agree under any scale.
+        auto* irt = icon.getComponent<RectTransform>();
+        const Vector2 old = irt->anchoredPosition();
+        irt->setScreenPosition({100, 200});
+        EXPECT_NEAR(irt->screenPosition().x, 100, 1e-3);
+        EXPECT_NEAR(irt->screenPosition().y, 200, 1e-3);
+        irt->setAnchoredPosition(old);
     }
 }
 

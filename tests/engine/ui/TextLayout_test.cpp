@@ -71,7 +71,7 @@ TEST(TextLayout, CoinMarkupIsOneGlyphAndOtherMarkupStaysText) {
     const Case cases[] = {
         {"<sprite=0>250", 1, {"<sprite=0>250"}},
         {"x2 <sprite=0>1.5K\n<sprite=0><sprite=0>", 3, {"x2 <sprite=0>1.5K", "<sprite=0><sprite=0>"}},
-        {"<sprite=1>5", 0, {"<sprite=1>5"}},       // only the coin exists
+        {"<sprite=1>5", 0, {"<sprite=1>5"}},                    // only the coin exists
         {"<sprite=>5 <sprite=0", 0, {"<sprite=>5 <sprite=0"}},  // broken markup is shown as written
     };
     for (const Case& c : cases) {

@@ -75,9 +75,12 @@ TEST_F(UiFixture, LaterSiblingsAndHigherCanvasesAreHitFirst) {
         const char* expect;
     };
     const Case cases[] = {
-        {"only A", {110, 110}, "A"},       {"overlap goes to B", {160, 160}, "B"},
-        {"only B", {340, 240}, "B"},       {"higher canvas", {450, 150}, "C"},
-        {"later canvas over E", {130, 610}, "D"}, {"E outside D", {105, 605}, "E"},
+        {"only A", {110, 110}, "A"},
+        {"overlap goes to B", {160, 160}, "B"},
+        {"only B", {340, 240}, "B"},
+        {"higher canvas", {450, 150}, "C"},
+        {"later canvas over E", {130, 610}, "D"},
+        {"E outside D", {105, 605}, "E"},
         {"nothing", {500, 900}, nullptr},
     };
     for (const Case& c : cases) {

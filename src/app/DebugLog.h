@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace tessera {
+
+/// Sends the engine's log lines to tessera.log in the data folder (replacing the previous run's)
+/// and, when verbose, to stderr as well, for as long as it lives.
+class DebugLog {
+public:
+    DebugLog(const std::string& dataDir, bool verbose);
+    ~DebugLog();
+    DebugLog(const DebugLog&) = delete;
+    DebugLog& operator=(const DebugLog&) = delete;
+
+    /// The log file's path; empty when it could not be opened (the stderr echo still works).
+    const std::string& path() const { return m_path; }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::FILE* file = nullptr;
+        bool verbose = false;
+    };
+    std::shared_ptr<Shared> m_shared;
+    std::string m_path;
+    int m_sink = 0;
+};
+
+}  // namespace tessera

@@ -1,0 +1,134 @@
+#include "app/Recorder.h"
+
+#include <climits>
+#include <ctime>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/OutsideRecorder.h"
+#include "engine/platform/WallClock.h"
+
+namespace tessera {
+
+struct Recorder::State {
+    explicit State(RecordingWriter w) : writer(std::move(w)) {}
+    RecordingWriter writer;
+    te::Scene* scene = nullptr;
+    RecordedFrame pending;
+    int64_t wallThisFrame = 0;
+    int frames = 0;
+    bool active = true;  // false once the Recorder is gone or the run quit
+    bool ok = true;
+
+    // The wall clock pinned for the coming frame: the system's time now.
+    void pinWallClock() {
+        te::WallClock::pin(std::nullopt);
+        wallThisFrame = te::WallClock::nowMs();
+        te::WallClock::pin(wallThisFrame);
+    }
+
+    void write(const RecordedFrame& f) {
+        if (!ok) return;
+        if (!writer.write(f.toJson())) {
+            ok = false;
+            te::Log::error("Recording {}: a write failed; the rest of this run is not recorded", writer.path());
+        }
+    }
+};
+
+namespace {
+
+using State = Recorder::State;
+
+// Sees input first (the lowest order) and what the application does between frames.
+class CaptureSystem : public te::SceneSystem {
+public:
+    explicit CaptureSystem(te::Scene&) {}
+    int order() const override { return INT_MIN; }
+    bool onInput(const te::InputEvent& e) override {
+        if (state && state->active) state->pending.inputs.push_back(e);
+        return false;
+    }
+    void onApplicationPause(bool paused) override {
+        if (state && state->active)
+            state->pending.before.push_back(paused ? RecordedFrame::Lifecycle::Pause : RecordedFrame::Lifecycle::Resume);
+    }
+    void onApplicationQuit() override {
+        if (state && state->active) state->pending.before.push_back(RecordedFrame::Lifecycle::Quit);
+    }
+    std::shared_ptr<State> state;
+};
+
+// Writes the frame after every other system's end of frame (only the tracer comes later), so that
+// outcomes recorded anywhere in the frame belong to it.
+class FlushSystem : public te::SceneSystem {
+public:
+    explicit FlushSystem(te::Scene&) {}
+    int order() const override { return INT_MAX - 1; }
+    void onEndOfFrame() override {
+        if (!state || !state->active) return;
+        RecordedFrame& f = state->pending;
+        const te::Clock& clock = state->scene->clock();
+        f.frame = clock.frameCount;
+        f.gameDt = clock.deltaTime;
+        f.realDt = clock.unscaledDeltaTime;
+        f.wallMs = state->wallThisFrame;
+        state->write(f);
+        ++state->frames;
+        f = RecordedFrame{};
+        state->pinWallClock();
+    }
+    void onApplicationQuit() override {
+        if (!state || !state->active) return;
+        state->pending.end = true;
+        state->write(state->pending);
+        state->pending = RecordedFrame{};
+        // Frames stepped after quitting are not part of the run the player saw.
+        state->active = false;
+        te::OutsideRecorder::stop();
+    }
+    std::shared_ptr<State> state;
+};
+
+std::string isoDate(int64_t ms) {
+    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return fmt::format("{}.{:03d}Z", buf, static_cast<int>(ms % 1000));
+}
+
+}  // namespace
+
+std::unique_ptr<Recorder> Recorder::start(te::Scene& scene, RecordingWriter writer, nlohmann::json header) {
+    auto state = std::make_shared<State>(std::move(writer));
+    state->scene = &scene;
+    state->pinWallClock();
+    header["t"] = "header";
+    header["version"] = kRecordingFormatVersion;
+    header["startWallMs"] = state->wallThisFrame;
+    header["startDate"] = isoDate(state->wallThisFrame);
+    if (!state->writer.write(header)) {
+        te::Log::error("Recording {}: the header could not be written", state->writer.path());
+        state->ok = false;
+    }
+    scene.system<CaptureSystem>().state = state;
+    scene.system<FlushSystem>().state = state;
+    std::weak_ptr<State> weak = state;
+    te::OutsideRecorder::startRecording([weak](std::string_view channel, const nlohmann::json& value) {
+        if (auto s = weak.lock(); s && s->active) s->pending.outcomes.emplace_back(std::string(channel), value);
+    });
+    return std::unique_ptr<Recorder>(new Recorder(std::move(state)));
+}
+
+Recorder::~Recorder() {
+    if (m_state->active) te::OutsideRecorder::stop();
+    m_state->active = false;
+    te::WallClock::pin(std::nullopt);
+}
+
+int Recorder::framesWritten() const { return m_state->frames; }
+bool Recorder::ok() const { return m_state->ok; }
+
+}  // namespace tessera

@@ -1,0 +1,255 @@
+#include "app/RecordingRun.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/Paths.h"
+#include "app/Replayer.h"
+#include "app/TraceProbes.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/CurlHttpClient.h"
+#include "engine/platform/OutsideRecorder.h"
+#include "engine/platform/RecordingHttpClient.h"
+#include "engine/platform/ReplayHttpClient.h"
+#include "engine/platform/WallClock.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace tessera {
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+json prefsSnapshot() {
+    json out = json::array();
+    for (const te::PlayerPrefs::Entry& e : te::PlayerPrefs::entries()) {
+        json j{{"k", te::OutsideRecorder::bytesToJson(e.key)}};
+        switch (e.type) {
+            case te::PlayerPrefs::Type::Int: j["int"] = e.intValue; break;
+            case te::PlayerPrefs::Type::Float: j["float"] = floatToJson(e.floatValue); break;
+            case te::PlayerPrefs::Type::String: j["str"] = te::OutsideRecorder::bytesToJson(e.stringValue); break;
+        }
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+bool restorePrefs(const json& snapshot, std::string& error) {
+    te::PlayerPrefs::deleteAll();
+    if (snapshot.is_null()) return true;
+    if (!snapshot.is_array()) return error = "the stored-settings snapshot is not a list", false;
+    for (const json& e : snapshot) {
+        const std::string key = e.is_object() && e.contains("k") ? te::OutsideRecorder::bytesFromJson(e["k"]) : "";
+        float f = 0;
+        if (key.empty()) return error = "a stored setting without a key: " + e.dump(), false;
+        if (e.contains("int") && e["int"].is_number_integer())
+            te::PlayerPrefs::setInt(key, static_cast<int>(e["int"].get<long long>()));
+        else if (e.contains("float") && floatFromJson(e["float"], f))
+            te::PlayerPrefs::setFloat(key, f);
+        else if (e.contains("str"))
+            te::PlayerPrefs::setString(key, te::OutsideRecorder::bytesFromJson(e["str"]));
+        else
+            return error = "the stored setting '" + key + "' has no readable value", false;
+    }
+    return true;
+}
+
+// A name a recording may give a scene data file: a plain *.json name, never a path.
+bool safeDataName(const std::string& n) {
+    return !n.empty() && n.size() < 200 && n.find('/') == std::string::npos &&
+           n.find('\\') == std::string::npos && n[0] != '.' && n.ends_with(".json");
+}
+
+std::string makeTempDir(const char* stem) {
+    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    return mkdtemp(tmpl.data()) ? tmpl : std::string{};
+}
+
+// The assets the replay reads: the shipped ones, with the scene data files the recording was made
+// with in place of today's.
+bool stageAssets(const AppOptions& o, const json& header, const fs::path& into, std::string& error) {
+    const std::string shipped = findAssetsDir(o);
+    std::error_code ec;
+    fs::create_directories(into / "data", ec);
+    if (ec) return error = "cannot create " + (into / "data").string() + ": " + ec.message(), false;
+    if (!shipped.empty()) {
+        for (const auto& entry : fs::directory_iterator(shipped, ec))
+            if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), into / entry.path().filename(), ec);
+    }
+    const json& files = header.contains("data") ? header["data"] : json::object();
+    if (!files.is_object()) return error = "the recording's scene data is not an object of files", false;
+    for (const auto& [name, content] : files.items()) {
+        if (!safeDataName(name)) return error = "the recording names a scene data file '" + name + "'", false;
+        const std::string bytes = te::OutsideRecorder::bytesFromJson(content);
+        if (!shipped.empty() && readFile(fs::path(shipped) / "data" / name) != bytes)
+            std::fprintf(stderr, "tessera: replay: %s differs from the shipped one; the recorded copy is used\n",
+                         name.c_str());
+        std::ofstream out(into / "data" / name, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return error = "cannot write " + (into / "data" / name).string(), false;
+    }
+    return true;
+}
+
+}  // namespace
+
+json makeRecordingHeader(const AppOptions& o) {
+    json h;
+    h["game"] = TESSERA_VERSION_STRING;
+    h["width"] = o.width;
+    h["height"] = o.height;
+    h["frameMode"] = o.headless ? "fixed" : "window";
+    if (o.headless) h["frameDt"] = floatToJson(o.frameDt);
+    h["options"] = {{"autoplay", o.autoplay}, {"levels", o.levels}, {"seconds", floatToJson(o.seconds)},
+                    {"catalog", o.catalogDir}, {"settingsServer", o.settingsServer}};
+    json data = json::object(), hashes = json::object();
+    if (const std::string assets = findAssetsDir(o); !assets.empty()) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::path(assets) / "data", ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            const std::string bytes = readFile(entry.path());
+            const std::string name = entry.path().filename().string();
+            data[name] = te::OutsideRecorder::bytesToJson(bytes);
+            hashes[name] = fmt::format("{:08x}", crc32(bytes));
+        }
+    }
+    h["data"] = std::move(data);
+    h["dataCrc32"] = std::move(hashes);
+    h["prefs"] = prefsSnapshot();
+    return h;
+}
+
+RunRecording::~RunRecording() {
+    m_recorder.reset();
+    te::HttpClient::setShared(nullptr);
+}
+
+std::unique_ptr<RunRecording> startRecording(const AppOptions& o, te::Scene& scene, std::string& error,
+                                             std::shared_ptr<te::HttpClient> http) {
+    if (o.record.empty()) return nullptr;
+    auto writer = RecordingWriter::create(o.record, error);
+    if (!writer) return nullptr;
+    if (!http) http = std::make_shared<te::CurlHttpClient>();
+    auto run = std::unique_ptr<RunRecording>(new RunRecording);
+    run->m_recorder = Recorder::start(scene, std::move(*writer), makeRecordingHeader(o));
+    if (!run->m_recorder->ok()) {
+        error = "cannot write the recording " + o.record;
+        return nullptr;
+    }
+    te::HttpClient::setShared(std::make_shared<te::RecordingHttpClient>(std::move(http)));
+    return run;
+}
+
+std::unique_ptr<FrameTracer> startTrace(const AppOptions& o, te::Scene& scene, std::string& error) {
+    if (o.trace.empty()) return nullptr;
+    TraceProbes::addGenericProbes();
+    return FrameTracer::start(scene, o.trace, error);
+}
+
+int runReplay(const AppOptions& options, const SceneBuilder& build) {
+    const Recording rec = Recording::load(options.replay);
+    if (rec.problem != Recording::Problem::None && rec.problem != Recording::Problem::Truncated) {
+        std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());
+        return 1;
+    }
+    if (rec.header.is_null()) {  // truncated inside the header: nothing to replay
+        std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());
+        return 1;
+    }
+
+    AppOptions o = options;
+    o.headless = true;
+    o.autoplay = false;  // the bot's touches are in the recording
+    o.record.clear();
+    o.width = rec.header.value("width", o.width);
+    o.height = rec.header.value("height", o.height);
+    if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
+
+    const std::string scratch = makeTempDir("tessera-replay");
+    if (scratch.empty()) {
+        std::fprintf(stderr, "tessera: replay: cannot create a temporary folder\n");
+        return 1;
+    }
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            te::PlayerPrefs::close();
+            te::OutsideRecorder::stop();
+            te::HttpClient::setShared(nullptr);
+            te::WallClock::pin(std::nullopt);
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{scratch};
+
+    std::string error;
+    if (!stageAssets(options, rec.header, fs::path(scratch) / "assets", error)) {
+        std::fprintf(stderr, "tessera: replay: %s: %s\n", options.replay.c_str(), error.c_str());
+        return 1;
+    }
+    o.assetsDir = (fs::path(scratch) / "assets").string();
+    o.dataDir = options.dataDir.empty() ? (fs::path(scratch) / "data").string() : options.dataDir;
+    const std::string dataDir = findDataDir(o);
+    if (dataDir.empty()) return 1;
+    const auto opened = te::PlayerPrefs::open(dataDir);
+    if (!opened.ok) {
+        std::fprintf(stderr, "tessera: replay: cannot open the stored settings in %s: %s\n", dataDir.c_str(),
+                     opened.message.c_str());
+        return 1;
+    }
+    if (!restorePrefs(rec.header.value("prefs", json()), error)) {
+        std::fprintf(stderr, "tessera: replay: %s: %s\n", options.replay.c_str(), error.c_str());
+        return 1;
+    }
+    te::PlayerPrefs::save();
+
+    te::OutsideRecorder::startReplay();
+    auto http = std::make_shared<te::ReplayHttpClient>();
+    te::HttpClient::setShared(http);
+    te::WallClock::pin(rec.header.value("startWallMs", int64_t{0}));
+
+    int frames = 0, divergences = 0;
+    double simSeconds = 0;
+    {
+        te::Scene scene;
+        scene.input().screenWidth = o.width;
+        scene.input().screenHeight = o.height;
+        auto tracer = startTrace(o, scene, error);
+        if (!o.trace.empty() && !tracer) {
+            std::fprintf(stderr, "tessera: replay: %s\n", error.c_str());
+            return 1;
+        }
+        build(scene, o);
+        Replayer replayer(scene, rec, http);
+        replayer.runToEnd();
+        frames = replayer.framesReplayed();
+        divergences = replayer.divergences() + http->mismatches();
+        simSeconds = scene.clock().realtime;
+    }
+    std::printf("replayed %d frames of %s, sim_s=%.3f\n", frames, options.replay.c_str(), simSeconds);
+    if (divergences)
+        std::fprintf(stderr, "tessera: replay: %d frames or requests differed from the recording (see the log)\n",
+                     divergences);
+    if (rec.problem == Recording::Problem::Truncated) {
+        std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace tessera

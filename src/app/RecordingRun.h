@@ -1,0 +1,55 @@
+#pragma once
+// The seams between a run of the game and its recording, trace and replay. GameRun calls each at
+// one place: startRecording and startTrace after the stored settings are open and before the
+// scene's objects are built; runReplay instead of the run when --replay is given.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/FrameTracer.h"
+#include "app/Recorder.h"
+
+namespace te {
+class Scene;
+class HttpClient;
+}  // namespace te
+
+namespace tessera {
+
+/// Builds the game's objects into a scene (the scene builder of the run).
+using SceneBuilder = std::function<void(te::Scene&, const AppOptions&)>;
+
+/// A run being recorded: the recorder, and the HTTP client that records every answer.
+class RunRecording {
+public:
+    /// Stops recording and gives the game its usual HTTP client back.
+    ~RunRecording();
+    Recorder& recorder() { return *m_recorder; }
+
+private:
+    friend std::unique_ptr<RunRecording> startRecording(const AppOptions&, te::Scene&, std::string&,
+                                                        std::shared_ptr<te::HttpClient>);
+    std::unique_ptr<Recorder> m_recorder;
+};
+
+/// The header of a recording of this run: versions, screen, frame-time mode, the scene data files
+/// of the assets folder and a snapshot of every stored setting (te::PlayerPrefs, open or not).
+nlohmann::json makeRecordingHeader(const AppOptions& options);
+
+/// Starts --record FILE (nullptr without --record). `http` is the client that really answers
+/// (libcurl when null). On failure: nullptr and the reason in `error`.
+std::unique_ptr<RunRecording> startRecording(const AppOptions& options, te::Scene& scene, std::string& error,
+                                             std::shared_ptr<te::HttpClient> http = nullptr);
+
+/// Starts --trace FILE with the generic probes (nullptr without --trace); failures as above.
+std::unique_ptr<FrameTracer> startTrace(const AppOptions& options, te::Scene& scene, std::string& error);
+
+/// --replay FILE: runs the recording headless from its snapshot (stored settings restored into
+/// --data-dir, else a temporary folder; scene data from the recording) and ends at its end.
+/// Returns the exit code: 1, with a message naming the file, frame and byte, for a recording that
+/// is unreadable, newer, corrupted (nothing replayed) or truncated (its whole frames replayed).
+int runReplay(const AppOptions& options, const SceneBuilder& build);
+
+}  // namespace tessera

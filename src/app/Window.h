@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace te {
+class Scene;
+}
+
+namespace tessera {
+
+/// The game's window: SDL with an OpenGL 3.3 core context (vsync off; the loop paces itself).
+/// The mouse is the single finger, Escape the back key; losing focus or being minimised pauses the
+/// application and coming back resumes it.
+class Window {
+public:
+    struct Options {
+        int width = 540, height = 960;
+        std::string title = "Tessera";
+        bool resizable = true;
+    };
+
+    /// Opens the window and makes its context current; nothing (with the reason on stderr) when it fails.
+    static std::unique_ptr<Window> open(const Options& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Hands this frame's window events to the scene's input and lifecycle; false once the window
+    /// has been asked to close.
+    bool pollEvents(te::Scene& scene);
+    /// Shows the frame drawn since the last swap.
+    void swap();
+    /// Sleeps until the next frame is due at `targetFps` (none when it is 0 or less) and returns the
+    /// real seconds since the previous call.
+    double pace(int targetFps);
+
+    int drawableWidth() const { return m_drawW; }
+    int drawableHeight() const { return m_drawH; }
+    bool paused() const { return m_focusLost || m_minimised; }
+
+private:
+    Window() = default;
+    void updateSize(te::Scene* scene);
+    void setPaused(te::Scene& scene, bool focusLost, bool minimised);
+
+    void* m_window = nullptr;
+    void* m_context = nullptr;
+    int m_winW = 0, m_winH = 0, m_drawW = 0, m_drawH = 0;
+    std::string m_title;
+    bool m_focusLost = false, m_minimised = false, m_pointerHeld = false, m_shown = false;
+    unsigned long long m_lastTick = 0, m_nextDue = 0;
+};
+
+}  // namespace tessera

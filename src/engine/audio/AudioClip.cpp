@@ -1,0 +1,113 @@
+#include "engine/audio/AudioClip.h"
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace te {
+
+namespace {
+std::atomic<uint64_t> g_nextClipId{0};
+
+uint32_t le32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+void put32(std::vector<uint8_t>& v, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+}
+void put16(std::vector<uint8_t>& v, uint16_t x) {
+    v.push_back(static_cast<uint8_t>(x));
+    v.push_back(static_cast<uint8_t>(x >> 8));
+}
+}  // namespace
+
+AudioClip::Load AudioClip::loadWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {nullptr, "cannot open sound '" + path + "'"};
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromWav(std::move(bytes), path);
+}
+
+AudioClip::Load AudioClip::fromWav(std::vector<uint8_t> bytes, std::string name) {
+    auto fail = [&](const std::string& why) {
+        return Load{nullptr, "sound '" + name + "' is not a usable WAV: " + why};
+    };
+    const size_t n = bytes.size();
+    if (n < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return fail("no RIFF/WAVE header");
+    int format = 0, channels = 0, bits = 0, blockAlign = 0;
+    uint32_t rate = 0;
+    bool haveFmt = false;
+    uint64_t dataBytes = 0;
+    bool haveData = false;
+    // Chunks are walked with every size checked against what is left, so a damaged header cannot
+    // send a read past the end.
+    for (size_t pos = 12; pos + 8 <= n;) {
+        const uint8_t* h = bytes.data() + pos;
+        const uint32_t size = le32(h + 4);
+        const size_t body = pos + 8;
+        const size_t avail = n - body;
+        if (std::memcmp(h, "fmt ", 4) == 0) {
+            if (size < 16 || avail < 16) return fail("short format chunk");
+            format = le16(h + 8);
+            channels = le16(h + 10);
+            rate = le32(h + 12);
+            blockAlign = le16(h + 20);
+            bits = le16(h + 22);
+            if (format == 0xFFFE && size >= 40 && avail >= 40)
+                format = le16(h + 32);  // extensible: sub-format
+            haveFmt = true;
+        } else if (std::memcmp(h, "data", 4) == 0) {
+            dataBytes = std::min<uint64_t>(size, avail);  // a truncated file plays what it has
+            haveData = true;
+            break;
+        }
+        if (size > avail) break;
+        pos = body + size + (size & 1);
+    }
+    if (!haveFmt) return fail("no format chunk");
+    if (!haveData) return fail("no data chunk");
+    if (format != 1 && format != 3) return fail("format " + std::to_string(format) + " is not PCM or float");
+    if (channels < 1 || channels > 8) return fail(std::to_string(channels) + " channels");
+    if (rate < 1000 || rate > 384000) return fail("sample rate " + std::to_string(rate));
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return fail(std::to_string(bits) + " bits per sample");
+    if (format == 3 && bits != 32) return fail("float samples of " + std::to_string(bits) + " bits");
+    if (blockAlign != channels * bits / 8) return fail("block size " + std::to_string(blockAlign));
+
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->m_name = std::move(name);
+    clip->m_bytes = std::move(bytes);
+    clip->m_rate = static_cast<int>(rate);
+    clip->m_channels = channels;
+    clip->m_bits = bits;
+    clip->m_frames = dataBytes / static_cast<uint64_t>(blockAlign);
+    clip->m_id = ++g_nextClipId;
+    return {clip, {}};
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, int channels,
+                                                  const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> w;
+    const auto dataSize = static_cast<uint32_t>(samples.size() * 2);
+    w.insert(w.end(), {'R', 'I', 'F', 'F'});
+    put32(w, 36 + dataSize);
+    w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(w, 16);
+    put16(w, 1);
+    put16(w, static_cast<uint16_t>(channels));
+    put32(w, static_cast<uint32_t>(sampleRate));
+    put32(w, static_cast<uint32_t>(sampleRate * channels * 2));
+    put16(w, static_cast<uint16_t>(channels * 2));
+    put16(w, 16);
+    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    put32(w, dataSize);
+    for (int16_t s : samples) put16(w, static_cast<uint16_t>(s));
+    return fromWav(std::move(w), std::move(name)).clip;
+}
+
+}  // namespace te

@@ -1,0 +1,51 @@
+#pragma once
+// A sound: WAV data (PCM 8, 16, 24 or 32 bit, or 32-bit float) kept as the file's bytes, with the
+// format read from its header. The device backend decodes the bytes; the silent backend only
+// needs the length.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace te {
+
+class AudioClip {
+public:
+    /// Outcome of a load: a clip, or null and a message naming the source and the problem.
+    struct Load {
+        std::shared_ptr<AudioClip> clip;
+        std::string error;
+    };
+
+    /// Reads a WAV file.
+    [[nodiscard]] static Load loadWav(const std::string& path);
+    /// Reads WAV data held in memory; `name` names the clip in logs and records.
+    [[nodiscard]] static Load fromWav(std::vector<uint8_t> bytes, std::string name);
+    /// A clip of 16-bit samples (interleaved when stereo), for synthesized sounds.
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
+                                                  const std::vector<int16_t>& samples);
+
+    const std::string& name() const { return m_name; }
+    int sampleRate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    int bitsPerSample() const { return m_bits; }
+    uint64_t frames() const { return m_frames; }
+    /// Seconds.
+    float length() const {
+        return m_rate ? static_cast<float>(static_cast<double>(m_frames) / m_rate) : 0.0f;
+    }
+    /// The whole WAV file, header included.
+    const std::vector<uint8_t>& wavBytes() const { return m_bytes; }
+    /// Unique for the life of the process; backends key their decoded copies by it.
+    uint64_t id() const { return m_id; }
+
+private:
+    AudioClip() = default;
+    std::string m_name;
+    std::vector<uint8_t> m_bytes;
+    int m_rate = 0, m_channels = 0, m_bits = 0;
+    uint64_t m_frames = 0;
+    uint64_t m_id = 0;
+};
+
+}  // namespace te

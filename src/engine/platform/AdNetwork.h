@@ -1,0 +1,150 @@
+#pragma once
+// The local ad network behind the game's ad mediation layer. Loads fill after a configured delay
+// with a configured fill rate; a shown interstitial or rewarded video is a full-screen placeholder
+// with a countdown (drawn by the UI layer from showing()); a rewarded video pays out when its
+// countdown ends. Tests turn autoFill off and drive it by script (fill, fail, payOut, close).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/math/Color.h"
+
+namespace te {
+
+class Scene;
+
+/// What the network reports at initialisation about the consent dialog.
+enum class ConsentDialogState { Unknown = 0, Applies = 1, DoesNotApply = 2 };
+enum class AdFormat { Banner = 0, Interstitial = 1, Rewarded = 2 };
+enum class AdBannerPosition { Top = 0, Bottom = 1 };
+
+struct AdFormatConfig {
+    float fillDelaySeconds = 1.0f;  ///< real-clock seconds from a load request to its answer
+    float fillRate = 1.0f;          ///< 0 … 1: share of loads that fill
+};
+
+struct AdNetworkConfig {
+    float initDelaySeconds = 0.5f;  ///< from initialize() to onInitialized
+    ConsentDialogState consentState = ConsentDialogState::DoesNotApply;
+    std::map<std::string, std::string> variables;  ///< A/B variables, name → text
+    AdFormatConfig banner, interstitial, rewarded;
+    float interstitialSeconds = 5.0f;  ///< countdown before the close button
+    float rewardedSeconds = 15.0f;     ///< countdown until the reward is earned
+    bool autoFill = true;              ///< false: loads wait for fill()/fail()
+    bool autoClose = false;            ///< close a placeholder as soon as its countdown ends (headless runs)
+    uint32_t seed = 1;  ///< fill-rate draws; own generator, so the game's random stays untouched
+};
+
+class AdNetwork : public SceneSystem {
+public:
+    /// The placeholder on screen.
+    struct Showing {
+        AdFormat format;
+        std::string unit;
+        float remaining;  ///< countdown seconds left
+        bool rewarded;    ///< the reward was paid
+    };
+    struct Banner {
+        std::string unit;
+        AdBannerPosition position;
+        Color background;
+        bool loaded;
+        bool visible;
+    };
+
+    explicit AdNetwork(Scene& scene);
+    int order() const override { return 50; }
+
+    /// Replaces the configuration; takes effect for later requests.
+    void configure(AdNetworkConfig config);
+    const AdNetworkConfig& config() const { return m_config; }
+
+    /// Starts initialisation with the publisher's key; onInitialized follows after the delay. Once only.
+    void initialize(std::string_view sdkKey);
+    bool isInitialized() const { return m_initialized; }
+    const std::string& sdkKey() const { return m_sdkKey; }
+    /// Consent as last passed on by the game; nullopt until then.
+    void setHasUserConsent(bool consent) { m_consent = consent; }
+    std::optional<bool> hasUserConsent() const { return m_consent; }
+    /// An A/B variable, or nullopt when the configuration has none of that name.
+    std::optional<std::string> variable(std::string_view name) const;
+
+    /// Requests an ad; ignored while one of that format is loading or loaded, or before initialisation.
+    void loadInterstitial(std::string_view unit);
+    void loadRewarded(std::string_view unit);
+    bool isInterstitialReady(std::string_view unit) const;
+    bool isRewardedReady(std::string_view unit) const;
+    /// Shows the loaded ad as a placeholder; logged and ignored when none is ready or one is showing.
+    void showInterstitial(std::string_view unit);
+    void showRewarded(std::string_view unit);
+
+    /// Creates the banner and starts its load; ignored while a banner exists.
+    void createBanner(std::string_view unit, AdBannerPosition position, Color background);
+    void showBanner(std::string_view unit);
+    void hideBanner(std::string_view unit);
+    void destroyBanner(std::string_view unit);
+    void showMediationDebugger() { ++m_debuggerOpened; }
+    int debuggerOpened() const { return m_debuggerOpened; }
+
+    const std::optional<Showing>& showing() const { return m_showing; }
+    const std::optional<Banner>& banner() const { return m_banner; }
+    /// Load requests received so far, per format (tests check that nothing was asked).
+    int loadRequests(AdFormat f) const { return m_loadRequests[static_cast<int>(f)]; }
+
+    // Script: what a test (or the overlay's buttons) does to the network.
+    /// Answers the pending load of that format now: filled.
+    void fill(AdFormat f);
+    /// Answers the pending load of that format now: no fill.
+    void fail(AdFormat f);
+    /// Ends the countdown of the shown placeholder now (a rewarded one pays out).
+    void payOut();
+    /// The close button: hides the placeholder (a rewarded one closed early pays nothing).
+    void close();
+    /// A click on the shown placeholder, or on the banner when nothing is shown.
+    void click();
+    bool isLoading(AdFormat f) const { return m_slots[static_cast<int>(f)].loading; }
+
+    // Events, raised on the main thread in the frame they happen.
+    Event<ConsentDialogState> onInitialized;
+    Event<> onBannerLoaded, onBannerLoadFailed, onBannerClicked;
+    Event<> onInterstitialLoaded, onInterstitialLoadFailed, onInterstitialDisplayed, onInterstitialHidden,
+        onInterstitialClicked;
+    Event<> onRewardedLoaded, onRewardedLoadFailed, onRewardedDisplayed, onRewardedHidden, onRewardedClicked;
+    /// The reward was earned: label and amount of the ad unit's reward.
+    Event<const std::string&, int> onRewardReceived;
+
+    void onUpdate(float dt, float unscaledDt) override;
+
+private:
+    struct Slot {
+        std::string unit;
+        bool loading = false;
+        bool loaded = false;
+        float due = 0;  // seconds left until the answer
+    };
+    void requestLoad(AdFormat f, std::string_view unit);
+    void answer(AdFormat f, bool filled);
+    void show(AdFormat f, std::string_view unit);
+    const AdFormatConfig& formatConfig(AdFormat f) const;
+
+    AdNetworkConfig m_config;
+    std::mt19937 m_rng;
+    std::string m_sdkKey;
+    bool m_initStarted = false;
+    bool m_initialized = false;
+    float m_initDue = 0;
+    std::optional<bool> m_consent;
+    Slot m_slots[3];
+    int m_loadRequests[3] = {0, 0, 0};
+    std::optional<Showing> m_showing;
+    std::optional<Banner> m_banner;
+    int m_debuggerOpened = 0;
+};
+
+}  // namespace te

@@ -1,0 +1,27 @@
+#include "engine/platform/PlatformServices.h"
+
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/EventOutbox.h"
+#include "engine/platform/GamesService.h"
+#include "engine/platform/LocalNotifications.h"
+
+namespace te {
+
+std::vector<std::string> PlatformServices::open(const std::string& dataDir, bool headless) {
+    AppInfo::setRecordOnly(headless);
+    std::vector<std::string> problems;
+    if (dataDir.empty()) return problems;
+    std::string error;
+    if (!EventOutbox::shared().open(dataDir, &error)) problems.push_back(error);
+    if (!GamesService::shared().open(dataDir, &error)) problems.push_back(error);
+    if (!LocalNotifications::shared().open(dataDir, &error)) problems.push_back(error);
+    return problems;
+}
+
+void PlatformServices::close() {
+    EventOutbox::shared().close();
+    GamesService::shared().close();
+    LocalNotifications::shared().close();
+}
+
+}  // namespace te

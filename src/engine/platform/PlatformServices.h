@@ -1,0 +1,18 @@
+#pragma once
+// One call for the app at start-up: opens the platform stores (analytics outbox, games service,
+// notifications) in the data folder, and in headless runs records links instead of opening them.
+#include <string>
+#include <vector>
+
+namespace te {
+
+class PlatformServices {
+public:
+    /// Opens every store in dataDir (an empty dataDir keeps them in memory). Returns one message per
+    /// store that could not be opened; those stay in memory for this run.
+    static std::vector<std::string> open(const std::string& dataDir, bool headless);
+    /// Back to in-memory stores (tests, shutdown).
+    static void close();
+};
+
+}  // namespace te

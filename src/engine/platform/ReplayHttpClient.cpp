@@ -1,0 +1,58 @@
+#include "engine/platform/ReplayHttpClient.h"
+
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/platform/OutsideRecorder.h"
+#include "engine/platform/RecordingHttpClient.h"
+
+namespace te {
+
+void ReplayHttpClient::send(HttpRequest request, Completion done) {
+    const long long id = m_nextId++;
+    Waiting w{std::move(request), std::move(done)};
+    if (auto it = m_early.find(id); it != m_early.end()) {
+        // The replay is running behind the recording; answer at once rather than never.
+        nlohmann::json recorded = std::move(it->second);
+        m_early.erase(it);
+        answer(std::move(w), recorded);
+        return;
+    }
+    m_waiting.emplace(id, std::move(w));
+}
+
+void ReplayHttpClient::deliverDue() {
+    while (auto v = OutsideRecorder::replay(RecordingHttpClient::kChannel)) {
+        const long long id = v->value("id", -1LL);
+        auto it = m_waiting.find(id);
+        if (it == m_waiting.end()) {
+            m_early[id] = std::move(*v);
+            continue;
+        }
+        Waiting w = std::move(it->second);
+        m_waiting.erase(it);
+        answer(std::move(w), *v);
+    }
+}
+
+void ReplayHttpClient::answer(Waiting w, const nlohmann::json& recorded) {
+    const std::string url = recorded.value("url", std::string{});
+    const std::string method = recorded.value("method", std::string{});
+    if (url != w.request.url || method != w.request.method) {
+        ++m_mismatches;
+        Log::warning("Replay diverged: HTTP request {} is {} {} now but was {} {} when recorded",
+                     recorded.value("id", -1LL), w.request.method, w.request.url, method, url);
+    }
+    HttpResponse r;
+    r.status = recorded.value("status", 0);
+    if (recorded.contains("body")) r.body = OutsideRecorder::bytesFromJson(recorded["body"]);
+    if (recorded.contains("error")) r.error = OutsideRecorder::bytesFromJson(recorded["error"]);
+    if (recorded.contains("headers") && recorded["headers"].is_array())
+        for (const auto& h : recorded["headers"])
+            if (h.is_array() && h.size() == 2)
+                r.headers.emplace_back(OutsideRecorder::bytesFromJson(h[0]), OutsideRecorder::bytesFromJson(h[1]));
+    Dispatcher::post([done = std::move(w.done), r = std::move(r)] {
+        if (done) done(r);
+    });
+}
+
+}  // namespace te

@@ -1,0 +1,33 @@
+#pragma once
+// A level picture decoded to float colours, row 0 the bottom row (board rows run upwards).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+class LevelPicture {
+public:
+    /// Largest side accepted: far above any level, small enough that a hostile header cannot make
+    /// the decoder allocate gigabytes.
+    static constexpr int kMaxSide = 4096;
+
+    int width = 0;
+    int height = 0;
+    /// width * height colours, row-major, row 0 = bottom row of the picture.
+    std::vector<te::Color> pixels;
+
+    /// Colour at column x, row y (y = 0 is the bottom row).
+    const te::Color& GetPixel(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    /// Number of pixels whose alpha is not exactly 0.
+    int OpaqueCount() const;
+
+    /// Decodes a PNG of any colour type and bit depth (transparency chunk applied). On failure
+    /// returns false, leaves `out` untouched and sets `error` to what went wrong.
+    static bool Decode(const void* data, size_t size, LevelPicture& out, std::string& error);
+    /// Reads and decodes a file; the error names the file.
+    static bool Load(const std::string& path, LevelPicture& out, std::string& error);
+};

@@ -1,0 +1,202 @@
+#include "level/LevelRig.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "level/Cell.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelData.h"
+#include "level/Level_Creator.h"
+#include "level/Smart_Camea_Aspect.h"
+#include "level/boundary.h"
+#include "level/camFollow.h"
+#include "shapes/GradientVerts.h"
+#include "shapes/ShapeBuilder.h"
+
+using te::Vector3;
+
+namespace {
+
+std::shared_ptr<te::Material> lit(const te::Color& c) {
+    auto m = te::Material::create("Tessera/Lit");
+    m->setColor(c);
+    return m;
+}
+
+// The unit cube moved and stretched so that its box is `size` around `centre`: walls grow outwards
+// from their local origin on the board's edge.
+std::shared_ptr<te::Mesh> boxMesh(const Vector3& centre, const Vector3& size) {
+    auto mesh = te::Mesh::cube()->clone();
+    std::vector<Vector3> v = mesh->vertices();
+    for (Vector3& p : v) p = p * size + centre;
+    mesh->setGeometry(std::move(v), mesh->triangles(), mesh->normals(), mesh->uv());
+    return mesh;
+}
+
+te::GameObject& child(te::Scene& scene, const char* name, te::GameObject& parent) {
+    return scene.createObject(name, &parent.transform());
+}
+
+te::GameObject& wall(te::Scene& scene, const char* name, te::GameObject& parent, const Vector3& centre,
+                     const Vector3& size, const std::shared_ptr<te::Material>& mat) {
+    te::GameObject& go = child(scene, name, parent);
+    go.addComponent<te::MeshRenderer>(boxMesh(centre, size), mat);
+    auto& bc = go.addComponent<te::BoxCollider>();
+    bc.setSize(size);
+    bc.setCenter(centre);
+    return go;
+}
+
+te::GameObject& quad(te::Scene& scene, const char* name, te::GameObject& parent, float y,
+                     const std::shared_ptr<te::Material>& mat) {
+    te::GameObject& go = child(scene, name, parent);
+    go.transform().setLocalPosition(Vector3(0, y, 0));
+    go.transform().setLocalRotation(te::Rotation::Euler(90, 0, 0));  // the quad's face turned up
+    go.addComponent<te::MeshRenderer>(te::Mesh::quad(), mat);
+    return go;
+}
+
+}  // namespace
+
+Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d, std::shared_ptr<const LevelCatalog> catalog) {
+    if (!ShapeBuilder::instance) scene.createObject("ShapeBuilder").addComponent<ShapeBuilder>();
+
+    te::GameObject& level = scene.createObject("Level");
+    te::GameObject& solids = child(scene, "solidCubeParent", level);
+    te::GameObject& holes = child(scene, "emptyCubeParent", level);
+    holes.transform().setLocalPosition(Vector3(0, -1, 0));
+
+    // Floor under the holes: the grid, a wider plate beneath it, and the end-of-level overlay.
+    te::GameObject& gridHolder = child(scene, "baseGrid", level);
+    gridHolder.transform().setLocalPosition(Vector3(0, d.floorY, 0));
+    auto& floor = gridHolder.addComponent<te::BoxCollider>();
+    floor.setSize(Vector3(1, 0.2f, 1));
+    floor.setCenter(Vector3(0, -0.1f, 0));
+    auto gridMat = te::Material::create("Tessera/Lit");
+    gridMat->setMainTexture(te::Texture::grid(d.gridTexturePixels, d.gridLineWidth, d.gridLineColor, d.gridFillColor));
+    te::GameObject& grid = quad(scene, "baseGrid_Square", gridHolder, 0.001f, gridMat);
+    te::GameObject& plate = quad(scene, "baseGrid_Solid", gridHolder, -0.01f, lit(d.gridLineColor));
+    auto overlayMat = te::Material::create("Tessera/Transparent");
+    overlayMat->setColor(te::Color(1, 1, 1, 0));
+    te::GameObject& overlay = quad(scene, "baseOverlay", gridHolder, 1.53f, overlayMat);
+    overlay.setActive(false);
+
+    // Walls, centred on the board.
+    te::GameObject& walls = child(scene, "boundary", level);
+    auto wallMat = lit(d.wallColor);
+    const float h = d.wallHeight, yc = h / 2 - 0.5f;
+    te::GameObject& left = wall(scene, "leftWall", walls, {-0.5f, yc, 0}, {1, h, 1}, wallMat);
+    te::GameObject& right = wall(scene, "rightWall", walls, {0.5f, yc, 0}, {1, h, 1}, wallMat);
+    te::GameObject& top = wall(scene, "topWall", walls, {0, yc, 0.5f}, {1, h, 1}, wallMat);
+    te::GameObject& bottom = wall(scene, "bottomWall", walls, {0, yc, -0.5f}, {1, h, 1}, wallMat);
+    auto& b = walls.addComponent<boundary>();
+    b.leftObj = &left;
+    b.rightObj = &right;
+    b.topObj = &top;
+    b.bottomObj = &bottom;
+    b.isInnerMode = d.isInnerMode;
+    b.LeftMargin = d.LeftMargin;
+    b.RightMargin = d.RightMargin;
+    b.TopMargin = d.TopMargin;
+    b.BottomMargin = d.BottomMargin;
+    b.Inner_LeftMargin = d.Inner_LeftMargin;
+    b.Inner_RightMargin = d.Inner_RightMargin;
+    b.Inner_TopMargin = d.Inner_TopMargin;
+    b.Inner_BottomMargin = d.Inner_BottomMargin;
+
+    te::GameObject& heap = scene.createObject("GeneratedCubeParent");
+    heap.transform().setLocalPosition(d.heapHolderPosition);
+    te::GameObject& catchAll = scene.createObject("baseTrigger");
+    catchAll.transform().setLocalPosition(d.baseTriggerPosition);
+    auto& catchBox = catchAll.addComponent<te::BoxCollider>();
+    catchBox.setSize(d.baseTriggerSize);
+    catchBox.setIsTrigger(true);
+
+    // Templates, far outside the view.
+    te::GameObject& templates = scene.createObject("TEMPLATE_PARENT");
+    auto cube = te::Mesh::cube();
+    te::GameObject& solid = child(scene, "solidCell_3D", templates);
+    solid.addComponent<te::MeshRenderer>(cube, lit(d.solidColor));
+    solid.addComponent<te::BoxCollider>();
+    auto& solidCell = solid.addComponent<Cell>();
+
+    te::GameObject& hole = child(scene, "EmptyCell_3D", templates);
+    hole.setActive(false);
+    hole.setTag("EmptyCube");
+    hole.addComponent<te::MeshRenderer>(cube, lit(te::Color::white()));  // colour comes from the vertices
+    auto& trigger = hole.addComponent<te::BoxCollider>();
+    trigger.setIsTrigger(true);
+    trigger.setSize(d.holeTriggerSize);
+    trigger.setCenter(d.holeTriggerCenter);
+    hole.addComponent<te::Rigidbody>().setIsKinematic(true);
+    hole.addComponent<GradientVerts>();
+    auto& holeCell = hole.addComponent<Cell>();
+    holeCell.celltype = _CELLTYPE::EMPTY;
+    hole.setActive(true);
+
+    te::GameObject& loose = child(scene, "movingCubeTemplate", templates);
+    loose.setActive(false);
+    loose.addComponent<te::MeshRenderer>(cube, lit(te::Color(0.95f, 0.55f, 0.3f, 1)));
+    loose.addComponent<te::BoxCollider>();
+    loose.addComponent<te::Rigidbody>();
+    loose.addComponent<Cell>();
+
+    te::GameObject& owner = scene.createObject("Level_Creator");
+    owner.setActive(false);
+    auto& lc = owner.addComponent<Level_Creator>();
+    lc.catalog = catalog;
+    if (catalog) {
+        lc.finalPathList = catalog->finalPathList;
+        lc.levelList = catalog->levelList;
+    }
+    lc.isForceFlip = d.isForceFlip;
+    lc.solidCubeScale = d.solidCubeScale;
+    lc.emptyCubeScale = d.emptyCubeScale;
+    lc.cubeScale = d.cubeScale;
+    lc.heapParentPosition = d.heapParentPosition;
+    lc.levelParent = &level;
+    lc.solidCubeParent = &solids;
+    lc.emptyCubeParent = &holes;
+    lc.baseGrid_Square = &grid;
+    lc.baseGrid_Solid = &plate;
+    lc.baseOverlay = &overlay;
+    lc.boundyRef = &b;
+    lc.solidCell_3D = &solidCell;
+    lc.EmptyCell_3D = &holeCell;
+    lc.movingCubeTemplate = &loose;
+    lc.GeneratedCubeParent = &heap;
+    lc.TEMPLATE_PARENT = &templates;
+    lc.baseTrigger = &catchAll;
+    owner.setActive(true);
+    return lc;
+}
+
+te::GameObject& LevelRig::BuildCamera(te::Scene& scene, const LevelData& d) {
+    te::GameObject& go = scene.createObject("Main Camera");
+    go.setActive(false);
+    go.setTag("MainCamera");
+    go.transform().setLocalPosition(d.cameraPosition);
+    go.transform().setLocalEulerAngles(d.cameraEuler);
+    go.addComponent<te::Camera>();
+    auto& aspect = go.addComponent<Smart_Camea_Aspect>();
+    aspect.IS_FEATURE_ENABLED = d.IS_FEATURE_ENABLED;
+    aspect.is_Smart_FOV = d.is_Smart_FOV;
+    aspect.Higher_Aspect_Ratio = d.Higher_Aspect_Ratio;
+    aspect.Higher_Aspect_FOV = d.Higher_Aspect_FOV;
+    aspect.Lower_Aspect_Ratio = d.Lower_Aspect_Ratio;
+    aspect.Lower_Aspect_FOV = d.Lower_Aspect_FOV;
+    auto& follow = go.addComponent<camFollow>();
+    follow.XFollow = d.XFollow;
+    follow.YFollow = d.YFollow;
+    follow.ZFollow = d.ZFollow;
+    follow.posSmoothFactor = d.posSmoothFactor;
+    go.setActive(true);
+    return go;
+}

@@ -1,0 +1,293 @@
+#include "level/Level_Creator.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/storage/CheckedPrefs.h"
+#include "level/LevelCatalog.h"
+#include "level/boundary.h"
+#include "shapes/GradientVerts.h"
+#include "ui/VeloGlobal.h"
+
+using te::Vector3;
+
+Level_Creator* Level_Creator::instance = nullptr;
+int Level_Creator::levelPlayCounter = 0;
+int Level_Creator::emptyCount = 0;
+static te::StaticReset s_resetLevelCreator([] {
+    Level_Creator::instance = nullptr;
+    Level_Creator::levelPlayCounter = 0;
+    Level_Creator::emptyCount = 0;
+});
+
+void Level_Creator::Awake() {
+    instance = this;
+    ReadData();
+    if (te::GameObject* t = movingCubeTemplate.get()) t->setActive(false);
+    if (te::GameObject* t = TEMPLATE_PARENT.get()) t->transform().setLocalPosition(Vector3(5000, 5000, 0));
+}
+
+void Level_Creator::Start() {
+    // One shared material for every loose cube, so a colour or shader change reaches all at once.
+    if (te::GameObject* t = movingCubeTemplate.get(); t && looseCubeMaterial) {
+        if (auto* mr = t->getComponent<te::MeshRenderer>()) mr->setSharedMaterial(looseCubeMaterial());
+    }
+    CreateLevel(-1);
+}
+
+void Level_Creator::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Level_Creator::ReadData() {
+    CurrentLevel = te::CheckedPrefs::GetInt("CurrentLevel", 1);
+    levelPlayCounter = te::CheckedPrefs::GetInt("levelPlayCounter", 0);
+}
+
+void Level_Creator::WriteData() {
+    // Replaying an earlier level never lowers the saved progress.
+    te::CheckedPrefs::SetInt("CurrentLevel", std::max(CurrentLevel, te::CheckedPrefs::GetInt("CurrentLevel", 1)));
+    te::CheckedPrefs::SetInt("levelPlayCounter", levelPlayCounter);
+}
+
+void Level_Creator::SetLevelTheme(bool isInitial) {
+    if (onSetLevelTheme) onSetLevelTheme(isInitial, CurrentLevel - 1);
+}
+
+void Level_Creator::ClearObjects() {
+    VeloGlobal::Velo_KillTween(dt);
+    VeloGlobal::DestroyChildren(emptyCubeParent.get());
+    VeloGlobal::DestroyChildren(solidCubeParent.get());
+    VeloGlobal::DestroyChildren(GeneratedCubeParent.get());
+}
+
+void Level_Creator::CreateLevel(int /*desireLevel*/) {
+    ClearObjects();
+    breakCounter = 0;
+    emptyCount = 0;
+    te::Log::debug("CREATING LEVEL ");
+    SetLevelTheme(true);
+    const te::Random::State saved = te::Random::GetState();
+    te::Random::InitState(static_cast<uint32_t>(CurrentLevel));
+    Load_Level_From_Image(CurrentLevel);
+    GenerateLevel();
+    te::Random::SetState(saved);
+    // A spawn still waiting from the previous build would drop that board's heap onto this one.
+    stopRoutine(m_spawn);
+    m_spawn = startRoutine(SpwanMovingCubes());
+}
+
+void Level_Creator::Load_Level_From_Image(int LevelNumber) {
+    const int n = static_cast<int>(finalPathList.size());
+    // Level numbers start at 1; a lower one would index before the catalogue.
+    const int L = std::max(LevelNumber, 1);
+    const LevelPicture* pic = nullptr;
+    m_picturePath.clear();
+    if (n > 0) {
+        const int pass = PassOf(L, n), k = PositionOf(L, n);
+        const int index = k < static_cast<int>(levelList.size()) ? levelList[static_cast<size_t>(k)] : -1;
+        if (index >= 0 && index < n) {
+            m_picturePath = finalPathList[static_cast<size_t>(index)];
+            pic = catalog ? catalog->picture(m_picturePath) : nullptr;
+        }
+        m_mirrored = pass % 2 == 1 || isForceFlip;
+    }
+    te::Log::debug("{}", m_picturePath);
+    if (!pic) {
+        // The catalogue is checked at start-up; reaching this is a fault of the data given in code.
+        te::Log::error("level {}: no picture for catalogue entry \"{}\"", L, m_picturePath);
+        levelWidth = levelHeight = 0;
+        currentLevelMap.clear();
+        currentColorMap.clear();
+        return;
+    }
+    levelWidth = pic->width;
+    levelHeight = pic->height;
+    const size_t W = static_cast<size_t>(levelWidth), H = static_cast<size_t>(levelHeight);
+    currentLevelMap.assign(H, std::string(W, '0'));
+    currentColorMap.assign(H, std::vector<te::Color>(W));
+    for (int j = 0; j < levelHeight; ++j) {
+        for (int c = 0; c < levelWidth; ++c) {
+            const te::Color colour = m_mirrored
+                                         ? VeloGlobal::Color_DarkenLight(pic->GetPixel(levelWidth - 1 - c, j), 1.2f)
+                                         : pic->GetPixel(c, j);
+            currentColorMap[static_cast<size_t>(j)][static_cast<size_t>(c)] = colour;
+            currentLevelMap[static_cast<size_t>(j)][static_cast<size_t>(c)] = colour.a != 0.0f ? '1' : '0';
+        }
+    }
+}
+
+te::GameObject& Level_Creator::CopyTemplate(const te::GameObject& tmpl, te::Transform& parent) {
+    te::GameObject& go = parent.gameObject().scene().createObject(tmpl.name(), &parent);
+    // Built inactive so that every component is configured before its Awake registers it.
+    go.setActive(false);
+    go.setTag(tmpl.tag());
+    go.layer = tmpl.layer;
+    go.transform().setLocalScale(tmpl.transform().localScale());
+    go.transform().setLocalRotation(tmpl.transform().localRotation());
+    if (auto* mr = tmpl.getComponent<te::MeshRenderer>()) {
+        auto& c = go.addComponent<te::MeshRenderer>(mr->sharedMesh(), mr->sharedMaterial());
+        c.setEnabled(mr->enabled());
+    }
+    if (auto* bc = tmpl.getComponent<te::BoxCollider>()) {
+        auto& c = go.addComponent<te::BoxCollider>();
+        c.setSize(bc->size());
+        c.setCenter(bc->center());
+        c.setIsTrigger(bc->isTrigger());
+        c.setFriction(bc->friction());
+        c.setEnabled(bc->enabled());
+    }
+    if (auto* rb = tmpl.getComponent<te::Rigidbody>()) {
+        auto& c = go.addComponent<te::Rigidbody>();
+        c.setMass(rb->mass());
+        c.setDrag(rb->drag());
+        c.setAngularDrag(rb->angularDrag());
+        c.setUseGravity(rb->useGravity());
+        c.setIsKinematic(rb->isKinematic());
+        c.setConstraints(rb->constraints());
+    }
+    if (tmpl.getComponent<GradientVerts>()) go.addComponent<GradientVerts>();
+    if (auto* cell = tmpl.getComponent<Cell>()) go.addComponent<Cell>().celltype = cell->celltype;
+    return go;
+}
+
+namespace {
+void setScale(const te::Ref<te::GameObject>& obj, const Vector3& s) {
+    if (te::GameObject* go = obj.get()) go->transform().setLocalScale(s);
+}
+}  // namespace
+
+void Level_Creator::GenerateLevel() {
+    const int W = levelWidth, H = levelHeight;
+    VeloGlobal::CustomActive(baseOverlay.get(), false);
+    if (te::GameObject* holes = emptyCubeParent.get()) {
+        holes->transform().setLocalScale(Vector3(1));
+        holes->transform().setLocalPosition(Vector3(0, -1, 0));
+        holes->transform().setLocalRotation(te::Rotation::Identity());
+    }
+    if (te::GameObject* overlay = baseOverlay.get()) {
+        if (auto* mr = overlay->getComponent<te::MeshRenderer>(); mr && mr->sharedMaterial()) {
+            std::shared_ptr<te::Material> mat = mr->sharedMaterial();
+            te::Tween::to<float>(
+                overlay, [mat] { return mat->color().a; },
+                [mat](float a) { mat->setColor(VeloGlobal::Color_ChangeAlpha(mat->color(), a)); }, 0.0f, 0.01f);
+        }
+    }
+    setScale(levelParent, Vector3(cubeScale));
+    if (te::GameObject* grid = baseGrid_Square.get()) {
+        if (te::Transform* holder = grid->transform().parent())
+            holder->setLocalScale(Vector3(static_cast<float>(W), 1, static_cast<float>(H)));
+        grid->transform().setLocalScale(Vector3(cubeScale, cubeScale, 1));
+        if (auto* mr = grid->getComponent<te::MeshRenderer>(); mr && mr->sharedMaterial())
+            mr->material()->setMainTextureScale(te::Vector2(static_cast<float>(W), static_cast<float>(H)));
+    }
+    setScale(baseGrid_Solid, Vector3(cubeScale * 1.22f, cubeScale * 1.22f, 1));
+
+    for (const auto& obj : childObj)
+        if (te::GameObject* go = obj.get(); go && !go->isDestroying()) scene().destroy(*go);
+    emptyCubeList.clear();
+    childObj.clear();
+    requireCounter = 0;
+    if (boundary* b = boundyRef.get()) b->ApplyBoundary(static_cast<float>(W), static_cast<float>(H), cubeScale);
+
+    te::GameObject* solidParent = solidCubeParent.get();
+    te::GameObject* holeParent = emptyCubeParent.get();
+    Cell* solidTmpl = solidCell_3D.get();
+    Cell* holeTmpl = EmptyCell_3D.get();
+    childObj.reserve(static_cast<size_t>(W) * static_cast<size_t>(H));
+    std::vector<std::pair<int, Cell*>> holes;
+    const float halfW = static_cast<float>(W - 1) / 2, halfH = static_cast<float>(H - 1) / 2;
+    for (int r = 0; r < H; ++r) {
+        const std::string& row = currentLevelMap[static_cast<size_t>(r)];
+        for (int i = 0; i < W; ++i) {
+            const char ch = row[static_cast<size_t>(i)];
+            const Vector3 at(static_cast<float>(i) - halfW, 0, static_cast<float>(r) - halfH);
+            if (ch == '0' && solidParent && solidTmpl) {
+                te::GameObject& go = CopyTemplate(solidTmpl->gameObject(), solidParent->transform());
+                go.transform().setLocalScale(Vector3(solidCubeScale));
+                go.transform().setLocalPosition(at);
+                go.transform().setLocalRotation(te::Rotation::Identity());
+                go.setActive(true);
+                if (Cell* cell = go.getComponent<Cell>()) {
+                    cell->celltype = _CELLTYPE::SOLID;
+                    cell->rowIndex = r;
+                    cell->columnIndex = i;
+                }
+                childObj.emplace_back(&go);
+            } else if (ch == '1' && holeParent && holeTmpl) {
+                te::GameObject& go = CopyTemplate(holeTmpl->gameObject(), holeParent->transform());
+                go.transform().setLocalScale(Vector3(emptyCubeScale));
+                go.transform().setLocalPosition(at + Vector3(0, 0.5f, 0));
+                go.transform().setLocalRotation(te::Rotation::Identity());
+                go.setActive(true);
+                Cell* cell = go.getComponent<Cell>();
+                // Invisible until filled, but already detecting loose cubes.
+                if (cell && cell->bc) cell->bc->setEnabled(true);
+                if (cell && cell->mr) cell->mr->setEnabled(false);
+                if (auto* gv = go.getComponent<GradientVerts>()) {
+                    gv->top.uppearLeft = currentColorMap[static_cast<size_t>(r)][static_cast<size_t>(i)];
+                    gv->DoCopyColor();
+                    gv->DoApply();
+                }
+                if (cell) {
+                    cell->celltype = _CELLTYPE::EMPTY;
+                    cell->rowIndex = r;
+                    cell->columnIndex = i;
+                    holes.emplace_back(DiagonalKey(H, r, i), cell);
+                }
+                ++requireCounter;
+                ++emptyCount;
+                childObj.emplace_back(&go);
+            }
+        }
+    }
+    // Stable, so holes of one diagonal keep their row-by-row order and every build is the same.
+    std::stable_sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    emptyCubeList.reserve(holes.size());
+    for (const auto& h : holes) emptyCubeList.emplace_back(h.second);
+}
+
+void Level_Creator::ComputeHeap() {
+    const size_t n = static_cast<size_t>(std::max(emptyCount, 0));
+    m_heapPositions.assign(n, Vector3(0));
+    m_heapRotations.assign(n, Vector3(0));
+    const te::Random::State saved = te::Random::GetState();
+    te::Random::InitState(static_cast<uint32_t>(CurrentLevel));
+    if (ShapeBuilder* sb = ShapeBuilder::instance) {
+        sb->ChooseShape(_SHAPETYPE::RANDOM, m_heapPositions, m_heapRotations, cubeScale, heapParentPosition);
+        m_heapKind = sb->lastShape();
+    }
+    // Restored at once rather than after the spawn's wait: draws made by others during the wait
+    // then come from their own sequence, not from the level's seed.
+    te::Random::SetState(saved);
+}
+
+te::Routine Level_Creator::SpwanMovingCubes() {
+    // 1. Lay out the heap with the level's seed.
+    ComputeHeap();
+    co_await te::wait(0.03f);
+    // 2. One loose cube per hole, standing still until something touches the heap.
+    te::Log::debug("EmptyCount - {}", emptyCount);
+    te::GameObject* tmpl = movingCubeTemplate.get();
+    te::GameObject* holder = GeneratedCubeParent.get();
+    if (!tmpl || !holder) co_return;
+    for (size_t a = 0; a < m_heapPositions.size(); ++a) {
+        te::GameObject& cube = CopyTemplate(*tmpl, holder->transform());
+        cube.transform().setLocalScale(Vector3(cubeScale));
+        cube.transform().setLocalPosition(m_heapPositions[a]);
+        cube.transform().setLocalRotation(te::Rotation::Euler(m_heapRotations[a]));
+        cube.setName(std::to_string(a));
+        if (onLooseCubeMade) onLooseCubeMade(cube);
+        cube.setActive(true);
+        if (auto* rb = cube.getComponent<te::Rigidbody>()) rb->Sleep();
+    }
+}

@@ -1,0 +1,243 @@
+#include "level/PlayerController.h"
+
+#include <string>
+
+#include "collection/ThemeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/NavigationButton.h"
+#include "engine/ui/Text.h"
+#include "level/Cell.h"
+#include "level/Level_Creator.h"
+#include "level/NewJoyStick.h"
+#include "level/Tutorial_Manager.h"
+#include "services/Custom_Advertisment.h"
+#include "settings/GameData.h"
+#include "settings/XML_CONSTANTS.h"
+#include "ui/CustomHaptic.h"
+#include "ui/UI_Manager.h"
+#include "ui/VeloGlobal.h"
+#include "ui/Velo_Events.h"
+
+PlayerController* PlayerController::instance = nullptr;
+bool PlayerController::isMagnetism = false;
+
+namespace {
+te::StaticReset s_reset([] {
+    PlayerController::instance = nullptr;
+    PlayerController::isMagnetism = false;
+});
+
+void setActive(const te::Ref<te::GameObject>& r, bool on) {
+    if (auto* go = r.get()) go->setActive(on);
+}
+void hide(const te::Ref<Velo_Events>& v) {
+    if (auto* e = v.get()) e->CustomDisable();
+}
+void show(const te::Ref<Velo_Events>& v) {
+    if (auto* e = v.get()) e->gameObject().setActive(true);
+}
+const CONSTATNS* tuning() {
+    return XML_CONSTANTS::instance ? &XML_CONSTANTS::instance->VARIABLE : nullptr;
+}
+}  // namespace
+
+void PlayerController::Awake() {
+    instance = this;
+    te::Ref<PlayerController> self(this);
+    XML_CONSTANTS::on_XML_Loaded += [self] {
+        if (auto* p = self.get()) p->on_XML_Update();
+    };
+    Custom_Advertisment::a_onRewardVideoComplete += [self] {
+        if (auto* p = self.get()) p->Sucessfull_video();
+    };
+    UI_Manager::onTouchDetectPressed += [self](bool s) {
+        if (auto* p = self.get()) p->TouchDetectPressed(s);
+    };
+}
+
+void PlayerController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerController::Start() {
+    setActive(progressBar, false);
+    ResetVariables();
+    UpdateGUI();
+    setActive(reloadBtn, false);
+    hide(velo_TopButtonsGameplay);
+    invoke("ApplyTutorial_Gesture", 0.6f, [this] { ApplyTutorial_Gesture(); });
+    on_XML_Update();
+}
+
+void PlayerController::ApplyTutorial_Gesture() {
+    if (Level_Creator::instance && Level_Creator::instance->CurrentLevel == 1 && Tutorial_Manager::instance)
+        show(Tutorial_Manager::instance->velo_Tutorial);
+}
+
+void PlayerController::on_XML_Update() {
+    if (const CONSTATNS* t = tuning()) setActive(reloadParent, t->RELOAD_BUTTON_STATUS != 0);
+}
+
+void PlayerController::ResetVariables() {
+    isLevelFinished = false;
+    PaintedCounter = 0;
+    levelPercentage = display_levelPercentage = 0;
+    isMagnetism = false;
+    isBreakTapReady = false;
+    isBreakFinished = false;
+}
+
+void PlayerController::TouchDetectPressed(bool State) {
+    if (!State) return;
+    if (isReadyToStart) {
+        if (Level_Creator::instance && Level_Creator::instance->CurrentLevel == 1) {
+            invoke("HideTutorial", 1.0f, [] {
+                if (Tutorial_Manager::instance) hide(Tutorial_Manager::instance->velo_Tutorial);
+            });
+        }
+        StartGame();
+    }
+    if (isBreakMode && isBreakTapReady && Level_Creator::instance) Level_Creator::instance->DoBreakEffect();
+}
+
+void PlayerController::StartGame() {
+    if (GameData::isStarted) return;
+    isReadyToStart = false;
+    Custom_Advertisment::isGamePlaying = true;
+    GameData::isStarted = true;
+    setActive(progressBar, true);
+    hide(velo_TopButtons);
+    hide(velo_TopRightButtons);
+    invoke("ShowGameplayButtons", 1.0f, [this] {
+        show(velo_TopButtonsGameplay);
+        setActive(reloadBtn, true);
+    });
+    invoke("EnableJoyStick", 0.3f, [] { NewJoyStick::isJoyStickEnabled = true; });
+}
+
+void PlayerController::Update() {
+    if (_gameState == GAMESTATE::MAINMENU && UI_Manager::isTouchDetectPressed) {
+        _gameState = GAMESTATE::GAMEPLAY;
+        Custom_Advertisment::isGamePlaying = true;
+        HideMenu_UI();
+    }
+}
+
+void PlayerController::HideMenu_UI() {
+    hide(velo_TopButtons);
+    if (UI_Manager::instance)
+        if (auto* t = UI_Manager::instance->startGameTrigger.get()) t->click();
+}
+
+void PlayerController::UpdatePaintedCounter(int amount, bool /*isTestMode*/) {
+    if (isLevelFinished || isBreakMode) return;
+    const float now = te::Time::time();
+    if (now - lastHapticTime > hapicTimerWindow) {
+        lastHapticTime = now;
+        const int kind = tuning() ? tuning()->HIT_FEEDBACK : 0;
+        if (CustomHaptic* h = CustomHaptic::instance) {
+            switch (kind) {
+                case 0:
+                    h->Trigger_Light();
+                    break;
+                case 1:
+                    h->Trigger_SelectionChange();
+                    break;
+                case 2:
+                    h->Trigger_Success();
+                    break;
+                case 3:
+                    h->Trigger_Error();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    PaintedCounter += amount;
+    UpdateGUI();
+    const int require = Level_Creator::instance ? Level_Creator::instance->requireCounter : 0;
+    if (PaintedCounter == require) {
+        isBreakMode = true;
+        LevelFinished(false, false);
+    }
+    const int magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
+    if (PaintedCounter == require - magnet) DoMagnetism();
+}
+
+void PlayerController::UpdateGUI() {
+    Level_Creator* lc = Level_Creator::instance;
+    const int require = lc ? lc->requireCounter : 0;
+    levelPercentage = require != 0 ? static_cast<float>(PaintedCounter) / static_cast<float>(require) : 0.0f;
+    if (UI_Manager* ui = UI_Manager::instance; ui && lc) {
+        if (auto* t = ui->mainMenu.lbl_currentLevel.get()) t->setText(std::to_string(lc->CurrentLevel));
+        if (auto* t = ui->mainMenu.lbl_destLevel.get()) t->setText(std::to_string(lc->CurrentLevel + 1));
+    }
+    ProgressUpdate();
+}
+
+void PlayerController::ProgressUpdate() {
+    const float duration = levelPercentage < 0.85f ? 0.3f : 0.09f;
+    auto write = [this] {
+        if (UI_Manager* ui = UI_Manager::instance)
+            if (auto* img = ui->mainMenu.progress_level.get()) img->setFillAmount(display_levelPercentage);
+    };
+    // Each call starts its own tween; an older one still running is left alone.
+    te::Tween::to(
+        this, [this] { return display_levelPercentage; }, [this](float v) { display_levelPercentage = v; },
+        levelPercentage, duration)
+        .setEase(te::Ease::Linear)
+        .onUpdate(write)
+        .onComplete(write);
+}
+
+void PlayerController::DoMagnetism() {
+    if (isMagnetism) return;
+    VeloGlobal::Velo_KillTween(dt_movingCube);
+    VeloGlobal::Velo_KillTween(dt_emptyCubeFlash);
+    isMagnetism = true;
+    ThemeManager* theme = ThemeManager::instance;
+    if (!theme) return;
+    // 2: the open holes become visible in the flash material.
+    if (Level_Creator* lc = Level_Creator::instance) {
+        for (auto& ref : lc->emptyCubeList) {
+            Cell* hole = ref.get();
+            if (!hole || !hole->bc || !hole->bc->enabled()) continue;
+            if (hole->mr) {
+                hole->mr->setSharedMaterial(theme->emptyCubeFlash_Mat);
+                hole->mr->setEnabled(true);
+            }
+        }
+    }
+    // 3: the loose cubes take the outline look in their own colour.
+    te::Material* cubes = theme->movingcube_Mat_Instance.get();
+    te::Material* outline = theme->movingCubeOutline_Mat.get();
+    if (cubes && outline) {
+        const te::Color c = cubes->color();
+        cubes->setShader(outline->shader());
+        outline->setColor(c);
+        cubes->CopyPropertiesFromMaterial(*outline);
+        // 4: a colour pulse, back and forth for ever.
+        auto mat = theme->movingcube_Mat_Instance;
+        dt_movingCube = te::Tween::to(
+                            this, [mat] { return mat->color(); }, [mat](te::Color v) { mat->setColor(v); },
+                            VeloGlobal::Color_DarkenLight(c, 1.8f), 0.35f)
+                            .setLoops(-1, te::LoopType::Yoyo)
+                            .setDelay(0.15f);
+    }
+    // 5: the open holes flash from black to flashColor.
+    if (auto flash = theme->emptyCubeFlash_Mat) {
+        flash->setColor(te::Color::black());
+        dt_emptyCubeFlash = te::Tween::to(
+                                this, [flash] { return flash->color(); },
+                                [flash](te::Color v) { flash->setColor(v); }, flashColor, 0.22f)
+                                .setLoops(-1, te::LoopType::Yoyo)
+                                .setDelay(0.1f);
+    }
+}

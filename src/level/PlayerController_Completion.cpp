@@ -1,0 +1,258 @@
+// The end of a level: the completion sequence, the reset behind the white fade, reload, skip by
+// rewarded video and the interstitial pacing check.
+#include <string>
+
+#include "collection/ThemeManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/NavigationButton.h"
+#include "engine/ui/Text.h"
+#include "level/Level_Creator.h"
+#include "level/NewJoyStick.h"
+#include "level/PlayerController.h"
+#include "level/WiperController.h"
+#include "services/Custom_Advertisment.h"
+#include "services/Custom_Analytics.h"
+#include "services/Custom_Attribution.h"
+#include "services/Custom_ID.h"
+#include "services/Custom_LeaderBoard.h"
+#include "services/Custom_PushNotification.h"
+#include "services/Custom_SocialSDK.h"
+#include "services/Custom_Vexo_CrossPromo.h"
+#include "settings/GameData.h"
+#include "settings/XML_CONSTANTS.h"
+#include "ui/AudioManager.h"
+#include "ui/CustomHaptic.h"
+#include "ui/UI_Links.h"
+#include "ui/UI_Manager.h"
+#include "ui/VeloGlobal.h"
+#include "ui/Velo_Events.h"
+
+namespace {
+void setActive(const te::Ref<te::GameObject>& r, bool on) {
+    if (auto* go = r.get()) go->setActive(on);
+}
+void hide(const te::Ref<Velo_Events>& v) {
+    if (auto* e = v.get()) e->CustomDisable();
+}
+void setShown(const te::Ref<Velo_Events>& v, bool on) {
+    if (auto* e = v.get()) e->gameObject().setActive(on);
+}
+
+// Collections and the rating prompt are not part of this build yet; their calls live here alone.
+void checkCharacterUnlocks() {}
+void checkForRating(bool /*isForced*/) {}
+}  // namespace
+
+bool PlayerController::isCompleting() const {
+    return (m_completion && isRoutineRunning(m_completion)) || (m_reset && isRoutineRunning(m_reset));
+}
+
+void PlayerController::LevelFinished(bool isSkip, bool /*isReload*/) {
+    m_completion = startRoutine(LevelFinishedSequence(isSkip));
+}
+
+te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
+    // 1: a level that is not running cannot be finished twice.
+    if (!GameData::isStarted) co_return;
+    // 2
+    if (Custom_Vexo_CrossPromo::instance) Custom_Vexo_CrossPromo::instance->isCrossPromoReady = true;
+    isBreakTapReady = false;
+    isMagnetism = false;
+    VeloGlobal::Velo_KillTween(dt_movingCube);
+    GameData::isStarted = false;
+    isLevelFinished = true;
+    Level_Creator* lc = Level_Creator::instance;
+    // 3: the break phase opens.
+    if (!isSkip) {
+        setActive(breakTapAnimation, lc && lc->CurrentLevel < 6);
+        invoke("ShowBreakWindow", 0.8f, [this] { setShown(velo_BreakWindow, true); });
+        invoke("BreakTapReady", 1.0f, [this] { isBreakTapReady = true; });
+    }
+    // 4
+    if (NewJoyStick::instance) NewJoyStick::instance->Reset();
+    NewJoyStick::isJoyStickEnabled = false;
+    co_await te::wait(0.02f);
+    // 5
+    if (isSkip) {
+        co_await te::wait(0.01f);
+    } else {
+        if (lc) lc->DoPatternEffect();
+        co_await te::wait(1.2f);
+    }
+    // 6: each tap breaks part of the board until the last break clears isBreakMode.
+    setActive(skipBtn, false);
+    Custom_Advertisment::isGamePlaying = false;
+    co_await te::until([this] { return !isBreakMode; });
+    // 7
+    co_await te::endOfFrame();
+    // 8: banner, fireworks, sound.
+    setActive(progressBar, false);
+    lc = Level_Creator::instance;
+    const int level = lc ? lc->CurrentLevel : 0;
+    const std::string levelText = std::to_string(level);
+    if (!isSkip) {
+        if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Error();
+        if (auto* t = clearedText.get()) {
+            t->gameObject().setActive(true);
+            t->setText("LEVEL " + levelText + "\n CLEARED!");
+        }
+        if (auto* f = win_Fireworks.get()) {
+            f->gameObject().setActive(true);
+            f->play();
+        }
+    }
+    if (AudioManager::instance)
+        AudioManager::instance->PlayOneShot(AudioManager::instance->clip_LevelComplete);
+    co_await te::endOfFrame();
+    // 9: reports, in this order.
+    Custom_SocialSDK::LogLevelFailed("levelComplete", levelText);
+    Custom_Analytics::LogLevelFailed("levelComplete", level);
+    Custom_Attribution::AF_LevelComplete("af_level_achieved", levelText);
+    Custom_LeaderBoard::PostScore(Custom_ID::GetLevelLeaderBoardName(), level);
+    // 10
+    if (auto* t = lbl_Level.get()) t->setText("LEVEL " + levelText);
+    // 11
+    if (!isSkip) {
+        setShown(velo_NextLevel, true);
+        setShown(velo_TopRightButtons, true);
+        hide(velo_TopButtonsGameplay);
+    }
+    // 12: the level number advances and is saved at once.
+    if ((lc = Level_Creator::instance)) {
+        lc->CurrentLevel += 1;
+        lc->WriteData();
+    }
+    checkCharacterUnlocks();
+    isBreakFinished = true;
+    // 13
+    if (isSkip) NextLevel_Click();
+}
+
+void PlayerController::NextLevel_Click() {
+    if (isReseting) return;
+    invoke("CheckAds", 0.45f, [this] { CheckAds(); });
+    isReseting = true;
+    m_reset = startRoutine(ResetGame());
+}
+
+te::Routine PlayerController::ResetGame() {
+    // 1: the white fade covers the screen.
+    FadeDuration = 0.45f;
+    if (Custom_Vexo_CrossPromo::instance) Custom_Vexo_CrossPromo::instance->HideCrossPromo_Visual();
+    if (UI_Manager::instance) UI_Manager::instance->DoFadeForward(te::Color::white(), 0.45f);
+    co_await te::wait(0.45f);
+    // 2: undo the highlight look of the loose cubes.
+    setShown(velo_TopRightButtons, false);
+    setShown(velo_TopButtonsGameplay, true);
+    if (ThemeManager* theme = ThemeManager::instance;
+        theme && theme->movingcube_Mat_Instance && theme->backupMovingCube) {
+        theme->movingcube_Mat_Instance->setShader(theme->backupMovingCube->shader());
+        theme->movingcube_Mat_Instance->CopyPropertiesFromMaterial(*theme->backupMovingCube);
+    }
+    co_await te::wait(0.12f);
+    // 3: the scooper, the HUD and the board of the new level.
+    setActive(reloadBtn, true);
+    if (WiperController::instance) WiperController::instance->Reset();
+    if (auto* t = clearedText.get()) t->gameObject().setActive(false);
+    if (auto* f = win_Fireworks.get()) f->gameObject().setActive(false);
+    setShown(velo_NextLevel, false);
+    ResetVariables();
+    if (Custom_Advertisment::instance) Custom_Advertisment::instance->isIntersitialAllowed = true;
+    if (Level_Creator::instance) Level_Creator::instance->CreateLevel(-1);
+    co_await te::wait(0.05f);
+    // 4: the fade clears.
+    UpdateGUI();
+    setActive(skipBtn, true);
+    setActive(progressBar, true);
+    if (UI_Manager::instance) UI_Manager::instance->DoFadeBackward(te::Color::white(), FadeDuration * 1.2f);
+    co_await te::wait(0.45f);
+    // 5
+    Level_Creator::levelPlayCounter += 1;
+    if (Level_Creator::instance) Level_Creator::instance->WriteData();
+    // 6
+    if (Level_Creator::levelPlayCounter == 3) {
+        co_await te::wait(0.02f);
+        if (Custom_PushNotification::instance) Custom_PushNotification::instance->RegisterForNotif();
+    }
+    // 7
+    const int plays = Level_Creator::levelPlayCounter;
+    if (plays == 15 || plays == 35 || plays == 60) {
+        co_await te::wait(0.02f);
+        if (UI_Links::instance) UI_Links::instance->CheckForRating();
+        checkForRating(true);
+    }
+    // 8: the next level runs at once.
+    checkForRating(false);
+    GameData::isStarted = true;
+    invoke("EnableJoyStick", 0.1f, [] { NewJoyStick::isJoyStickEnabled = true; });
+    if (UI_Manager::instance)
+        if (auto* t = UI_Manager::instance->gameOverTrigger.get()) t->click();
+    _gameState = GAMESTATE::MAINMENU;
+    isReseting = false;
+    co_await te::nextFrame();
+}
+
+void PlayerController::ReloadGame() {
+    if (isBreakMode) return;
+    if (isBreakFinished && Level_Creator::instance) Level_Creator::instance->CurrentLevel -= 1;
+    hide(velo_BreakWindow);
+    NextLevel_Click();
+}
+
+void PlayerController::SkipLevel() {
+    Custom_Advertisment* ads = Custom_Advertisment::instance;
+    if (!ads) return;
+    if (ads->isRewardVideoAvailable(true)) {
+        ads->Show_Reward_Video(Custom_Advertisment::REWARD_TYPE::CONTINUE);
+        Custom_SocialSDK::Log_Event("LevelSkip_Reward_Video");
+        Custom_Attribution::Log_Event("RV_LevelSkip");
+        Custom_Analytics::Log_Event("LevelSkip_Reward_Video");
+        return;
+    }
+    if (m_skipWait && isRoutineRunning(m_skipWait)) return;
+    m_skipWait = startRoutine(Custom_Advertisment::WaitForRewardVideo([this] { SkipLevel(); }));
+}
+
+void PlayerController::Sucessfull_video() {
+    if (Custom_Advertisment::instance &&
+        Custom_Advertisment::instance->rewardType == Custom_Advertisment::REWARD_TYPE::CONTINUE)
+        LevelFinished(true, false);
+}
+
+void PlayerController::CheckAds() {
+    // 1: every move on counts.
+    Custom_Advertisment::ad_counter += 1;
+    Custom_Advertisment* ads = Custom_Advertisment::instance;
+    Level_Creator* lc = Level_Creator::instance;
+    if (!ads || !lc || !XML_CONSTANTS::instance) return;
+    const CONSTATNS& v = XML_CONSTANTS::instance->VARIABLE;
+    // 2
+    if (lc->CurrentLevel < v.MIN_LEVEL_FOR_AD || !ads->isIntersitialAllowed) return;
+    const bool ready = ads->isInterstitialAvailable();
+    const bool byCount = Custom_Advertisment::ad_counter >= v.FREQUENCY_NUMBER;
+    const bool byTime = Custom_Advertisment::ad_timer >= v.FREQUENCY_DURATION;
+    bool show = false;
+    switch (static_cast<int>(v.FREQUENCY_TYPE)) {
+        case 0:
+            show = byCount && ready;
+            break;
+        case 1:
+            show = byTime && ready;
+            break;
+        case 2:
+            show = (byCount || byTime) && ready;
+            break;
+        default:
+            break;
+    }
+    if (!show) return;
+    // 3
+    Custom_Advertisment::ad_counter = 0;
+    Custom_Advertisment::ad_timer = 0;
+    ads->Show_Interstitial();
+    Custom_Attribution::Log_Event("VideoIntersitial");
+    Custom_SocialSDK::Log_Event("VideoIntersitial");
+    Custom_Analytics::Log_Event("VideoIntersitial");
+}

@@ -1,0 +1,135 @@
+#include "level/WiperController.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/TransformTween.h"
+#include "level/NewJoyStick.h"
+#include "settings/GameData.h"
+#include "settings/XML_CONSTANTS.h"
+
+WiperController* WiperController::instance = nullptr;
+
+namespace {
+te::StaticReset s_reset([] { WiperController::instance = nullptr; });
+// The physics step the push was tuned at.
+constexpr float kReferenceStep = 0.017f;
+}  // namespace
+
+void WiperController::Awake() {
+    instance = this;
+    rb = getComponent<te::Rigidbody>();
+    XML_CONSTANTS::on_XML_Loaded += [ref = te::Ref<WiperController>(this)] {
+        if (auto* w = ref.get()) w->on_XML_Update();
+    };
+}
+
+void WiperController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+te::Vector3 WiperController::bodyPosition() const {
+    if (auto* body = rb.get()) return body->position();
+    return transform().position();
+}
+
+void WiperController::Start() {
+    NewJoyStick::onTouchStarted += [ref = te::Ref<WiperController>(this)](bool s) {
+        if (auto* w = ref.get()) w->TouchStarted(s);
+    };
+    touchStartPos = transform().position();
+    currentRotationAngle = targetRotationAngle = transform().eulerAngles().y;
+    targetPosition = currentPosition = bodyPosition();
+    initialScale = transform().localScale();
+    startPosition = transform().localPosition();
+    startRotation = transform().localEulerAngles();
+    if (!joyStickRef) joyStickRef = NewJoyStick::instance;
+}
+
+void WiperController::TouchStarted(bool state) {
+    if (!state) {
+        isTouch = false;
+        return;
+    }
+    touchStartPos = currentPosition = targetPosition = bodyPosition();
+    isTouch = true;
+}
+
+void WiperController::on_XML_Update() {
+    frameRateFactor = te::Time::fixedDeltaTime() / kReferenceStep;
+}
+
+void WiperController::FixedUpdate() {
+    if (!GameData::isStarted) return;
+    te::Rigidbody* body = rb.get();
+    NewJoyStick* joy = joyStickRef.get();
+    // 1
+    deltaTime = te::Time::fixedDeltaTime();
+    // 2: the target moves only with a long enough drag
+    if (joy && glm::dot(joy->Axis, joy->Axis) > minDragRequired && joy->isDetect) {
+        joystickAxis = {joy->rawAxis.x, 0, joy->rawAxis.y};
+        targetPosition = touchStartPos + joystickAxis * moveSensitivity;
+        te::Vector3 d = targetPosition - currentPosition;
+        float len = glm::length(d);
+        dir = len > 0 ? d / len : te::Vector3(0, 0, 0);
+        targetRotationAngle = std::atan2(dir.x, dir.z) * 57.29578f;
+    }
+    // 3
+    deltaAngle = te::Mathf::DeltaAngle(currentRotationAngle, targetRotationAngle);
+    // 4: a sharp reversal turns on the spot and stops
+    if (std::fabs(deltaAngle) >= 110) {
+        currentRotationAngle = targetRotationAngle;
+        transform().setRotation(te::Rotation::Euler(-90, targetRotationAngle, 0));
+        if (body) {
+            body->setAngularVelocity({0, 0, 0});
+            body->setVelocity({0, 0, 0});
+        }
+    }
+    // 5, 6
+    currentRotationAngle =
+        te::Mathf::LerpAngle(currentRotationAngle, targetRotationAngle, deltaTime * turnSpeed);
+    currentPosition = te::Mathf::Lerp(currentPosition, targetPosition, deltaTime * 2.6f);
+    // 7: small heading differences leave the body alone
+    if (std::fabs(deltaAngle) > 2 && body)
+        body->MoveRotation(te::Rotation::Euler(-90, currentRotationAngle, 0));
+    // 8
+    distanceBasedForce = glm::distance(currentPosition, targetPosition) * frameRateFactor;
+    // 9, 10
+    const float goal = isTouch ? distanceBasedForce : 0.0f;
+    const float rate = isTouch ? deltaTime * friction : deltaTime * friction * frictionNoTouch;
+    finalForce = te::Mathf::Lerp(finalForce, goal, rate);
+    finalForce = te::Mathf::Clamp(finalForce, 0.0f, frameRateFactor * forceLimit * frameRateFactor);
+    // 11: along the negative up axis, on the ground plane
+    te::Vector3 down = -transform().up();
+    forceAmount = down * finalForce * force;
+    forceAmount.y = 0;
+    // 12
+    if (body) body->AddForce(forceAmount * 0.1f * frameRateFactor, te::ForceMode::VelocityChange);
+}
+
+void WiperController::Reset() {
+    transform().setLocalPosition(startPosition);
+    transform().setLocalEulerAngles(startRotation);
+    if (auto* body = rb.get()) {
+        body->setAngularVelocity({0, 0, 0});
+        body->setVelocity({0, 0, 0});
+    }
+    currentRotationAngle = targetRotationAngle = 0;
+    targetPosition = currentPosition = transform().position() + te::Vector3(0, 0, 2);
+    finalForce = distanceBasedForce = 0;
+}
+
+void WiperController::UpdateSize() {
+    if (isBoosterActive) {
+        isBigger = true;
+        te::TransformTween::scale(transform(), initialScale * boostMultiplierScale, 0.5f).setDelay(0.5f);
+    } else if (isBigger) {
+        isBigger = false;
+        te::TransformTween::scale(transform(), initialScale, 0.5f).setDelay(0.5f);
+    }
+}

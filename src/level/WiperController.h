@@ -1,0 +1,63 @@
+#pragma once
+// The scooper: a chase point follows the finger's target, the body turns its heading towards it,
+// and every physics step it gets a push along its heading that grows with the chase point's lag.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Types.h"
+
+namespace te {
+class Rigidbody;
+}
+class NewJoyStick;
+
+class WiperController : public te::Component {
+public:
+    static WiperController* instance;
+
+    te::Ref<te::Rigidbody> rb;
+    te::Ref<NewJoyStick> joyStickRef;
+    float moveSensitivity = 1;
+    float turnSpeed = 15;
+    float force = 1;
+    float forceLimit = 5;
+    float friction = 0;
+    float frictionNoTouch = 0;
+    float minDragRequired = 1;
+    float boostMultiplierScale = 1;
+
+    te::Vector3 targetPosition{0, 0, 0};
+    te::Vector3 currentPosition{0, 0, 0};
+    te::Vector3 touchStartPos{0, 0, 0};
+    te::Vector3 startPosition{0, 0, 0};
+    te::Vector3 startRotation{0, 0, 0};
+    te::Vector3 initialScale{1, 1, 1};
+    bool isTouch = false;
+    bool isBoosterActive = false;
+    bool isBigger = false;
+    float frameRateFactor = 1;
+    float deltaTime = 0;
+    te::Vector3 joystickAxis{0, 0, 0};
+    te::Vector3 dir{0, 0, 0};
+    te::Vector3 forceAmount{0, 0, 0};
+    float finalForce = 0;
+    float distanceBasedForce = 0;
+    float currentRotationAngle = 0;
+    float targetRotationAngle = 0;
+    float deltaAngle = 0;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    void TouchStarted(bool state);
+    /// Back to the start pose for a new level.
+    void Reset();
+    /// Grows to or shrinks from the booster size after isBoosterActive changed.
+    void UpdateSize();
+    /// Recomputes the frame-rate factor from the physics step.
+    void on_XML_Update();
+
+private:
+    te::Vector3 bodyPosition() const;
+};

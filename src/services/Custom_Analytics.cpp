@@ -1,0 +1,47 @@
+#include "services/Custom_Analytics.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/platform/EventCollector.h"
+#include "engine/platform/EventOutbox.h"
+#include "services/ServiceNames.h"
+
+Custom_Analytics* Custom_Analytics::instance = nullptr;
+
+namespace {
+te::StaticReset s_reset([] { Custom_Analytics::instance = nullptr; });
+}  // namespace
+
+void Custom_Analytics::Log_Event(std::string_view eventName) {
+    te::EventOutbox::shared().append(kAnalyticsService, eventName);
+}
+
+void Custom_Analytics::Custom_LogEvent(std::string_view name) {
+    Log_Event(name);
+}
+
+void Custom_Analytics::LogVehicleUnlock(int vehicleID) {
+    te::EventOutbox::shared().append(kAnalyticsService, "vehicleUnlock", {{"vehicleID", int64_t{vehicleID}}});
+}
+
+void Custom_Analytics::LogLevelFailed(std::string_view eventName, int levelID) {
+    te::EventOutbox::shared().append(kAnalyticsService, eventName, {{"levelID", int64_t{levelID}}});
+}
+
+void Custom_Analytics::Analytics_FirstEvent() {
+    Log_Event("Launch");
+}
+
+void Custom_Analytics::Awake() {
+    instance = this;
+    if (!collectorAddress.empty()) {
+        te::EventCollectorConfig cfg;
+        cfg.url = collectorAddress;
+        scene().system<te::EventCollector>().configure(cfg);
+    }
+    invoke("Analytics_FirstEvent", 5.0f, [this] { Analytics_FirstEvent(); });
+}
+
+void Custom_Analytics::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The service names under which the wrappers record their events in the outbox.
+inline constexpr const char* kAttributionService = "attribution";
+inline constexpr const char* kAnalyticsService = "analytics";

@@ -1,0 +1,9 @@
+#include "settings/GameData.h"
+
+#include "engine/core/StaticRegistry.h"
+
+bool GameData::isStarted = false;
+
+namespace {
+te::StaticReset s_reset([] { GameData::isStarted = false; });
+}

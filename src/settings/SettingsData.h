@@ -1,0 +1,54 @@
+#pragma once
+// The scene's values for the settings components, from assets/data/settings.json: the tuning
+// record the scene starts with, the settings server and version, the game mode and test switches,
+// and the check keys of the tamper-checked store. Every key is optional (a missing one keeps the
+// component's default); an unknown key or a value of the wrong kind is an error naming the file
+// and the key.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/CONSTATNS.h"
+#include "settings/Game_Manager.h"
+#include "settings/Stats.h"
+#include "settings/XML_CONSTANTS.h"
+
+class SettingsData {
+public:
+    XML_CONSTANTS::DISABLE_MODE _DISABLE_MODE = XML_CONSTANTS::DISABLE_MODE::NONE;
+    int currentVersion = 1;
+    std::string projectname = "gorvixDemo";
+    std::string dmain;
+    bool isServerEnabled = false;
+    CONSTATNS VARIABLE;
+    Game_Manager::_GAMEMODE mode_game = Game_Manager::_GAMEMODE::SINGLE_PLAYER;
+    bool isBannerRequestEnabled = true;
+    bool TESTMODE = false;
+    std::array<std::string, 5> checkKeys = Stats::kDefaultCheckKeys;
+
+    struct Load;
+    /// Reads the file; the error names the file, the key and what is wrong.
+    static Load load(const std::string& path);
+    /// Reads JSON text; `source` names it in errors.
+    static Load parse(std::string_view text, std::string_view source);
+
+    /// Gives the components their scene values (before their objects are activated).
+    void applyTo(XML_CONSTANTS& x) const;
+    void applyTo(Game_Manager& g) const;
+    void applyTo(Stats& s) const;
+
+    /// Adds XML_CONSTANTS, Game_Manager and Stats, in that start-up order, to an inactive holder and
+    /// gives them their scene values; they wake when the caller activates the holder. `dataDir` holds
+    /// the cached settings file, `appDataPath` is the base of the export path. Returns false (and
+    /// logs) when the holder is active, since components would wake before their values are set.
+    bool addComponents(te::GameObject& holder, const std::string& dataDir,
+                       const std::string& appDataPath) const;
+};
+
+/// Scene data that was read, or the reason it was not.
+struct SettingsData::Load {
+    std::optional<SettingsData> value;
+    std::string error;
+    explicit operator bool() const { return value.has_value(); }
+};

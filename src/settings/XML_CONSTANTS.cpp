@@ -1,0 +1,156 @@
+#include "settings/XML_CONSTANTS.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+XML_CONSTANTS* XML_CONSTANTS::instance = nullptr;
+int XML_CONSTANTS::lastCheckedVerion = 1;
+XML_CONSTANTS::ON_XML_LOADED XML_CONSTANTS::on_XML_Loaded;
+
+namespace {
+
+te::StaticReset s_reset([] {
+    XML_CONSTANTS::instance = nullptr;
+    XML_CONSTANTS::lastCheckedVerion = 1;
+    XML_CONSTANTS::on_XML_Loaded.clear();
+});
+
+constexpr const char* kVersionKey = "lastCheckedVerion";
+
+// Replaces the file with these bytes through a temporary file, so a failed write leaves the old one.
+bool writeWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            error = "cannot write " + tmp;
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void XML_CONSTANTS::Awake() {
+    instance = this;
+    if (_DISABLE_MODE == DISABLE_MODE::MOBILE || _DISABLE_MODE == DISABLE_MODE::GLOBAL)
+        isServerEnabled = false;
+    filename = projectname + "_XML_CONSTANTS_Android.xml";
+    exportPath = appDataPath + "//XML//Export//" + filename;
+    persistantPath =
+        persistentDataPath.empty() ? filename : (fs::path(persistentDataPath) / filename).string();
+    serverpath = dmain + filename;
+    if (isServerEnabled) startRoutine(LoadXML_Setting());
+}
+
+void XML_CONSTANTS::Start() {
+    te::Log::debug("{}", persistantPath);
+    std::error_code ec;
+    if (!fs::exists(persistantPath, ec) || !isServerEnabled || isAppUpdated()) {
+        invoke("XmlUpdate", 0.02f, [this] { XmlUpdate(); });
+        return;
+    }
+    // A cached copy that does not read is ignored without a word: the built-in record stays.
+    auto cached = XMLOp::Deserialize<CONSTATNS>(persistantPath);
+    if (!cached) return;
+    VARIABLE = std::move(*cached.value);
+    XmlUpdate();
+}
+
+void XML_CONSTANTS::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void XML_CONSTANTS::XmlUpdate() {
+    if (!on_XML_Loaded.empty()) on_XML_Loaded.invoke();
+}
+
+void XML_CONSTANTS::OnRemoteConfigUpdate() {
+    applyQualityProfile();
+    XmlUpdate();
+}
+
+// Quality_Manager.UpdateProfile: the graphics-quality component re-applies its current profile
+// here once it exists.
+void XML_CONSTANTS::applyQualityProfile() {}
+
+bool XML_CONSTANTS::isAppUpdated() {
+    lastCheckedVerion = te::PlayerPrefs::getInt(kVersionKey, lastCheckedVerion);
+    if (lastCheckedVerion == currentVersion) return false;
+    te::Log::debug("App is updated");
+    // Stored only after the next successful download, so the old cached copy stays unused till then.
+    lastCheckedVerion = currentVersion;
+    return true;
+}
+
+te::Routine XML_CONSTANTS::LoadXML_Setting() {
+    // 1. Request serverpath; the answer comes back on the main thread in a later frame.
+    te::Log::debug("{}", serverpath);
+    auto reply = std::make_shared<std::optional<te::HttpResponse>>();
+    te::HttpRequest request;
+    request.url = serverpath;
+    te::HttpClient::shared().send(std::move(request), [reply](const te::HttpResponse& r) { *reply = r; });
+    // A named awaitable: GCC 12 can destroy a temporary in a co_await expression twice.
+    te::WaitUntil answered = te::until([reply] { return reply->has_value(); });
+    co_await answered;
+    const te::HttpResponse& response = **reply;
+
+    // 2. No answer, or an error status.
+    if (response.status == 0 || response.status >= 400) {
+        te::Log::debug("null error server");
+        co_return;
+    }
+    // 3. A page instead of a settings file, or nothing at all.
+    const std::string& text = response.body;
+    if (text.empty() || text.find("DOCTYPE") != std::string::npos) {
+        te::Log::debug("no date error server");
+        co_return;
+    }
+    // 4. Parse first: a response that does not read must not replace a good cached copy.
+    te::Log::debug("Loaded From Server ");
+    auto loaded = XMLOp::DeserializeText(text, serverpath);
+    if (!loaded) {
+        // 5. The live record, the cached copy and the stored version stay as they were.
+        te::Log::debug("xml error server{}", loaded.error.message());
+        co_return;
+    }
+    std::string writeError;
+    const bool cached = writeWhole(persistantPath, text, writeError);
+    VARIABLE = std::move(*loaded.value);
+    if (cached)
+        te::PlayerPrefs::setInt(kVersionKey, lastCheckedVerion);
+    else  // the cache still holds an older copy: do not vouch for it under this version
+        te::Log::warning("settings: the downloaded copy could not be cached: {}", writeError);
+    XmlUpdate();
+}
+
+std::optional<XmlError> XML_CONSTANTS::Export() {
+    std::error_code ec;
+    fs::create_directories(fs::path(exportPath).parent_path(), ec);
+    return Export_XML(exportPath);
+}
+
+std::optional<XmlError> XML_CONSTANTS::Export_XML(const std::string& path) {
+    return XMLOp::Serialize(VARIABLE, path);
+}

@@ -1,0 +1,63 @@
+#include "level/camFollow.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneRunner.h"
+
+namespace {
+
+using te::Vector3;
+
+struct Rig {
+    te::SceneRunner runner{0.02f};
+    te::GameObject& body = runner.scene().createObject("body");
+    te::GameObject& cam = runner.scene().createObject("cam");
+    camFollow* follow = nullptr;
+    Rig(bool x, bool z) {
+        body.transform().setPosition(Vector3(1, 0, 2));
+        cam.transform().setPosition(Vector3(0, 10, -5));
+        cam.setActive(false);
+        follow = &cam.addComponent<camFollow>();
+        follow->Player = &body;
+        follow->XFollow = x;
+        follow->ZFollow = z;
+        cam.setActive(true);
+    }
+};
+
+TEST(camFollow, TrailsFollowedAxesKeepsTheOthers) {
+    Rig r(true, false);
+    EXPECT_EQ(camFollow::initialCamPos, Vector3(0, 10, -5));
+    r.body.transform().setPosition(Vector3(6, 3, 9));
+    r.runner.runFor(5);
+    const Vector3 p = r.cam.transform().position();
+    EXPECT_NEAR(p.x, 5, 1e-3f);  // body x + the offset of -1 measured at creation
+    EXPECT_FLOAT_EQ(p.y, 10);
+    EXPECT_FLOAT_EQ(p.z, -5);
+}
+
+TEST(camFollow, SmoothsAtThreeAndAHalfTimesTheFrameTime) {
+    Rig r(false, true);
+    r.body.transform().setPosition(Vector3(1, 0, 12));  // target z = 12 - 7 = 5
+    r.runner.step();
+    EXPECT_NEAR(r.cam.transform().position().z, -5 + 10 * 0.07f, 1e-4f);
+}
+
+TEST(camFollow, WithoutFollowFlagsGlidesBackHomeAndStays) {
+    Rig r(false, false);
+    r.cam.transform().setPosition(Vector3(4, 4, 4));
+    r.runner.runFor(5);
+    const Vector3 p = r.cam.transform().position();
+    EXPECT_NEAR(p.x, 0, 1e-3f);
+    EXPECT_NEAR(p.y, 10, 1e-3f);
+    EXPECT_NEAR(p.z, -5, 1e-3f);
+    r.follow->isFollowing = false;
+    r.cam.transform().setPosition(Vector3(4, 4, 4));
+    r.runner.runFor(1);
+    EXPECT_EQ(r.cam.transform().position(), Vector3(4, 4, 4));
+    r.follow->ResetCamera();
+    EXPECT_EQ(r.cam.transform().position(), Vector3(0, 10, -5));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Writes the level catalogue: assets/levels/<nn>_<name>.png from tools/level_art.txt and a few
+drawn by code (circles and rings), plus the play order (easiest first) into assets/data/level.json.
+
+Run from anywhere: python3 tools/make_levels.py
+"""
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from pngwrite import rgba8  # noqa: E402
+
+ROOT = os.path.dirname(HERE)
+LEVELS = os.path.join(ROOT, "assets", "levels")
+DATA = os.path.join(ROOT, "assets", "data", "level.json")
+
+PALETTE = {
+    "K": "212121", "W": "FAFAFA", "R": "E53935", "r": "B71C1C", "P": "F48FB1", "O": "FB8C00",
+    "Y": "FDD835", "y": "F9A825", "G": "43A047", "g": "1B5E20", "L": "9CCC65", "B": "1E88E5",
+    "b": "0D47A1", "C": "4DD0E1", "c": "B2EBF2", "N": "6D4C41", "n": "A1887F", "S": "9E9E9E",
+    "s": "616161", "V": "8E24AA", "v": "CE93D8", "T": "FFCC80",
+    # translucent
+    "w": "FFFFFFA0", "q": "80DEEA99", "h": "ECEFF170",
+}
+# Per-picture recolouring, where a letter means something else in one picture.
+RECOLOUR = {"invader": {"K": "66BB6A"}}
+
+
+def rgba(hex_text):
+    h = hex_text if len(hex_text) == 8 else hex_text + "FF"
+    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4, 6))
+
+
+CLEAR = (0, 0, 0, 0)
+
+
+def parse_art(path):
+    pictures, name, rows = [], None, []
+    for raw in open(path, encoding="utf-8"):
+        line = raw.rstrip("\n")
+        if line.startswith("#"):
+            continue
+        if line.startswith("= "):
+            if name:
+                pictures.append((name, rows))
+            name, rows = line[2:].strip(), []
+        elif line.strip() and name:
+            rows.append(line.rstrip().replace(" ", "."))
+    if name:
+        pictures.append((name, rows))
+    out = []
+    for name, rows in pictures:
+        width = max(len(r) for r in rows)
+        bad = [i for i, r in enumerate(rows) if len(r) != width]
+        if bad:
+            raise SystemExit(f"{name}: rows {bad} are not {width} wide")
+        colours = dict(PALETTE, **RECOLOUR.get(name, {}))
+        pixels = []
+        for r in rows:
+            row = []
+            for ch in r:
+                if ch == ".":
+                    row.append(CLEAR)
+                elif ch in colours:
+                    row.append(rgba(colours[ch]))
+                else:
+                    raise SystemExit(f"{name}: unknown colour letter {ch!r}")
+            pixels.append(row)
+        out.append((name, pad(pixels)))
+    return out
+
+
+def pad(pixels, minimum=8):
+    """Centres a picture on at least minimum x minimum pixels."""
+    h, w = len(pixels), len(pixels[0])
+    W, H = max(w, minimum), max(h, minimum)
+    left, top = (W - w) // 2, (H - h) // 2
+    grid = [[CLEAR] * W for _ in range(H)]
+    for y in range(h):
+        for x in range(w):
+            grid[top + y][left + x] = pixels[y][x]
+    return grid
+
+
+def disc(size, colour_at):
+    """A picture of a disc: colour_at(dx, dy, r) gives the colour of a pixel inside it."""
+    c = (size - 1) / 2
+    rad = size / 2
+    grid = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = x - c, c - y
+            r = math.hypot(dx, dy)
+            row.append(colour_at(dx, dy, r / rad) if r <= rad - 0.3 else CLEAR)
+        grid.append(row)
+    return grid
+
+
+def target():
+    rings = [rgba("E53935"), rgba("FAFAFA")]
+    return disc(32, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835"))
+
+
+def beach_ball():
+    wedges = [rgba(h) for h in ("E53935", "FAFAFA", "1E88E5", "FAFAFA", "FDD835", "FAFAFA")]
+
+    def at(dx, dy, r):
+        if r < 0.12:
+            return rgba("FAFAFA")
+        a = (math.degrees(math.atan2(dy, dx)) + 360) % 360
+        return wedges[int(a // 60)]
+    return disc(32, at)
+
+
+def globe():
+    def at(dx, dy, r):
+        land = math.sin(dx * 0.55) + math.cos(dy * 0.7 + dx * 0.2) + 0.6 * math.sin(dx * 0.3 - dy * 0.9)
+        if abs(dy) > 9.5:
+            return rgba("FAFAFA")
+        return rgba("43A047") if land > 0.9 else rgba("1E88E5")
+    return disc(24, at)
+
+
+def donut():
+    sprinkles = [rgba("FDD835"), rgba("4DD0E1"), rgba("FAFAFA")]
+
+    def at(dx, dy, r):
+        if r < 0.38:
+            return CLEAR
+        if r > 0.86:
+            return rgba("A1887F")
+        k = (int(dx * 7 + 100) * 31 + int(dy * 5 + 100) * 17) % 23
+        return sprinkles[k % 3] if k < 3 else rgba("F48FB1")
+    return disc(24, at)
+
+
+def moon():
+    # A pale crescent with a translucent halo, to show faint pixels are holes too.
+    def at(dx, dy, r):
+        inner = math.hypot(dx - 3.5, dy + 1.5) < 6.2
+        if r > 0.9:
+            return rgba("FFF59D50")
+        return rgba("FFF59D") if not inner else rgba("FFF59D28")
+    return disc(18, at)
+
+
+def sun():
+    size, c = 20, 9.5
+    grid = [[CLEAR] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x - c, c - y
+            r = math.hypot(dx, dy)
+            a = math.degrees(math.atan2(dy, dx)) % 45
+            if r < 5.6:
+                grid[y][x] = rgba("FDD835")
+            elif r < 9.8 and (a < 9 or a > 36) and r > 6.8:
+                grid[y][x] = rgba("FB8C00")
+    return grid
+
+
+DRAWN = [("target", target), ("beach ball", beach_ball), ("globe", globe), ("donut", donut),
+         ("moon", moon), ("sun", sun)]
+
+
+def holes(pixels):
+    return sum(1 for row in pixels for p in row if p[3] != 0)
+
+
+def main():
+    pictures = parse_art(os.path.join(HERE, "level_art.txt")) + [(n, f()) for n, f in DRAWN]
+    os.makedirs(LEVELS, exist_ok=True)
+    for f in os.listdir(LEVELS):
+        if f.endswith(".png"):
+            os.remove(os.path.join(LEVELS, f))
+    paths = []
+    for i, (name, pixels) in enumerate(pictures):
+        file = f"{i:02d}_{name.replace(' ', '_')}.png"
+        with open(os.path.join(LEVELS, file), "wb") as out:
+            out.write(rgba8(len(pixels[0]), len(pixels), pixels))
+        paths.append("levels/" + file)
+        print(f"{file:28s} {len(pixels[0]):2d} x {len(pixels):2d}  {holes(pixels):4d} holes")
+    # Play order: fewest holes first, so the game starts easy and grows.
+    order = sorted(range(len(pictures)), key=lambda k: (holes(pictures[k][1]), k))
+    data = json.load(open(DATA, encoding="utf-8")) if os.path.exists(DATA) else {}
+    data["finalPathList"] = paths
+    data["levelList"] = order
+    with open(DATA, "w", encoding="utf-8") as out:
+        json.dump(data, out, indent=2)
+        out.write("\n")
+
+
+if __name__ == "__main__":
+    main()
