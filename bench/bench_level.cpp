@@ -23,7 +23,8 @@ LevelPicture discPicture(int n) {
     const float c = (n - 1) / 2.0f, r = n / 2.0f;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            p.pixels.push_back(std::hypot(x - c, y - c) < r ? te::Color(0.9f, 0.3f, 0.2f, 1) : te::Color(0, 0, 0, 0));
+            p.pixels.push_back(std::hypot(x - c, y - c) < r ? te::Color(0.9f, 0.3f, 0.2f, 1)
+                                                            : te::Color(0, 0, 0, 0));
     return p;
 }
 
@@ -47,9 +48,9 @@ void BM_CreateLevel(benchmark::State& state) {
     }
     state.counters["cells"] = n * n;
     state.counters["holes"] = lc.requireCounter;
-    state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(n) * n,
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(static_cast<double>(n) * n,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CreateLevel)->Arg(16)->Arg(64)->Arg(128)->UseManualTime()->Unit(benchmark::kMillisecond);
 

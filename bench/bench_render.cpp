@@ -107,14 +107,15 @@ in vec4 col; out vec4 o; void main() { o = col; })";
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
         glGenBuffers(1, &ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cube->triangles().size() * 4), cube->triangles().data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cube->triangles().size() * 4),
+                     cube->triangles().data(), GL_STATIC_DRAW);
         indexCount = int(cube->triangles().size());
         glGenBuffers(1, &inst);
         glBindBuffer(GL_ARRAY_BUFFER, inst);
         for (GLuint a = 0; a < 5; ++a) {
             glEnableVertexAttribArray(4 + a);
-            glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 80, reinterpret_cast<void*>(uintptr_t(a * 16)));
+            glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 80,
+                                  reinterpret_cast<void*>(uintptr_t(a * 16)));
             glVertexAttribDivisor(4 + a, 1);
         }
         glBindVertexArray(0);
@@ -139,7 +140,8 @@ in vec4 col; out vec4 o; void main() { o = col; })";
         glBindBuffer(GL_ARRAY_BUFFER, inst);
         // Streamed every frame, as moving cubes need.
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * 4), instances.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances.size() / 20));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(instances.size() / 20));
         glBindVertexArray(0);
     }
 };
@@ -204,6 +206,13 @@ void BM_RenderSystemCpu(benchmark::State& state) {
     state.counters["batches"] = rs.stats().batches;
 }
 
+// A whole frame of the scene with the null backend: what the rest of Scene::step costs beside drawing.
+void BM_SceneStepNullBackend(benchmark::State& state) {
+    Field field(int(state.range(0)));
+    te::RenderContext::setGlAvailable(false);
+    for (auto _ : state) field.scene.step(1.0f / 60);
+}
+
 // The same while every cube moves each frame (transforms recomputed), as a settling heap does.
 void BM_RenderSystemCpuMoving(benchmark::State& state) {
     Field field(int(state.range(0)));
@@ -213,7 +222,8 @@ void BM_RenderSystemCpuMoving(benchmark::State& state) {
     float t = 0;
     for (auto _ : state) {
         t += 0.01f;
-        for (te::Transform* tr : ts) tr->setLocalPosition(tr->localPosition() + te::Vector3(0, std::sin(t) * 0.001f, 0));
+        for (te::Transform* tr : ts)
+            tr->setLocalPosition(tr->localPosition() + te::Vector3(0, std::sin(t) * 0.001f, 0));
         rs.prepareFrame();
         benchmark::DoNotOptimize(rs.batches().data());
     }
@@ -225,5 +235,6 @@ BENCHMARK(BM_PlainInstanced)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RenderSystemFrame)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Interleaved)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_RenderSystemCpu)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneStepNullBackend)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystemCpuMoving)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

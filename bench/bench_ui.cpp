@@ -7,8 +7,8 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -20,7 +20,8 @@ te::UiSystem& buildScreen(te::Scene& scene, int panels, std::vector<te::Text*>* 
     canvas.addComponent<te::Canvas>();
     for (int i = 0; i < panels; ++i) {
         te::GameObject& panel = scene.createObject("Panel", &canvas.transform());
-        panel.addComponent<te::RectTransform>().place({0, 0}, {250, 90}, {10.0f + (i % 2) * 270, 10.0f + (i / 2) * 95});
+        panel.addComponent<te::RectTransform>().place({0, 0}, {250, 90},
+                                                      {10.0f + (i % 2) * 270, 10.0f + (i / 2) * 95});
         panel.addComponent<te::Image>().color = te::Color(0, 0, 0, 0.4f);
         te::GameObject& btn = scene.createObject("Button", &panel.transform());
         btn.addComponent<te::RectTransform>().place({1, 0.5f}, {90, 70}, {-10, 0});

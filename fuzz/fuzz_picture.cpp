@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             pic.pixels.size() != static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height))
             std::abort();
         for (const auto& c : pic.pixels)
-            if (!(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1 && c.a >= 0 && c.a <= 1))
+            if (!(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1 && c.a >= 0 &&
+                  c.a <= 1))
                 std::abort();
         (void)pic.OpaqueCount();
     } else if (error.empty()) {

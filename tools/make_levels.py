@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level catalogue: assets/levels/<nn>_<name>.png from tools/level_art.txt and a few
-drawn by code (circles and rings), plus the play order (easiest first) into assets/data/level.json.
+drawn by code (circles and rings), the picture-kind heap's assets/levels/SourcePatterns/Image1.png,
+and the catalogue with its play order (easiest first) into assets/data/level.json.
 
 Run from anywhere: python3 tools/make_levels.py
 """
@@ -184,6 +185,12 @@ def main():
             out.write(rgba8(len(pixels[0]), len(pixels), pixels))
         paths.append("levels/" + file)
         print(f"{file:28s} {len(pixels[0]):2d} x {len(pixels):2d}  {holes(pixels):4d} holes")
+    # The picture the picture-kind heap stacks (SourcePatterns/Image1): a small heart.
+    heart = [[rgba(PALETTE["R"]) if ch == "R" else CLEAR for ch in row]
+             for row in (".RR.RR.", "RRRRRRR", "RRRRRRR", ".RRRRR.", "..RRR..", "...R...")]
+    os.makedirs(os.path.join(LEVELS, "SourcePatterns"), exist_ok=True)
+    with open(os.path.join(LEVELS, "SourcePatterns", "Image1.png"), "wb") as out:
+        out.write(rgba8(7, 6, heart))
     # Play order: fewest holes first, so the game starts easy and grows.
     order = sorted(range(len(pictures)), key=lambda k: (holes(pictures[k][1]), k))
     data = json.load(open(DATA, encoding="utf-8")) if os.path.exists(DATA) else {}

@@ -21,6 +21,7 @@ class DemoSpin : public te::Component {
 public:
     void Update() override {
         const auto& in = scene().input();
+        if (in.keyDownThisFrame(te::Key::Escape)) ++m_backs;
         if (in.pointerDownThisFrame()) {
             ++m_presses;
             m_last = in.pointerPosition();
@@ -33,10 +34,12 @@ public:
         }
         transform().setLocalEulerAngles({0, m_angle, 0});
     }
-    void OnApplicationQuit() override { std::printf("demo: presses=%d drag_moves=%d\n", m_presses, m_moves); }
+    void OnApplicationQuit() override {
+        std::printf("demo: presses=%d drag_moves=%d back=%d\n", m_presses, m_moves, m_backs);
+    }
 
 private:
-    int m_presses = 0, m_moves = 0;
+    int m_presses = 0, m_moves = 0, m_backs = 0;
     float m_angle = 0;
     te::Vector2 m_last{0, 0};
 };
@@ -69,7 +72,8 @@ void buildDemoScene(te::Scene& scene, const AppOptions&) {
     // Floor: one quad, one grid tile per cell.
     const int w = 16, h = 20;
     auto floorMat = te::Material::create("Tessera/Unlit");
-    floorMat->setMainTexture(te::Texture::grid(32, 3, te::Color::FromBytes(200, 200, 215), te::Color::white()));
+    floorMat->setMainTexture(
+        te::Texture::grid(32, 3, te::Color::FromBytes(200, 200, 215), te::Color::white()));
     floorMat->setMainTextureScale({float(w), float(h)});
     auto& floor = scene.createObject("baseGrid_Square", &board.transform());
     floor.transform().setLocalEulerAngles({90, 0, 0});

@@ -24,11 +24,11 @@ struct FrameTracer::State {
 
 namespace {
 
-// Last of all systems, so the line shows the frame as every other system left it.
+// Last of all systems but the recorder, so the line shows the frame as every other system left it.
 class TraceSystem : public te::SceneSystem {
 public:
     explicit TraceSystem(te::Scene&) {}
-    int order() const override { return INT_MAX; }
+    int order() const override { return INT_MAX - 1; }
     void onEndOfFrame() override {
         if (!state || !state->file) return;
         const te::Clock& c = state->scene->clock();
@@ -51,7 +51,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<FrameTracer> FrameTracer::start(te::Scene& scene, const std::string& path, std::string& error) {
+std::unique_ptr<FrameTracer> FrameTracer::start(te::Scene& scene, const std::string& path,
+                                                std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = fmt::format("cannot create the trace {}: {}", path, std::strerror(errno));
@@ -69,6 +70,8 @@ FrameTracer::~FrameTracer() {
     m_state->file = nullptr;
 }
 
-int FrameTracer::lines() const { return m_state->lines; }
+int FrameTracer::lines() const {
+    return m_state->lines;
+}
 
 }  // namespace tessera

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/RecordingRun.h"
 #include "app/Window.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/render/FrameCapture.h"
@@ -16,7 +17,7 @@ namespace tessera {
 namespace {
 
 bool writeScreenshot(const std::string& path) {
-    te::Image img = te::FrameCapture::read();
+    te::Picture img = te::FrameCapture::read();
     if (img.empty() || !te::Png::write(path, img, false)) {
         std::fprintf(stderr, "tessera: could not write the screenshot '%s'\n", path.c_str());
         return false;
@@ -37,7 +38,9 @@ int runHeadless(const AppOptions& o) {
     if (!o.screenshot.empty()) {
         gl = te::OffscreenContext::create(o.width, o.height);
         if (!gl) {
-            std::fprintf(stderr, "tessera: no offscreen OpenGL for --screenshot (EGL surfaceless and SDL offscreen failed)\n");
+            std::fprintf(
+                stderr,
+                "tessera: no offscreen OpenGL for --screenshot (EGL surfaceless and SDL offscreen failed)\n");
             return 1;
         }
         te::RenderContext::setGlAvailable(false);
@@ -47,6 +50,8 @@ int runHeadless(const AppOptions& o) {
         te::Scene scene;
         scene.input().screenWidth = o.width;
         scene.input().screenHeight = o.height;
+        RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
+        if (!capture.ok) return 1;
         buildDemoScene(scene, o);
         te::SceneRunner runner(scene, o.frameDt);
         const double seconds = o.seconds > 0 ? o.seconds : 1.0;
@@ -75,6 +80,8 @@ int runWindowed(const AppOptions& o) {
         te::Scene scene;
         scene.input().screenWidth = window->drawableWidth();
         scene.input().screenHeight = window->drawableHeight();
+        RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
+        if (!capture.ok) return 1;
         buildDemoScene(scene, o);
         bool shot = false;
         double dt = 1.0 / 60.0, pending = 0;
@@ -108,6 +115,9 @@ int runWindowed(const AppOptions& o) {
 
 }  // namespace
 
-int runGame(const AppOptions& o) { return o.headless ? runHeadless(o) : runWindowed(o); }
+int runGame(const AppOptions& o) {
+    if (!o.replay.empty()) return runReplay(o, buildDemoScene);  // --replay (RecordingRun.h)
+    return o.headless ? runHeadless(o) : runWindowed(o);
+}
 
 }  // namespace tessera

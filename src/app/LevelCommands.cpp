@@ -78,7 +78,7 @@ int levelPicture(const AppOptions& o, const LevelData& data, std::shared_ptr<Lev
     lc.CurrentLevel = level;
     te::SceneRunner runner(scene, 1.0f / 60);
     runner.runFor(0.2f);  // the first frame builds the board, the heap follows 0.03 s later
-    te::Image img = te::FrameCapture::read();
+    te::Picture img = te::FrameCapture::read();
     if (img.empty() || !te::Png::write(path, img, false)) {
         std::fprintf(stderr, "level show: could not write the picture '%s'\n", path.c_str());
         return 1;
@@ -106,10 +106,12 @@ int levelShow(const AppOptions& o, int level, const std::string& dir, bool asJso
         for (int r = 0; r < lc.levelHeight; ++r) {
             map.push_back(lc.currentLevelMap[static_cast<size_t>(r)]);
             json row = json::array();
-            for (const auto& c : lc.currentColorMap[static_cast<size_t>(r)]) row.push_back(VeloGlobal::ColorToHex(c));
+            for (const auto& c : lc.currentColorMap[static_cast<size_t>(r)])
+                row.push_back(VeloGlobal::ColorToHex(c));
             colors.push_back(row);
         }
-        for (const auto& cell : lc.emptyCubeList) list.push_back(json::array({cell->rowIndex, cell->columnIndex}));
+        for (const auto& cell : lc.emptyCubeList)
+            list.push_back(json::array({cell->rowIndex, cell->columnIndex}));
         json out = {{"level", level},
                     {"picture", lc.currentPicturePath()},
                     {"width", lc.levelWidth},
@@ -124,8 +126,8 @@ int levelShow(const AppOptions& o, int level, const std::string& dir, bool asJso
         return 0;
     }
     std::printf("level %d\npicture %s\nsize %d x %d\nmirrored %s\nholes %d\nheap %s\n", level,
-                lc.currentPicturePath().c_str(), lc.levelWidth, lc.levelHeight, lc.isMirrored() ? "yes" : "no",
-                lc.requireCounter, ShapeTypeName(lc.heapKind()));
+                lc.currentPicturePath().c_str(), lc.levelWidth, lc.levelHeight,
+                lc.isMirrored() ? "yes" : "no", lc.requireCounter, ShapeTypeName(lc.heapKind()));
     for (int r = lc.levelHeight - 1; r >= 0; --r) {
         std::string row = lc.currentLevelMap[static_cast<size_t>(r)];
         for (char& ch : row) ch = ch == '1' ? '#' : '.';
@@ -162,8 +164,8 @@ int heapShow(const AppOptions& o, const std::string& kindText, int count, float 
     }
     std::printf("heap %s, %d cubes\n", ShapeTypeName(sb.lastShape()), count);
     for (size_t i = 0; i < pos.size(); ++i)
-        std::printf("%zu  %.4f %.4f %.4f  %.4f %.4f %.4f\n", i, pos[i].x, pos[i].y, pos[i].z, rot[i].x, rot[i].y,
-                    rot[i].z);
+        std::printf("%zu  %.4f %.4f %.4f  %.4f %.4f %.4f\n", i, pos[i].x, pos[i].y, pos[i].z, rot[i].x,
+                    rot[i].y, rot[i].z);
     return 0;
 }
 

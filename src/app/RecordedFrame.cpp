@@ -72,8 +72,8 @@ json RecordedFrame::toJson() const {
         j["f"] = frame;
         j["dt"] = floatToJson(gameDt);
         j["rdt"] = floatToJson(realDt);
-        j["wall"] = wallMs;
     }
+    j["wall"] = wallMs;
     if (!before.empty()) {
         json b = json::array();
         for (Lifecycle l : before) b.push_back(kLifecycleNames[static_cast<int>(l)]);
@@ -104,6 +104,7 @@ bool RecordedFrame::fromJson(const json& j, RecordedFrame& out, std::string& why
         return false;
     }
     out.end = t == "end";
+    if (out.end && j.contains("wall") && j["wall"].is_number_integer()) out.wallMs = j["wall"].get<int64_t>();
     if (!out.end) {
         if (!j.contains("f") || !j["f"].is_number_integer() || !j.contains("wall") ||
             !j["wall"].is_number_integer()) {

@@ -16,14 +16,14 @@ struct RecordedFrame {
     /// Something the application did to the scene between frames.
     enum class Lifecycle { Pause, Resume, Quit };
 
-    int frame = 0;          ///< the scene's frame count once this frame ran (1 for the first)
-    float gameDt = 0;       ///< game-clock length of the frame (checked on replay)
-    float realDt = 0;       ///< the frame time given to Scene::step (fed on replay)
-    int64_t wallMs = 0;     ///< the wall clock, pinned to this during the frame
-    std::vector<Lifecycle> before;      ///< happened after the previous frame, before this one
-    std::vector<te::InputEvent> inputs;  ///< in the order the scene saw them
+    int frame = 0;                  ///< the scene's frame count once this frame ran (1 for the first)
+    float gameDt = 0;               ///< game-clock length of the frame (checked on replay)
+    float realDt = 0;               ///< the frame time given to Scene::step (fed on replay)
+    int64_t wallMs = 0;             ///< the wall clock, pinned to this during the frame and just before it
+    std::vector<Lifecycle> before;  ///< happened after the previous frame, before this one
+    std::vector<te::InputEvent> inputs;                            ///< in the order the scene saw them
     std::vector<std::pair<std::string, nlohmann::json>> outcomes;  ///< channel, value; in order
-    bool end = false;  ///< the closing record written at quit: `before` and `outcomes` only
+    bool end = false;  ///< the closing record written at quit: `before`, `outcomes` and `wallMs` only
 
     /// The record's JSON.
     nlohmann::json toJson() const;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <ctime>
 
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/OutsideRecorder.h"
@@ -21,17 +22,30 @@ struct Recorder::State {
     bool ok = true;
 
     // The wall clock pinned for the coming frame: the system's time now.
-    void pinWallClock() {
-        te::WallClock::pin(std::nullopt);
+    bool pinnedElsewhere = false;  // a test pinned the clock: leave it to the test
+
+    // The wall clock for the coming frame: the system's time now, pinned, so that the frame reads
+    // one value. A clock pinned by someone else stays theirs; its value is read once the next
+    // frame starts (the Dispatcher runs first in a frame), after they moved it between frames.
+    void pinWallClock(const std::shared_ptr<State>& self) {
+        if (!pinnedElsewhere) {
+            te::WallClock::pin(std::nullopt);
+            wallThisFrame = te::WallClock::nowMs();
+            te::WallClock::pin(wallThisFrame);
+            return;
+        }
         wallThisFrame = te::WallClock::nowMs();
-        te::WallClock::pin(wallThisFrame);
+        te::Dispatcher::post([weak = std::weak_ptr<State>(self)] {
+            if (auto s = weak.lock(); s && s->active) s->wallThisFrame = te::WallClock::nowMs();
+        });
     }
 
     void write(const RecordedFrame& f) {
         if (!ok) return;
         if (!writer.write(f.toJson())) {
             ok = false;
-            te::Log::error("Recording {}: a write failed; the rest of this run is not recorded", writer.path());
+            te::Log::error("Recording {}: a write failed; the rest of this run is not recorded",
+                           writer.path());
         }
     }
 };
@@ -51,7 +65,8 @@ public:
     }
     void onApplicationPause(bool paused) override {
         if (state && state->active)
-            state->pending.before.push_back(paused ? RecordedFrame::Lifecycle::Pause : RecordedFrame::Lifecycle::Resume);
+            state->pending.before.push_back(paused ? RecordedFrame::Lifecycle::Pause
+                                                   : RecordedFrame::Lifecycle::Resume);
     }
     void onApplicationQuit() override {
         if (state && state->active) state->pending.before.push_back(RecordedFrame::Lifecycle::Quit);
@@ -59,12 +74,12 @@ public:
     std::shared_ptr<State> state;
 };
 
-// Writes the frame after every other system's end of frame (only the tracer comes later), so that
-// outcomes recorded anywhere in the frame belong to it.
+// Writes the frame after every other system's end of frame (the tracer included, so that the trace
+// still sees this frame's wall clock), so that outcomes recorded anywhere in the frame belong to it.
 class FlushSystem : public te::SceneSystem {
 public:
     explicit FlushSystem(te::Scene&) {}
-    int order() const override { return INT_MAX - 1; }
+    int order() const override { return INT_MAX; }
     void onEndOfFrame() override {
         if (!state || !state->active) return;
         RecordedFrame& f = state->pending;
@@ -76,11 +91,12 @@ public:
         state->write(f);
         ++state->frames;
         f = RecordedFrame{};
-        state->pinWallClock();
+        state->pinWallClock(state);
     }
     void onApplicationQuit() override {
         if (!state || !state->active) return;
         state->pending.end = true;
+        state->pending.wallMs = state->wallThisFrame;
         state->write(state->pending);
         state->pending = RecordedFrame{};
         // Frames stepped after quitting are not part of the run the player saw.
@@ -104,7 +120,8 @@ std::string isoDate(int64_t ms) {
 std::unique_ptr<Recorder> Recorder::start(te::Scene& scene, RecordingWriter writer, nlohmann::json header) {
     auto state = std::make_shared<State>(std::move(writer));
     state->scene = &scene;
-    state->pinWallClock();
+    state->pinnedElsewhere = te::WallClock::pinned();
+    state->pinWallClock(state);
     header["t"] = "header";
     header["version"] = kRecordingFormatVersion;
     header["startWallMs"] = state->wallThisFrame;
@@ -117,7 +134,8 @@ std::unique_ptr<Recorder> Recorder::start(te::Scene& scene, RecordingWriter writ
     scene.system<FlushSystem>().state = state;
     std::weak_ptr<State> weak = state;
     te::OutsideRecorder::startRecording([weak](std::string_view channel, const nlohmann::json& value) {
-        if (auto s = weak.lock(); s && s->active) s->pending.outcomes.emplace_back(std::string(channel), value);
+        if (auto s = weak.lock(); s && s->active)
+            s->pending.outcomes.emplace_back(std::string(channel), value);
     });
     return std::unique_ptr<Recorder>(new Recorder(std::move(state)));
 }
@@ -125,10 +143,14 @@ std::unique_ptr<Recorder> Recorder::start(te::Scene& scene, RecordingWriter writ
 Recorder::~Recorder() {
     if (m_state->active) te::OutsideRecorder::stop();
     m_state->active = false;
-    te::WallClock::pin(std::nullopt);
+    if (!m_state->pinnedElsewhere) te::WallClock::pin(std::nullopt);
 }
 
-int Recorder::framesWritten() const { return m_state->frames; }
-bool Recorder::ok() const { return m_state->ok; }
+int Recorder::framesWritten() const {
+    return m_state->frames;
+}
+bool Recorder::ok() const {
+    return m_state->ok;
+}
 
 }  // namespace tessera

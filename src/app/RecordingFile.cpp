@@ -39,7 +39,9 @@ std::optional<RecordingWriter> RecordingWriter::create(const std::string& path, 
 }
 
 RecordingWriter::RecordingWriter(RecordingWriter&& o) noexcept
-    : m_file(std::exchange(o.m_file, nullptr)), m_path(std::move(o.m_path)), m_size(o.m_size),
+    : m_file(std::exchange(o.m_file, nullptr)),
+      m_path(std::move(o.m_path)),
+      m_size(o.m_size),
       m_failed(o.m_failed) {}
 
 RecordingWriter::~RecordingWriter() {
@@ -98,7 +100,8 @@ Read readRecord(Cursor& c, json& out, std::string& why) {
     if (b.size() - p < length + 1) {
         // A cut inside the last record looks like this; a damaged length further up would claim
         // more than the file holds too, and a truncated file is what that most likely is.
-        return why = fmt::format("the record claims {} bytes but the file ends first", length), Read::Truncated;
+        return why = fmt::format("the record claims {} bytes but the file ends first", length),
+               Read::Truncated;
     }
     const std::string_view text = b.substr(p, length);
     if (b[p + length] != '\n') return why = "the record does not end where its length says", Read::Corrupted;
@@ -141,24 +144,31 @@ Recording Recording::parse(std::string_view bytes, const std::string& name) {
     };
 
     switch (readRecord(c, record, why)) {
-        case Read::Ok: break;
-        case Read::End: return fail(Problem::Truncated, fmt::format("{}: the recording is empty (no header)", name));
+        case Read::Ok:
+            break;
+        case Read::End:
+            return fail(Problem::Truncated, fmt::format("{}: the recording is empty (no header)", name));
         case Read::Truncated:
-            return fail(Problem::Truncated, fmt::format("{}: the header at byte 0 is cut short: {}", name, why));
+            return fail(Problem::Truncated,
+                        fmt::format("{}: the header at byte 0 is cut short: {}", name, why));
         case Read::Corrupted:
-            return fail(Problem::Corrupted, fmt::format("{}: the header at byte 0 is corrupted: {}", name, why));
+            return fail(Problem::Corrupted,
+                        fmt::format("{}: the header at byte 0 is corrupted: {}", name, why));
     }
     if (!record.is_object() || record.value("t", "") != "header" || !record.contains("version") ||
         !record["version"].is_number_integer())
-        return fail(Problem::Corrupted, fmt::format("{}: the first record at byte 0 is not a recording header", name));
+        return fail(Problem::Corrupted,
+                    fmt::format("{}: the first record at byte 0 is not a recording header", name));
     const int version = record["version"].get<int>();
     if (version > kRecordingFormatVersion)
-        return fail(Problem::NewerVersion,
-                    fmt::format("{}: recording format version {} is newer than this build reads ({}); replay it "
-                                "with the tessera that recorded it or a newer one",
-                                name, version, kRecordingFormatVersion));
+        return fail(
+            Problem::NewerVersion,
+            fmt::format("{}: recording format version {} is newer than this build reads ({}); replay it "
+                        "with the tessera that recorded it or a newer one",
+                        name, version, kRecordingFormatVersion));
     if (version < 1)
-        return fail(Problem::Corrupted, fmt::format("{}: recording format version {} is not valid", name, version));
+        return fail(Problem::Corrupted,
+                    fmt::format("{}: recording format version {} is not valid", name, version));
     r.header = std::move(record);
 
     for (;;) {
@@ -167,28 +177,32 @@ Recording Recording::parse(std::string_view bytes, const std::string& name) {
         const Read got = readRecord(c, record, why);
         if (got == Read::End) return r;
         if (got == Read::Truncated)
-            return fail(Problem::Truncated,
-                        fmt::format("{}: truncated at byte {} inside the record of frame {} ({}); the {} whole "
-                                    "frames before it were replayed",
-                                    name, at, next, why, r.frames.size()));
+            return fail(
+                Problem::Truncated,
+                fmt::format("{}: truncated at byte {} inside the record of frame {} ({}); the {} whole "
+                            "frames before it were replayed",
+                            name, at, next, why, r.frames.size()));
         if (got == Read::Corrupted)
-            return fail(Problem::Corrupted,
-                        fmt::format("{}: the record of frame {} at byte {} is corrupted: {}", name, next, at, why));
+            return fail(
+                Problem::Corrupted,
+                fmt::format("{}: the record of frame {} at byte {} is corrupted: {}", name, next, at, why));
         if (r.end)
             return fail(Problem::Corrupted,
                         fmt::format("{}: a record at byte {} follows the end of the recording", name, at));
         RecordedFrame f;
         if (!RecordedFrame::fromJson(record, f, why))
-            return fail(Problem::Corrupted,
-                        fmt::format("{}: the record of frame {} at byte {} is corrupted: {}", name, next, at, why));
+            return fail(
+                Problem::Corrupted,
+                fmt::format("{}: the record of frame {} at byte {} is corrupted: {}", name, next, at, why));
         if (f.end) {
             r.end = std::move(f);
             continue;
         }
         if (!r.frames.empty() && f.frame != next)
-            return fail(Problem::Corrupted, fmt::format("{}: the record at byte {} is frame {} where frame {} must "
-                                                        "come",
-                                                        name, at, f.frame, next));
+            return fail(Problem::Corrupted,
+                        fmt::format("{}: the record at byte {} is frame {} where frame {} must "
+                                    "come",
+                                    name, at, f.frame, next));
         r.frames.push_back(std::move(f));
     }
 }

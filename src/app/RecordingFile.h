@@ -49,11 +49,11 @@ struct Recording {
     enum class Problem { None, Unreadable, Truncated, Corrupted, NewerVersion };
 
     nlohmann::json header;
-    std::vector<RecordedFrame> frames;       ///< whole frames, in order
-    std::optional<RecordedFrame> end;        ///< the closing record, when the run quit
+    std::vector<RecordedFrame> frames;  ///< whole frames, in order
+    std::optional<RecordedFrame> end;   ///< the closing record, when the run quit
     Problem problem = Problem::None;
-    std::string message;                     ///< names the file, the frame and the byte offset
-    uint64_t stopOffset = 0;                 ///< where reading stopped (Truncated, Corrupted)
+    std::string message;      ///< names the file, the frame and the byte offset
+    uint64_t stopOffset = 0;  ///< where reading stopped (Truncated, Corrupted)
 
     /// Reads a file. Truncated keeps the whole frames before the cut; every other problem leaves
     /// nothing to replay.

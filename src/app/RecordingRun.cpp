@@ -35,14 +35,25 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
+std::vector<std::pair<std::string, SnapshotPart>>& snapshotParts() {
+    static std::vector<std::pair<std::string, SnapshotPart>> parts;
+    return parts;
+}
+
 json prefsSnapshot() {
     json out = json::array();
     for (const te::PlayerPrefs::Entry& e : te::PlayerPrefs::entries()) {
         json j{{"k", te::OutsideRecorder::bytesToJson(e.key)}};
         switch (e.type) {
-            case te::PlayerPrefs::Type::Int: j["int"] = e.intValue; break;
-            case te::PlayerPrefs::Type::Float: j["float"] = floatToJson(e.floatValue); break;
-            case te::PlayerPrefs::Type::String: j["str"] = te::OutsideRecorder::bytesToJson(e.stringValue); break;
+            case te::PlayerPrefs::Type::Int:
+                j["int"] = e.intValue;
+                break;
+            case te::PlayerPrefs::Type::Float:
+                j["float"] = floatToJson(e.floatValue);
+                break;
+            case te::PlayerPrefs::Type::String:
+                j["str"] = te::OutsideRecorder::bytesToJson(e.stringValue);
+                break;
         }
         out.push_back(std::move(j));
     }
@@ -54,7 +65,8 @@ bool restorePrefs(const json& snapshot, std::string& error) {
     if (snapshot.is_null()) return true;
     if (!snapshot.is_array()) return error = "the stored-settings snapshot is not a list", false;
     for (const json& e : snapshot) {
-        const std::string key = e.is_object() && e.contains("k") ? te::OutsideRecorder::bytesFromJson(e["k"]) : "";
+        const std::string key =
+            e.is_object() && e.contains("k") ? te::OutsideRecorder::bytesFromJson(e["k"]) : "";
         float f = 0;
         if (key.empty()) return error = "a stored setting without a key: " + e.dump(), false;
         if (e.contains("int") && e["int"].is_number_integer())
@@ -89,7 +101,8 @@ bool stageAssets(const AppOptions& o, const json& header, const fs::path& into, 
     if (ec) return error = "cannot create " + (into / "data").string() + ": " + ec.message(), false;
     if (!shipped.empty()) {
         for (const auto& entry : fs::directory_iterator(shipped, ec))
-            if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), into / entry.path().filename(), ec);
+            if (entry.path().filename() != "data")
+                fs::create_directory_symlink(entry.path(), into / entry.path().filename(), ec);
     }
     const json& files = header.contains("data") ? header["data"] : json::object();
     if (!files.is_object()) return error = "the recording's scene data is not an object of files", false;
@@ -97,7 +110,8 @@ bool stageAssets(const AppOptions& o, const json& header, const fs::path& into, 
         if (!safeDataName(name)) return error = "the recording names a scene data file '" + name + "'", false;
         const std::string bytes = te::OutsideRecorder::bytesFromJson(content);
         if (!shipped.empty() && readFile(fs::path(shipped) / "data" / name) != bytes)
-            std::fprintf(stderr, "tessera: replay: %s differs from the shipped one; the recorded copy is used\n",
+            std::fprintf(stderr,
+                         "tessera: replay: %s differs from the shipped one; the recorded copy is used\n",
                          name.c_str());
         std::ofstream out(into / "data" / name, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -108,6 +122,12 @@ bool stageAssets(const AppOptions& o, const json& header, const fs::path& into, 
 
 }  // namespace
 
+void addSnapshotPart(const std::string& name, SnapshotPart part) {
+    for (auto& [n, p] : snapshotParts())
+        if (n == name) return void(p = std::move(part));
+    snapshotParts().emplace_back(name, std::move(part));
+}
+
 json makeRecordingHeader(const AppOptions& o) {
     json h;
     h["game"] = TESSERA_VERSION_STRING;
@@ -115,8 +135,12 @@ json makeRecordingHeader(const AppOptions& o) {
     h["height"] = o.height;
     h["frameMode"] = o.headless ? "fixed" : "window";
     if (o.headless) h["frameDt"] = floatToJson(o.frameDt);
-    h["options"] = {{"autoplay", o.autoplay}, {"levels", o.levels}, {"seconds", floatToJson(o.seconds)},
-                    {"catalog", o.catalogDir}, {"settingsServer", o.settingsServer}};
+    h["options"] = {{"autoplay", o.autoplay},
+                    {"levels", o.levels},
+                    {"seconds", floatToJson(o.seconds)},
+                    {"catalog", o.catalogDir},
+                    {"settingsServer", o.settingsServer}};
+    if (o.settingsVersion) h["options"]["settingsVersion"] = *o.settingsVersion;
     json data = json::object(), hashes = json::object();
     if (const std::string assets = findAssetsDir(o); !assets.empty()) {
         std::error_code ec;
@@ -131,6 +155,10 @@ json makeRecordingHeader(const AppOptions& o) {
     h["data"] = std::move(data);
     h["dataCrc32"] = std::move(hashes);
     h["prefs"] = prefsSnapshot();
+    json parts = json::object();
+    for (const auto& [name, part] : snapshotParts())
+        if (part.save) parts[name] = part.save();
+    if (!parts.empty()) h["snapshot"] = std::move(parts);
     return h;
 }
 
@@ -161,6 +189,18 @@ std::unique_ptr<FrameTracer> startTrace(const AppOptions& o, te::Scene& scene, s
     return FrameTracer::start(scene, o.trace, error);
 }
 
+RunCapture startCapture(const AppOptions& o, te::Scene& scene) {
+    RunCapture c;
+    std::string error;
+    c.recording = startRecording(o, scene, error);
+    if (error.empty()) c.trace = startTrace(o, scene, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tessera: %s\n", error.c_str());
+        c.ok = false;
+    }
+    return c;
+}
+
 int runReplay(const AppOptions& options, const SceneBuilder& build) {
     const Recording rec = Recording::load(options.replay);
     if (rec.problem != Recording::Problem::None && rec.problem != Recording::Problem::Truncated) {
@@ -179,6 +219,15 @@ int runReplay(const AppOptions& options, const SceneBuilder& build) {
     o.width = rec.header.value("width", o.width);
     o.height = rec.header.value("height", o.height);
     if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
+    // Options that change what the game asks for: the replay must send the same requests.
+    if (const json& ro = rec.header.contains("options") ? rec.header["options"] : json(); ro.is_object()) {
+        if (o.catalogDir.empty()) o.catalogDir = ro.value("catalog", "");
+        o.settingsServer = ro.value("settingsServer", "");
+        if (ro.contains("settingsVersion") && ro["settingsVersion"].is_number_integer())
+            o.settingsVersion = ro["settingsVersion"].get<int>();
+        else
+            o.settingsVersion.reset();
+    }
 
     const std::string scratch = makeTempDir("tessera-replay");
     if (scratch.empty()) {
@@ -217,6 +266,16 @@ int runReplay(const AppOptions& options, const SceneBuilder& build) {
         return 1;
     }
     te::PlayerPrefs::save();
+    if (rec.header.contains("snapshot") && rec.header["snapshot"].is_object()) {
+        for (const auto& [name, part] : snapshotParts()) {
+            if (!rec.header["snapshot"].contains(name) || !part.restore) continue;
+            if (!part.restore(rec.header["snapshot"][name], dataDir, error)) {
+                std::fprintf(stderr, "tessera: replay: %s: snapshot part '%s': %s\n", options.replay.c_str(),
+                             name.c_str(), error.c_str());
+                return 1;
+            }
+        }
+    }
 
     te::OutsideRecorder::startReplay();
     auto http = std::make_shared<te::ReplayHttpClient>();
@@ -243,7 +302,8 @@ int runReplay(const AppOptions& options, const SceneBuilder& build) {
     }
     std::printf("replayed %d frames of %s, sim_s=%.3f\n", frames, options.replay.c_str(), simSeconds);
     if (divergences)
-        std::fprintf(stderr, "tessera: replay: %d frames or requests differed from the recording (see the log)\n",
+        std::fprintf(stderr,
+                     "tessera: replay: %d frames or requests differed from the recording (see the log)\n",
                      divergences);
     if (rec.problem == Recording::Problem::Truncated) {
         std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());

@@ -34,6 +34,16 @@ private:
     std::unique_ptr<Recorder> m_recorder;
 };
 
+/// Stored state a recording carries beside the stored settings (an event outbox, a local player
+/// profile): `save` gives it as JSON when recording starts; `restore` puts it into the replay's
+/// data folder before the scene is built, false with the reason when the JSON is unusable.
+struct SnapshotPart {
+    std::function<nlohmann::json()> save;
+    std::function<bool(const nlohmann::json&, const std::string& dataDir, std::string& error)> restore;
+};
+/// Adds (or replaces) a named part of every later recording's snapshot.
+void addSnapshotPart(const std::string& name, SnapshotPart part);
+
 /// The header of a recording of this run: versions, screen, frame-time mode, the scene data files
 /// of the assets folder and a snapshot of every stored setting (te::PlayerPrefs, open or not).
 nlohmann::json makeRecordingHeader(const AppOptions& options);
@@ -45,6 +55,17 @@ std::unique_ptr<RunRecording> startRecording(const AppOptions& options, te::Scen
 
 /// Starts --trace FILE with the generic probes (nullptr without --trace); failures as above.
 std::unique_ptr<FrameTracer> startTrace(const AppOptions& options, te::Scene& scene, std::string& error);
+
+/// What startCapture started for a run; both parts stop when it goes (before the scene).
+struct RunCapture {
+    std::unique_ptr<RunRecording> recording;
+    std::unique_ptr<FrameTracer> trace;
+    bool ok = true;  ///< false when a file could not be created (the message is printed)
+};
+
+/// Starts --record and --trace for a run, after the stored settings are open and before the
+/// scene's objects are built.
+RunCapture startCapture(const AppOptions& options, te::Scene& scene);
 
 /// --replay FILE: runs the recording headless from its snapshot (stored settings restored into
 /// --data-dir, else a temporary folder; scene data from the recording) and ends at its end.

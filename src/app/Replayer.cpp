@@ -31,17 +31,21 @@ void Replayer::feed(const RecordedFrame& f) {
 bool Replayer::stepFrame() {
     if (m_next >= static_cast<int>(m_recording.frames.size())) return false;
     const RecordedFrame& f = m_recording.frames[static_cast<size_t>(m_next)];
-    feed(f);
+    // The recorder pinned this frame's time when the previous frame ended, so what the app did
+    // between the frames read it too.
     te::WallClock::pin(f.wallMs);
+    feed(f);
     for (const te::InputEvent& e : f.inputs) m_scene.input().push(e);
     m_scene.step(f.realDt);
     ++m_next;
 
     const te::Clock& c = m_scene.clock();
-    if (c.frameCount != f.frame || std::bit_cast<uint32_t>(c.deltaTime) != std::bit_cast<uint32_t>(f.gameDt)) {
+    if (c.frameCount != f.frame ||
+        std::bit_cast<uint32_t>(c.deltaTime) != std::bit_cast<uint32_t>(f.gameDt)) {
         if (++m_divergences <= kDivergencesLogged)
-            te::Log::warning("Replay diverged at frame {}: frame {} with game time step {} here, {} when recorded",
-                             f.frame, c.frameCount, c.deltaTime, f.gameDt);
+            te::Log::warning(
+                "Replay diverged at frame {}: frame {} with game time step {} here, {} when recorded",
+                f.frame, c.frameCount, c.deltaTime, f.gameDt);
     }
     return true;
 }
@@ -49,7 +53,9 @@ bool Replayer::stepFrame() {
 void Replayer::finish() {
     if (m_finished) return;
     m_finished = true;
-    if (m_recording.end) feed(*m_recording.end);
+    if (!m_recording.end) return;
+    te::WallClock::pin(m_recording.end->wallMs);
+    feed(*m_recording.end);
 }
 
 void Replayer::runToEnd() {

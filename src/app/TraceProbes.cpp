@@ -37,7 +37,9 @@ void TraceProbes::remove(std::string_view name) {
     std::erase_if(probes(), [&](const auto& p) { return p.first == name; });
 }
 
-void TraceProbes::clear() { probes().clear(); }
+void TraceProbes::clear() {
+    probes().clear();
+}
 
 std::vector<std::string> TraceProbes::names() {
     std::vector<std::string> out;

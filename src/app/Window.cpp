@@ -17,27 +17,40 @@ te::Key mapKey(SDL_Keycode k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return te::Key::Escape;
-        case SDLK_SPACE: return te::Key::Space;
-        case SDLK_RETURN: return te::Key::Return;
-        case SDLK_BACKSPACE: return te::Key::Backspace;
-        case SDLK_TAB: return te::Key::Tab;
-        case SDLK_LEFT: return te::Key::Left;
-        case SDLK_RIGHT: return te::Key::Right;
-        case SDLK_UP: return te::Key::Up;
-        case SDLK_DOWN: return te::Key::Down;
-        case SDLK_F1: return te::Key::F1;
-        default: return te::Key::Other;
+        case SDLK_SPACE:
+            return te::Key::Space;
+        case SDLK_RETURN:
+            return te::Key::Return;
+        case SDLK_BACKSPACE:
+            return te::Key::Backspace;
+        case SDLK_TAB:
+            return te::Key::Tab;
+        case SDLK_LEFT:
+            return te::Key::Left;
+        case SDLK_RIGHT:
+            return te::Key::Right;
+        case SDLK_UP:
+            return te::Key::Up;
+        case SDLK_DOWN:
+            return te::Key::Down;
+        case SDLK_F1:
+            return te::Key::F1;
+        default:
+            return te::Key::Other;
     }
 }
 
-SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* win(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Options& o) {
     SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tessera: cannot start the video system: %s (use --headless without a display)\n",
+        std::fprintf(stderr,
+                     "tessera: cannot start the video system: %s (use --headless without a display)\n",
                      SDL_GetError());
         return nullptr;
     }
@@ -51,8 +64,8 @@ std::unique_ptr<Window> Window::open(const Options& o) {
     // The title gets its final form once the first frame is on screen (see swap), so tools that
     // drive the window can wait for a window that already takes input.
     w->m_title = o.title;
-    w->m_window = SDL_CreateWindow((o.title + " (starting)").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                   o.height, flags);
+    w->m_window = SDL_CreateWindow((o.title + " (starting)").c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->m_window) {
         std::fprintf(stderr, "tessera: cannot open a %dx%d window: %s\n", o.width, o.height, SDL_GetError());
         return nullptr;
@@ -118,7 +131,9 @@ bool Window::pollEvents(te::Scene& scene) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && !m_pointerHeld) {
                     m_pointerHeld = true;
@@ -131,7 +146,9 @@ bool Window::pollEvents(te::Scene& scene) {
                     pointer(te::InputEvent::Type::PointerUp, ev.button.x, ev.button.y);
                 }
                 break;
-            case SDL_MOUSEMOTION: pointer(te::InputEvent::Type::PointerMove, ev.motion.x, ev.motion.y); break;
+            case SDL_MOUSEMOTION:
+                pointer(te::InputEvent::Type::PointerMove, ev.motion.x, ev.motion.y);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
@@ -154,15 +171,27 @@ bool Window::pollEvents(te::Scene& scene) {
                         }
                         setPaused(scene, true, m_minimised);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(scene, false, m_minimised); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: setPaused(scene, m_focusLost, true); break;
-                    case SDL_WINDOWEVENT_RESTORED: setPaused(scene, m_focusLost, false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(&scene); break;
-                    case SDL_WINDOWEVENT_CLOSE: open = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        setPaused(scene, false, m_minimised);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        setPaused(scene, m_focusLost, true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        setPaused(scene, m_focusLost, false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateSize(&scene);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        open = false;
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;

@@ -44,14 +44,16 @@ bool LevelCatalog::Load(const LevelData& data, const std::string& root, LevelCat
     return ok;
 }
 
-bool LevelCatalog::FromDirectory(const std::string& dir, LevelCatalog& out, std::vector<std::string>& errors) {
+bool LevelCatalog::FromDirectory(const std::string& dir, LevelCatalog& out,
+                                 std::vector<std::string>& errors) {
     LevelCatalog c;
     std::error_code ec;
     std::vector<std::string> names;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char ch) { return std::tolower(ch); });
         if (ext == ".png") names.push_back(it->path().filename().string());
     }
     if (ec) {

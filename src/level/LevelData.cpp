@@ -29,7 +29,8 @@ struct Reader {
         if (!j) return;
         if (!j->is_number()) return fail(key, "must be a number");
         const double d = j->get<double>();
-        if (!(d >= min && d <= max)) return fail(key, "must be between " + fmtNum(min) + " and " + fmtNum(max));
+        if (!(d >= min && d <= max))
+            return fail(key, "must be between " + fmtNum(min) + " and " + fmtNum(max));
         v = static_cast<float>(d);
     }
     void integer(const char* key, int& v, int min, int max) {
@@ -74,7 +75,8 @@ struct Reader {
 
 }  // namespace
 
-bool LevelData::Parse(const std::string& text, const std::string& fileName, LevelData& out, std::string& error) {
+bool LevelData::Parse(const std::string& text, const std::string& fileName, LevelData& out,
+                      std::string& error) {
     json root;
     try {
         root = json::parse(text);

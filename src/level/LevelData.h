@@ -18,7 +18,7 @@ struct LevelData {
     float emptyCubeScale = 0.92f;
     float cubeScale = 1;
     te::Color solidColor{0.91f, 0.91f, 0.91f, 1};
-    te::Vector3 holeTriggerSize{1, 1.6f, 1};    ///< before the hole's scale
+    te::Vector3 holeTriggerSize{1, 1.6f, 1};  ///< before the hole's scale
     te::Vector3 holeTriggerCenter{0, 0.35f, 0};
 
     // Floor grid.
@@ -55,7 +55,8 @@ struct LevelData {
 
     /// Parses and validates the JSON text. On failure returns false and sets `error` to
     /// "<file>: <key>: <what is wrong>"; `out` is left untouched.
-    static bool Parse(const std::string& text, const std::string& fileName, LevelData& out, std::string& error);
+    static bool Parse(const std::string& text, const std::string& fileName, LevelData& out,
+                      std::string& error);
     /// Reads and parses a file.
     static bool Load(const std::string& path, LevelData& out, std::string& error);
 };

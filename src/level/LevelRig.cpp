@@ -65,7 +65,8 @@ te::GameObject& quad(te::Scene& scene, const char* name, te::GameObject& parent,
 
 }  // namespace
 
-Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d, std::shared_ptr<const LevelCatalog> catalog) {
+Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d,
+                               std::shared_ptr<const LevelCatalog> catalog) {
     if (!ShapeBuilder::instance) scene.createObject("ShapeBuilder").addComponent<ShapeBuilder>();
 
     te::GameObject& level = scene.createObject("Level");
@@ -80,7 +81,8 @@ Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d, std::shared
     floor.setSize(Vector3(1, 0.2f, 1));
     floor.setCenter(Vector3(0, -0.1f, 0));
     auto gridMat = te::Material::create("Tessera/Lit");
-    gridMat->setMainTexture(te::Texture::grid(d.gridTexturePixels, d.gridLineWidth, d.gridLineColor, d.gridFillColor));
+    gridMat->setMainTexture(
+        te::Texture::grid(d.gridTexturePixels, d.gridLineWidth, d.gridLineColor, d.gridFillColor));
     te::GameObject& grid = quad(scene, "baseGrid_Square", gridHolder, 0.001f, gridMat);
     te::GameObject& plate = quad(scene, "baseGrid_Solid", gridHolder, -0.01f, lit(d.gridLineColor));
     auto overlayMat = te::Material::create("Tessera/Transparent");

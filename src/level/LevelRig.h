@@ -15,7 +15,8 @@ class LevelRig {
 public:
     /// Creates the board objects and a Level_Creator bound to them (its Awake reads the saved level).
     /// The first build happens at its Start, or at once through CreateLevel.
-    static Level_Creator& Build(te::Scene& scene, const LevelData& data, std::shared_ptr<const LevelCatalog> catalog);
+    static Level_Creator& Build(te::Scene& scene, const LevelData& data,
+                                std::shared_ptr<const LevelCatalog> catalog);
     /// A camera tagged "MainCamera" placed as the data says, with the aspect-corrected field of view
     /// and the follower (the followed body is bound later by whoever owns it).
     static te::GameObject& BuildCamera(te::Scene& scene, const LevelData& data);

@@ -1,6 +1,7 @@
 #include "level/Level_Creator.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -55,7 +56,8 @@ void Level_Creator::ReadData() {
 
 void Level_Creator::WriteData() {
     // Replaying an earlier level never lowers the saved progress.
-    te::CheckedPrefs::SetInt("CurrentLevel", std::max(CurrentLevel, te::CheckedPrefs::GetInt("CurrentLevel", 1)));
+    te::CheckedPrefs::SetInt("CurrentLevel",
+                             std::max(CurrentLevel, te::CheckedPrefs::GetInt("CurrentLevel", 1)));
     te::CheckedPrefs::SetInt("levelPlayCounter", levelPlayCounter);
 }
 
@@ -117,47 +119,84 @@ void Level_Creator::Load_Level_From_Image(int LevelNumber) {
     currentColorMap.assign(H, std::vector<te::Color>(W));
     for (int j = 0; j < levelHeight; ++j) {
         for (int c = 0; c < levelWidth; ++c) {
-            const te::Color colour = m_mirrored
-                                         ? VeloGlobal::Color_DarkenLight(pic->GetPixel(levelWidth - 1 - c, j), 1.2f)
-                                         : pic->GetPixel(c, j);
+            const te::Color colour =
+                m_mirrored ? VeloGlobal::Color_DarkenLight(pic->GetPixel(levelWidth - 1 - c, j), 1.2f)
+                           : pic->GetPixel(c, j);
             currentColorMap[static_cast<size_t>(j)][static_cast<size_t>(c)] = colour;
             currentLevelMap[static_cast<size_t>(j)][static_cast<size_t>(c)] = colour.a != 0.0f ? '1' : '0';
         }
     }
 }
 
-te::GameObject& Level_Creator::CopyTemplate(const te::GameObject& tmpl, te::Transform& parent) {
-    te::GameObject& go = parent.gameObject().scene().createObject(tmpl.name(), &parent);
-    // Built inactive so that every component is configured before its Awake registers it.
+namespace {
+// The components of a template, looked up once per board rather than once per copy.
+struct TemplateParts {
+    const te::GameObject* go = nullptr;
+    const te::MeshRenderer* mr = nullptr;
+    const te::BoxCollider* bc = nullptr;
+    const te::Rigidbody* rb = nullptr;
+    bool gradient = false;
+    const Cell* cell = nullptr;
+
+    explicit TemplateParts(const te::GameObject& t)
+        : go(&t),
+          mr(t.getComponent<te::MeshRenderer>()),
+          bc(t.getComponent<te::BoxCollider>()),
+          rb(t.getComponent<te::Rigidbody>()),
+          gradient(t.getComponent<GradientVerts>() != nullptr),
+          cell(t.getComponent<Cell>()) {}
+};
+
+// Copies a template the way the engine would clone it, for the components a board uses. The copy is
+// built inactive so that every component is configured before its Awake registers it.
+te::GameObject& copyParts(const TemplateParts& t, te::Transform& parent, const Vector3& scale,
+                          const Vector3& position, const te::Quaternion& rotation) {
+    te::GameObject& go = parent.gameObject().scene().createObject(t.go->name(), &parent);
     go.setActive(false);
-    go.setTag(tmpl.tag());
-    go.layer = tmpl.layer;
-    go.transform().setLocalScale(tmpl.transform().localScale());
-    go.transform().setLocalRotation(tmpl.transform().localRotation());
-    if (auto* mr = tmpl.getComponent<te::MeshRenderer>()) {
-        auto& c = go.addComponent<te::MeshRenderer>(mr->sharedMesh(), mr->sharedMaterial());
-        c.setEnabled(mr->enabled());
+    go.setTag(t.go->tag());
+    go.layer = t.go->layer;
+    go.transform().setLocalScale(scale);
+    go.transform().setLocalPosition(position);
+    go.transform().setLocalRotation(rotation);
+    te::MeshRenderer* mr = nullptr;
+    te::BoxCollider* bc = nullptr;
+    te::Rigidbody* rb = nullptr;
+    if (t.mr) {
+        mr = &go.addComponent<te::MeshRenderer>(t.mr->sharedMesh(), t.mr->sharedMaterial());
+        mr->setEnabled(t.mr->enabled());
     }
-    if (auto* bc = tmpl.getComponent<te::BoxCollider>()) {
-        auto& c = go.addComponent<te::BoxCollider>();
-        c.setSize(bc->size());
-        c.setCenter(bc->center());
-        c.setIsTrigger(bc->isTrigger());
-        c.setFriction(bc->friction());
-        c.setEnabled(bc->enabled());
+    if (t.bc) {
+        bc = &go.addComponent<te::BoxCollider>();
+        bc->setSize(t.bc->size());
+        bc->setCenter(t.bc->center());
+        bc->setIsTrigger(t.bc->isTrigger());
+        bc->setFriction(t.bc->friction());
+        bc->setEnabled(t.bc->enabled());
     }
-    if (auto* rb = tmpl.getComponent<te::Rigidbody>()) {
-        auto& c = go.addComponent<te::Rigidbody>();
-        c.setMass(rb->mass());
-        c.setDrag(rb->drag());
-        c.setAngularDrag(rb->angularDrag());
-        c.setUseGravity(rb->useGravity());
-        c.setIsKinematic(rb->isKinematic());
-        c.setConstraints(rb->constraints());
+    if (t.rb) {
+        rb = &go.addComponent<te::Rigidbody>();
+        rb->setMass(t.rb->mass());
+        rb->setDrag(t.rb->drag());
+        rb->setAngularDrag(t.rb->angularDrag());
+        rb->setUseGravity(t.rb->useGravity());
+        rb->setIsKinematic(t.rb->isKinematic());
+        rb->setConstraints(t.rb->constraints());
     }
-    if (tmpl.getComponent<GradientVerts>()) go.addComponent<GradientVerts>();
-    if (auto* cell = tmpl.getComponent<Cell>()) go.addComponent<Cell>().celltype = cell->celltype;
+    if (t.gradient) go.addComponent<GradientVerts>();
+    if (t.cell) {
+        Cell& c = go.addComponent<Cell>();
+        c.celltype = t.cell->celltype;
+        c.mr = mr;
+        c.bc = bc;
+        c.rb = rb;
+    }
     return go;
+}
+}  // namespace
+
+te::GameObject& Level_Creator::CopyTemplate(const te::GameObject& tmpl, te::Transform& parent) {
+    return copyParts(TemplateParts(tmpl), parent, tmpl.transform().localScale(),
+                     tmpl.transform().localPosition(), tmpl.transform().localRotation());
 }
 
 namespace {
@@ -179,7 +218,8 @@ void Level_Creator::GenerateLevel() {
             std::shared_ptr<te::Material> mat = mr->sharedMaterial();
             te::Tween::to<float>(
                 overlay, [mat] { return mat->color().a; },
-                [mat](float a) { mat->setColor(VeloGlobal::Color_ChangeAlpha(mat->color(), a)); }, 0.0f, 0.01f);
+                [mat](float a) { mat->setColor(VeloGlobal::Color_ChangeAlpha(mat->color(), a)); }, 0.0f,
+                0.01f);
         }
     }
     setScale(levelParent, Vector3(cubeScale));
@@ -197,25 +237,29 @@ void Level_Creator::GenerateLevel() {
     emptyCubeList.clear();
     childObj.clear();
     requireCounter = 0;
-    if (boundary* b = boundyRef.get()) b->ApplyBoundary(static_cast<float>(W), static_cast<float>(H), cubeScale);
+    if (boundary* b = boundyRef.get())
+        b->ApplyBoundary(static_cast<float>(W), static_cast<float>(H), cubeScale);
 
     te::GameObject* solidParent = solidCubeParent.get();
     te::GameObject* holeParent = emptyCubeParent.get();
-    Cell* solidTmpl = solidCell_3D.get();
-    Cell* holeTmpl = EmptyCell_3D.get();
+    const Cell* solidTmpl = solidCell_3D.get();
+    const Cell* holeTmpl = EmptyCell_3D.get();
+    const std::optional<TemplateParts> solidParts =
+        solidTmpl ? std::optional<TemplateParts>(solidTmpl->gameObject()) : std::nullopt;
+    const std::optional<TemplateParts> holeParts =
+        holeTmpl ? std::optional<TemplateParts>(holeTmpl->gameObject()) : std::nullopt;
     childObj.reserve(static_cast<size_t>(W) * static_cast<size_t>(H));
     std::vector<std::pair<int, Cell*>> holes;
     const float halfW = static_cast<float>(W - 1) / 2, halfH = static_cast<float>(H - 1) / 2;
+    const te::Quaternion none = te::Rotation::Identity();
     for (int r = 0; r < H; ++r) {
         const std::string& row = currentLevelMap[static_cast<size_t>(r)];
         for (int i = 0; i < W; ++i) {
             const char ch = row[static_cast<size_t>(i)];
             const Vector3 at(static_cast<float>(i) - halfW, 0, static_cast<float>(r) - halfH);
-            if (ch == '0' && solidParent && solidTmpl) {
-                te::GameObject& go = CopyTemplate(solidTmpl->gameObject(), solidParent->transform());
-                go.transform().setLocalScale(Vector3(solidCubeScale));
-                go.transform().setLocalPosition(at);
-                go.transform().setLocalRotation(te::Rotation::Identity());
+            if (ch == '0' && solidParent && solidParts) {
+                te::GameObject& go =
+                    copyParts(*solidParts, solidParent->transform(), Vector3(solidCubeScale), at, none);
                 go.setActive(true);
                 if (Cell* cell = go.getComponent<Cell>()) {
                     cell->celltype = _CELLTYPE::SOLID;
@@ -223,11 +267,9 @@ void Level_Creator::GenerateLevel() {
                     cell->columnIndex = i;
                 }
                 childObj.emplace_back(&go);
-            } else if (ch == '1' && holeParent && holeTmpl) {
-                te::GameObject& go = CopyTemplate(holeTmpl->gameObject(), holeParent->transform());
-                go.transform().setLocalScale(Vector3(emptyCubeScale));
-                go.transform().setLocalPosition(at + Vector3(0, 0.5f, 0));
-                go.transform().setLocalRotation(te::Rotation::Identity());
+            } else if (ch == '1' && holeParent && holeParts) {
+                te::GameObject& go = copyParts(*holeParts, holeParent->transform(), Vector3(emptyCubeScale),
+                                               at + Vector3(0, 0.5f, 0), none);
                 go.setActive(true);
                 Cell* cell = go.getComponent<Cell>();
                 // Invisible until filled, but already detecting loose cubes.
@@ -251,7 +293,8 @@ void Level_Creator::GenerateLevel() {
         }
     }
     // Stable, so holes of one diagonal keep their row-by-row order and every build is the same.
-    std::stable_sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(holes.begin(), holes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     emptyCubeList.reserve(holes.size());
     for (const auto& h : holes) emptyCubeList.emplace_back(h.second);
 }
@@ -280,11 +323,10 @@ te::Routine Level_Creator::SpwanMovingCubes() {
     te::GameObject* tmpl = movingCubeTemplate.get();
     te::GameObject* holder = GeneratedCubeParent.get();
     if (!tmpl || !holder) co_return;
+    const TemplateParts parts(*tmpl);
     for (size_t a = 0; a < m_heapPositions.size(); ++a) {
-        te::GameObject& cube = CopyTemplate(*tmpl, holder->transform());
-        cube.transform().setLocalScale(Vector3(cubeScale));
-        cube.transform().setLocalPosition(m_heapPositions[a]);
-        cube.transform().setLocalRotation(te::Rotation::Euler(m_heapRotations[a]));
+        te::GameObject& cube = copyParts(parts, holder->transform(), Vector3(cubeScale), m_heapPositions[a],
+                                         te::Rotation::Euler(m_heapRotations[a]));
         cube.setName(std::to_string(a));
         if (onLooseCubeMade) onLooseCubeMade(cube);
         cube.setActive(true);

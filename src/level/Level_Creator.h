@@ -120,9 +120,11 @@ public:
     /// Pass and catalogue position of level L in a catalogue of n pictures.
     static int PassOf(int L, int n) { return (L - 1) / n; }
     static int PositionOf(int L, int n) { return (L - 1) % n; }
-    /// Sort key of a hole in emptyCubeList: the top-left hole first, the bottom-right one last.
     /// Theme or gradient position of a level among `count` entries.
-    static int ThemeIndex(int level, int count) { return count > 0 ? ((level - 1) % count + count) % count : 0; }
+    static int ThemeIndex(int level, int count) {
+        return count > 0 ? ((level - 1) % count + count) % count : 0;
+    }
+    /// Sort key of a hole in emptyCubeList: the top-left hole first, the bottom-right one last.
     static int DiagonalKey(int H, int rowIndex, int columnIndex) { return (H - 1 - rowIndex) + columnIndex; }
     /// Makes a copy of a template object (renderer, collider, body, cell, colouring) under parent.
     static te::GameObject& CopyTemplate(const te::GameObject& tmpl, te::Transform& parent);

@@ -25,8 +25,8 @@ void Smart_Camea_Aspect::Awake() {
 
 void Smart_Camea_Aspect::UpdateCamera() {
     if (!IS_FEATURE_ENABLED || !is_Smart_FOV || !cam) return;
-    cam->fieldOfView =
-        FieldOfViewFor(currentAspet, Higher_Aspect_Ratio, Higher_Aspect_FOV, Lower_Aspect_Ratio, Lower_Aspect_FOV);
+    cam->fieldOfView = FieldOfViewFor(currentAspet, Higher_Aspect_Ratio, Higher_Aspect_FOV,
+                                      Lower_Aspect_Ratio, Lower_Aspect_FOV);
 }
 
 void Smart_Camea_Aspect::CopySetting_Editor() {

@@ -19,7 +19,8 @@ public:
 
     /// The straight line through the two reference points at `aspect`, not clamped. With equal
     /// reference ratios the line is undefined; the first reference's field of view stands.
-    static float FieldOfViewFor(float aspect, float higherRatio, float higherFov, float lowerRatio, float lowerFov);
+    static float FieldOfViewFor(float aspect, float higherRatio, float higherFov, float lowerRatio,
+                                float lowerFov);
 
     void Awake() override;
     /// Applies the field of view for the stored aspect ratio.

@@ -44,7 +44,8 @@ void camFollow::LateUpdate() {
     te::GameObject* player = Player.get();
     // Without a body the followed axes have nothing to trail; the others still glide home.
     const te::Vector3 body =
-        player ? (isLocal ? player->transform().localPosition() : player->transform().position()) : initialCamPos;
+        player ? (isLocal ? player->transform().localPosition() : player->transform().position())
+               : initialCamPos;
     pos_Final_X = XFollow && player ? body.x + Xdiff : initialCamPos.x;
     pos_Final_Y = YFollow && player ? body.y + Ydiff : initialCamPos.y;
     pos_Final_Z = ZFollow && player ? body.z + Zdiff : initialCamPos.z;

@@ -140,18 +140,27 @@ void Custom_Advertisment::UpdateGDPR(int flag, bool isEuropeRegion) {
 }
 
 te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again) {
-    // 2. busy indicator while a video may still arrive
+    // 2. busy indicator while a video may still arrive. If the requester's object goes away
+    // mid-wait the routine ends here, and the indicator must not stay up with nobody to hide it.
+    struct BusyGuard {
+        bool armed = true;
+        ~BusyGuard() {
+            if (armed && te::NativeDialogs::isBusyIndicatorShown()) te::NativeDialogs::hideBusyIndicator();
+        }
+    } guard;
     te::NativeDialogs::showBusyIndicator();
     const double end = te::Time::timeAsDouble() + RewardWaitDuration;
     while (te::Time::timeAsDouble() < end) {
         co_await te::nextFrame();
         if (instance && instance->isRewardVideoAvailable()) {
             te::NativeDialogs::hideBusyIndicator();
-            if (again) again();  // back to step 1 with the same reward
+            guard.armed = false;  // `again` may start a new wait with its own indicator
+            if (again) again();   // back to step 1 with the same reward
             co_return;
         }
     }
     // 3. no video in time
+    guard.armed = false;
     te::NativeDialogs::hideBusyIndicator();
     te::NativeDialogs::showAlert("Sorry, video not available right now", "", {{"OK", nullptr}});
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <pugixml.hpp>
 #include <sstream>
 #include <system_error>
@@ -209,8 +210,17 @@ std::optional<float> XMLOp::parseFloat(std::string_view text) {
     if (t.size() <= digit || !(std::isdigit(static_cast<unsigned char>(t[digit])) || t[digit] == '.'))
         return std::nullopt;
     float v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (ec != std::errc{} || end != t.data() + t.size()) return std::nullopt;
+    const char* last = t.data() + t.size();
+    auto [end, ec] = std::from_chars(t.data(), last, v, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && end == last) {
+        // Too small for a float reads as the nearest float (0 or a subnormal); too large is an error.
+        double d = 0;
+        auto [dend, dec] = std::from_chars(t.data(), last, d, std::chars_format::general);
+        if (dec != std::errc{} || dend != last || std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return static_cast<float>(d);
+    }
+    if (ec != std::errc{} || end != last) return std::nullopt;
     return v;
 }
 

@@ -15,17 +15,23 @@ void GradientVerts::DoCopyColor() {
 }
 
 std::vector<te::Color> GradientVerts::cornerColors() const {
-    return {back.downRight,   back.downLeft,     back.uppearRight,   back.uppearLeft,    top.downRight,
-            top.downLeft,     front.downRight,   front.downLeft,     top.uppearRight,    top.uppearLeft,
-            front.uppearRight, front.uppearLeft, bottom.uppearRight, bottom.downLeft,    bottom.uppearLeft,
-            bottom.downRight, left.downLeft,     left.uppearRight,   left.downRight,     left.uppearLeft,
-            right.downLeft,   right.uppearRight, right.downRight,    right.uppearLeft};
+    // Same order as DoApply.
+    return {back.downRight,    back.downLeft,     back.uppearRight,   back.uppearLeft, top.downRight,
+            top.downLeft,      front.downRight,   front.downLeft,     top.uppearRight, top.uppearLeft,
+            front.uppearRight, front.uppearLeft,  bottom.uppearRight, bottom.downLeft, bottom.uppearLeft,
+            bottom.downRight,  left.downLeft,     left.uppearRight,   left.downRight,  left.uppearLeft,
+            right.downLeft,    right.uppearRight, right.downRight,    right.uppearLeft};
 }
 
 void GradientVerts::DoApply() {
     if (!msh || msh->vertexCount() < 24) return;  // the table needs the 24-vertex cube
     std::vector<te::Color> colors(static_cast<size_t>(msh->vertexCount()), te::Color(0, 0, 0, 0));
-    const std::vector<te::Color> corners = cornerColors();
-    std::copy(corners.begin(), corners.end(), colors.begin());
+    const te::Color corners[24] = {
+        back.downRight,    back.downLeft,     back.uppearRight,   back.uppearLeft, top.downRight,
+        top.downLeft,      front.downRight,   front.downLeft,     top.uppearRight, top.uppearLeft,
+        front.uppearRight, front.uppearLeft,  bottom.uppearRight, bottom.downLeft, bottom.uppearLeft,
+        bottom.downRight,  left.downLeft,     left.uppearRight,   left.downRight,  left.uppearLeft,
+        right.downLeft,    right.uppearRight, right.downRight,    right.uppearLeft};
+    std::copy(std::begin(corners), std::end(corners), colors.begin());
     msh->setColors(std::move(colors));
 }

@@ -13,8 +13,8 @@ void place(te::Transform* t, const Vector3& pos, const Vector3& scale) {
 }  // namespace
 
 void HollowSquare::ResetVar() {
-    for (te::Transform* t : {LeftBar, RightBar, TopBar, BottomBar, TopLeftArch, TopRightArch, BottomLeftArch,
-                             BottomRightArch})
+    for (te::Transform* t :
+         {LeftBar, RightBar, TopBar, BottomBar, TopLeftArch, TopRightArch, BottomLeftArch, BottomRightArch})
         place(t, Vector3(0), Vector3(1));
 }
 

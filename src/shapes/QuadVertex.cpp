@@ -59,7 +59,8 @@ void QuadVertex::TweenColorFinished() {
 void QuadVertex::Update() {
     if (!isTweenColor) return;
     // A zero duration finishes at once instead of dividing by zero.
-    timer_TweenColor = TweenColorDuratoin > 0 ? timer_TweenColor + te::Time::deltaTime() / TweenColorDuratoin : 1;
+    timer_TweenColor =
+        TweenColorDuratoin > 0 ? timer_TweenColor + te::Time::deltaTime() / TweenColorDuratoin : 1;
     currentColor = te::Color::Lerp(fromColor, toColor, timer_TweenColor);
     UpdateColor();
     if (timer_TweenColor >= 1) {

@@ -5,10 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-void RoundPath::Start() { m_transform = &transform(); }
+void RoundPath::Start() {
+    m_transform = &transform();
+}
 
 void RoundPath::Update() {
     if (!m_transform) return;
     angle += speed * te::Time::deltaTime();
-    m_transform->setLocalPosition(center + te::Vector3(radiusA * std::cos(angle), radiusB * std::sin(angle), 0));
+    m_transform->setLocalPosition(center +
+                                  te::Vector3(radiusA * std::cos(angle), radiusB * std::sin(angle), 0));
 }

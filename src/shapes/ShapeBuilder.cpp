@@ -44,14 +44,16 @@ bool ParseShapeType(const std::string& text, _SHAPETYPE& out) {
     return false;
 }
 
-void ShapeBuilder::Awake() { instance = this; }
+void ShapeBuilder::Awake() {
+    instance = this;
+}
 
 void ShapeBuilder::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void ShapeBuilder::ChooseShape(_SHAPETYPE p_shapetype, std::span<Vector3> positions, std::span<Vector3> rotations,
-                               float cubeScale, Vector3 parentPosition) {
+void ShapeBuilder::ChooseShape(_SHAPETYPE p_shapetype, std::span<Vector3> positions,
+                               std::span<Vector3> rotations, float cubeScale, Vector3 parentPosition) {
     currentTotalCubes = static_cast<int>(positions.size());
     avilalbeShapes.clear();
     _SHAPETYPE kind = p_shapetype;
@@ -69,13 +71,21 @@ void ShapeBuilder::ChooseShape(_SHAPETYPE p_shapetype, std::span<Vector3> positi
     rotations = rotations.first(std::min(rotations.size(), positions.size()));
     positions = positions.first(rotations.size());
     switch (kind) {
-        case _SHAPETYPE::CIRCLE: buildCircle(positions, rotations, cubeScale, parentPosition); break;
-        case _SHAPETYPE::RECTANGLE: buildRectangle(positions, rotations, cubeScale, parentPosition); break;
-        case _SHAPETYPE::PYRAMID: buildPyramid(positions, rotations, cubeScale, parentPosition); break;
-        case _SHAPETYPE::IMAGES:
-            if (Load_Level_From_Image(TEST_IMAGE_NUMBER)) BuildFromImage(positions, rotations, cubeScale, parentPosition);
+        case _SHAPETYPE::CIRCLE:
+            buildCircle(positions, rotations, cubeScale, parentPosition);
             break;
-        default: break;
+        case _SHAPETYPE::RECTANGLE:
+            buildRectangle(positions, rotations, cubeScale, parentPosition);
+            break;
+        case _SHAPETYPE::PYRAMID:
+            buildPyramid(positions, rotations, cubeScale, parentPosition);
+            break;
+        case _SHAPETYPE::IMAGES:
+            if (Load_Level_From_Image(TEST_IMAGE_NUMBER))
+                BuildFromImage(positions, rotations, cubeScale, parentPosition);
+            break;
+        default:
+            break;
     }
 }
 
@@ -112,8 +122,8 @@ void ShapeBuilder::buildCircle(std::span<Vector3> positions, std::span<Vector3> 
     size_t start = 0;
     for (int i = 0; i < towers; ++i) {
         const int count = i == towers - 1 ? n - each * (towers - 1) : each;
-        const Vector3 centre(5.0f * static_cast<float>(i) - 2.5f * static_cast<float>(towers - 1), cubeScale / 2,
-                             parentPosition.z);
+        const Vector3 centre(5.0f * static_cast<float>(i) - 2.5f * static_cast<float>(towers - 1),
+                             cubeScale / 2, parentPosition.z);
         BuildCubePillarCylinder(positions.subspan(start, static_cast<size_t>(count)),
                                 rotations.subspan(start, static_cast<size_t>(count)), CIRCLE_MAX_RADIUS,
                                 static_cast<float>(CIRCLE_CUBES_PER_FLOOR), cubeScale, centre);
@@ -133,8 +143,9 @@ void ShapeBuilder::BuildCubePillarCylinder(std::span<Vector3> positions, std::sp
         for (int k = 0; k < slots; ++k) {
             const float theta = 360.0f * static_cast<float>(k) / shapeCountPerFloor_ + turn;
             const float rad = theta * te::Mathf::kDeg2Rad;
-            positions[idx] = parentPosition + Vector3(radius_ * std::sin(rad), static_cast<float>(f) * HeightDifference_,
-                                                      radius_ * std::cos(rad));
+            positions[idx] =
+                parentPosition + Vector3(radius_ * std::sin(rad), static_cast<float>(f) * HeightDifference_,
+                                         radius_ * std::cos(rad));
             rotations[idx] = Vector3(0, theta, 0);
             if (++idx == n) return;
         }
@@ -154,8 +165,8 @@ void ShapeBuilder::buildRectangle(std::span<Vector3> positions, std::span<Vector
     BuildCubeRectangle(positions, rotations, xWidth, 2.0f, cubeScale, 1.2f, parentPosition);
 }
 
-void ShapeBuilder::BuildCubeRectangle(std::span<Vector3> positions, std::span<Vector3> /*rotations*/, int xWidth,
-                                      float yWidth, float cubeScale, float placementOffset,
+void ShapeBuilder::BuildCubeRectangle(std::span<Vector3> positions, std::span<Vector3> /*rotations*/,
+                                      int xWidth, float yWidth, float cubeScale, float placementOffset,
                                       Vector3 parentPosition) {
     const size_t n = positions.size();
     if (n == 0) return;
@@ -197,8 +208,9 @@ void ShapeBuilder::buildPyramid(std::span<Vector3> positions, std::span<Vector3>
     BuildCubePyramid(positions, rotations, h, cubeScale, PYRAMID_PLACMENT_OFFSET, parentPosition);
 }
 
-void ShapeBuilder::BuildCubePyramid(std::span<Vector3> positions, std::span<Vector3> rotations, int PyramidHeight,
-                                    float cubeScale, float placementOffset, Vector3 parentPosition) {
+void ShapeBuilder::BuildCubePyramid(std::span<Vector3> positions, std::span<Vector3> rotations,
+                                    int PyramidHeight, float cubeScale, float placementOffset,
+                                    Vector3 parentPosition) {
     const size_t n = std::min(positions.size(), rotations.size());
     if (n == 0) return;
     const float step = cubeScale * placementOffset;
@@ -238,8 +250,10 @@ bool ShapeBuilder::Load_Level_From_Image(int LevelNumber) {
     }
     levelWidth = pic.width;
     levelHeight = pic.height;
-    currentLevelMap.assign(static_cast<size_t>(levelHeight), std::string(static_cast<size_t>(levelWidth), '0'));
-    currentColorMap.assign(static_cast<size_t>(levelHeight), std::vector<te::Color>(static_cast<size_t>(levelWidth)));
+    currentLevelMap.assign(static_cast<size_t>(levelHeight),
+                           std::string(static_cast<size_t>(levelWidth), '0'));
+    currentColorMap.assign(static_cast<size_t>(levelHeight),
+                           std::vector<te::Color>(static_cast<size_t>(levelWidth)));
     for (int j = 0; j < levelHeight; ++j) {
         for (int k = 0; k < levelWidth; ++k) {
             const te::Color& c = pic.GetPixel(levelWidth - 1 - k, j);
@@ -263,10 +277,12 @@ void ShapeBuilder::BuildFromImage(std::span<Vector3> positions, std::span<Vector
         for (int j = 0; j < levelHeight; ++j) {
             for (int k = 0; k < levelWidth; ++k) {
                 if (currentLevelMap[static_cast<size_t>(j)][static_cast<size_t>(k)] != '1') continue;
-                const float x = IMAGE_OFFSET * (static_cast<float>(k) - static_cast<float>(levelWidth - 1) / 2) *
-                                    cubeScale + shift;
-                const float z =
-                    IMAGE_OFFSET * (static_cast<float>(j) - static_cast<float>(levelHeight - 1) / 2) * cubeScale;
+                const float x = IMAGE_OFFSET *
+                                    (static_cast<float>(k) - static_cast<float>(levelWidth - 1) / 2) *
+                                    cubeScale +
+                                shift;
+                const float z = IMAGE_OFFSET *
+                                (static_cast<float>(j) - static_cast<float>(levelHeight - 1) / 2) * cubeScale;
                 positions[idx] = Vector3(x, static_cast<float>(f) * cubeScale, z) + parentPosition;
                 rotations[idx] = Vector3(0, 0, 0);
                 if (++idx == n) return;
@@ -293,8 +309,8 @@ void ShapeBuilder::BuildShape() {
             const float theta = 360.0f * static_cast<float>(n) / perFloor + turn;
             const float rad = theta * te::Mathf::kDeg2Rad;
             te::GameObject& copy = shapeTemplate(transform());
-            copy.transform().setLocalPosition(
-                Vector3(radius * std::sin(rad), HeightDifference * static_cast<float>(i), radius * std::cos(rad)));
+            copy.transform().setLocalPosition(Vector3(
+                radius * std::sin(rad), HeightDifference * static_cast<float>(i), radius * std::cos(rad)));
             copy.transform().setLocalRotation(te::Rotation::Euler(0, theta, 0));
             copy.setName(std::to_string(n));
         }

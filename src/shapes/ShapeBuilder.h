@@ -52,8 +52,8 @@ public:
 
     /// Fills positions and rotations (same length N) with the layout of kind p_shapetype; RANDOM
     /// draws the kind from the shared generator among those that suit N.
-    void ChooseShape(_SHAPETYPE p_shapetype, std::span<te::Vector3> positions, std::span<te::Vector3> rotations,
-                     float cubeScale, te::Vector3 parentPosition);
+    void ChooseShape(_SHAPETYPE p_shapetype, std::span<te::Vector3> positions,
+                     std::span<te::Vector3> rotations, float cubeScale, te::Vector3 parentPosition);
     /// The kind the last ChooseShape dispatched on.
     _SHAPETYPE lastShape() const { return m_lastShape; }
     /// Appends the candidates that suit currentTotalCubes to avilalbeShapes.
@@ -61,10 +61,12 @@ public:
     /// Cubes in a full pyramid of that height: sum of (2L)^2 for L = 1 .. Height-1.
     static int GetTotalPyramidCubes(int Height);
     /// One tower of rings around parentPosition.
-    void BuildCubePillarCylinder(std::span<te::Vector3> positions, std::span<te::Vector3> rotations, float radius,
-                                 float shapeCountPerFloor, float HeightDifference, te::Vector3 parentPosition);
-    void BuildCubePyramid(std::span<te::Vector3> positions, std::span<te::Vector3> rotations, int PyramidHeight,
-                          float cubeScale, float placementOffset, te::Vector3 parentPosition);
+    void BuildCubePillarCylinder(std::span<te::Vector3> positions, std::span<te::Vector3> rotations,
+                                 float radius, float shapeCountPerFloor, float HeightDifference,
+                                 te::Vector3 parentPosition);
+    void BuildCubePyramid(std::span<te::Vector3> positions, std::span<te::Vector3> rotations,
+                          int PyramidHeight, float cubeScale, float placementOffset,
+                          te::Vector3 parentPosition);
     /// A hollow wall; rotations are left untouched.
     void BuildCubeRectangle(std::span<te::Vector3> positions, std::span<te::Vector3> rotations, int xWidth,
                             float yWidth, float cubeScale, float placementOffset, te::Vector3 parentPosition);

@@ -96,9 +96,13 @@ std::string VeloGlobal::format(double value, bool keepZeros) {
     return text + suffix;
 }
 
-std::string VeloGlobal::FormatNumber(double value) { return format(value, true); }
+std::string VeloGlobal::FormatNumber(double value) {
+    return format(value, true);
+}
 
-std::string VeloGlobal::FormatNumber_Without_Decimal_Zero(double value) { return format(value, false); }
+std::string VeloGlobal::FormatNumber_Without_Decimal_Zero(double value) {
+    return format(value, false);
+}
 
 void VeloGlobal::DestroyChildren(te::GameObject* parent) {
     if (!parent) return;

@@ -20,7 +20,8 @@ TEST(GameRun, HeadlessScreenshotThroughAnOffscreenContext) {
     o.dataDir = dir.str();
     o.screenshot = (dir / "shot.png").string();
     int rc = runGame(o);
-    if (rc != 0 && !std::filesystem::exists(o.screenshot)) GTEST_SKIP() << "no offscreen OpenGL on this machine";
+    if (rc != 0 && !std::filesystem::exists(o.screenshot))
+        GTEST_SKIP() << "no offscreen OpenGL on this machine";
     ASSERT_EQ(rc, 0);
     EXPECT_FALSE(te::RenderContext::glAvailable()) << "the offscreen context is gone after the run";
     auto img = te::Png::read(o.screenshot);
@@ -29,7 +30,8 @@ TEST(GameRun, HeadlessScreenshotThroughAnOffscreenContext) {
     EXPECT_EQ(img->height, 200);
     std::set<uint32_t> colours;
     for (size_t i = 0; i < img->pixels.size(); i += 4)
-        colours.insert(uint32_t(img->pixels[i]) << 16 | uint32_t(img->pixels[i + 1]) << 8 | img->pixels[i + 2]);
+        colours.insert(uint32_t(img->pixels[i]) << 16 | uint32_t(img->pixels[i + 1]) << 8 |
+                       img->pixels[i + 2]);
     EXPECT_GT(colours.size(), 20u);
     // The top row is sky (the gradient's top colour is blue-ish), not the board.
     EXPECT_GT(img->pixel(60, 0).b, img->pixel(60, 0).r);

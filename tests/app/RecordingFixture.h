@@ -40,7 +40,8 @@ struct FakeAdNetwork {
     static inline int asked = 0;
     static std::optional<nlohmann::json> poll() {
         ++asked;
-        if (te::Time::frameCount() == answerAtFrame) return nlohmann::json{{"rewarded", true}, {"unit", "skip"}};
+        if (te::Time::frameCount() == answerAtFrame)
+            return nlohmann::json{{"rewarded", true}, {"unit", "skip"}};
         return std::nullopt;
     }
 };
@@ -58,9 +59,11 @@ public:
 
     void Awake() override {
         te::PlayerPrefs::setInt("launches", te::PlayerPrefs::getInt("launches") + 1);
-        te::PlayerPrefs::setString("speed", readAll(fs::path(assets) / "data" / "tuning.json"));
         te::PlayerPrefs::setString("startWall", std::to_string(te::WallClock::nowMs()));
         ask(kConfigUrl, "config");
+    }
+    void Start() override {
+        te::PlayerPrefs::setString("speed", readAll(fs::path(assets) / "data" / "tuning.json"));
     }
     void Update() override {
         gameTime += te::Time::deltaTime();
@@ -70,17 +73,14 @@ public:
             sumX += te::Input::mousePosition().x * 0.37f;
             if (presses == 2) ask(kLevelUrl, "level");
         }
-        std::optional<nlohmann::json> ad = te::OutsideRecorder::replaying() ? te::OutsideRecorder::replay("ads")
-                                                                           : FakeAdNetwork::poll();
-        if (ad) {
-            te::OutsideRecorder::record("ads", *ad);
+        if (te::OutsideRecorder::outcome("ads", FakeAdNetwork::poll))
             te::PlayerPrefs::setInt("skipFrame", te::Time::frameCount());
-        }
         te::PlayerPrefs::setFloat("gameTime", gameTime);
         te::PlayerPrefs::setFloat("sumX", sumX);
     }
     void OnApplicationPause(bool paused) override {
-        te::PlayerPrefs::setInt(paused ? "pauses" : "resumes", te::PlayerPrefs::getInt(paused ? "pauses" : "resumes") + 1);
+        te::PlayerPrefs::setInt(paused ? "pauses" : "resumes",
+                                te::PlayerPrefs::getInt(paused ? "pauses" : "resumes") + 1);
     }
     void OnApplicationQuit() override { te::PlayerPrefs::setInt("quit", te::Time::frameCount()); }
 
@@ -122,8 +122,8 @@ inline std::vector<std::string> prefsLines() {
     for (const auto& e : te::PlayerPrefs::entries()) {
         uint32_t bits;
         std::memcpy(&bits, &e.floatValue, 4);
-        out.push_back(e.key + "=" + std::to_string(static_cast<int>(e.type)) + ":" + std::to_string(e.intValue) +
-                      ":" + std::to_string(bits) + ":" + e.stringValue);
+        out.push_back(e.key + "=" + std::to_string(static_cast<int>(e.type)) + ":" +
+                      std::to_string(e.intValue) + ":" + std::to_string(bits) + ":" + e.stringValue);
     }
     return out;
 }
@@ -139,8 +139,10 @@ struct RecordedRun {
 
     /// Records `frames` frames of the probe game with presses, drags, a pause and the server's
     /// late second answer, then quits.
-    void record(int frameCount = 60) {
+    /// With `pinnedClock` the test owns the wall clock: pinned there and a second later each frame.
+    void record(int frameCount = 60, std::optional<int64_t> pinnedClock = std::nullopt) {
         frames = frameCount;
+        if (pinnedClock) te::WallClock::pin(*pinnedClock);
         fs::create_directories(assets() / "data");
         std::ofstream(assets() / "data" / "tuning.json") << R"({"speed": 2})";
         recording = (dir / "run.rec").string();
@@ -174,7 +176,8 @@ struct RecordedRun {
             ASSERT_TRUE(tracer) << error;
             buildProbeScene(scene, o);
             for (int f = 1; f <= frames; ++f) {
-                if (f % 9 == 3) scene.input().push({te::InputEvent::Type::PointerDown, {100.0f + f / 3.0f, 200.1f}});
+                if (f % 9 == 3)
+                    scene.input().push({te::InputEvent::Type::PointerDown, {100.0f + f / 3.0f, 200.1f}});
                 if (f % 9 == 4) scene.input().push({te::InputEvent::Type::PointerMove, {101.7f, 230.9f}});
                 if (f % 9 == 5) scene.input().push({te::InputEvent::Type::PointerUp, {101.7f, 230.9f}});
                 if (f == 25) {
@@ -187,6 +190,7 @@ struct RecordedRun {
                     late.body = std::string("busy\xc3", 5);  // not UTF-8: must survive as bytes
                     server->answerNext(late);
                 }
+                if (pinnedClock) te::WallClock::advance(1000);
                 scene.step(frameTime(f));
             }
             scene.applicationQuit();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingFixture.h"
+#include "app/CommandLine.h"
 #include "app/RecordingFile.h"
 
 using namespace recording_fixture;
@@ -30,7 +31,7 @@ TEST(RecordingRun, ReplayWithoutAnyServerGivesTheSameTraceAndStoredSettings) {
         return std::find(r.prefs.begin(), r.prefs.end(), line) != r.prefs.end();
     };
     EXPECT_TRUE(has("config=2:0:0:{\"FREQUENCY_NUMBER\":3}/200/yes"));
-    EXPECT_TRUE(has("levelFrame=0:34:0:")) << "the late answer is delivered in the frame after it came";
+    EXPECT_TRUE(has("levelFrame=0:33:0:")) << "the late answer is delivered in the frame it came";
     EXPECT_TRUE(has("level=2:0:0:" + std::string("busy\xc3", 5) + "/503/"));
     EXPECT_TRUE(has("skipFrame=0:40:0:"));
     EXPECT_TRUE(has("launches=0:5:0:"));
@@ -54,11 +55,29 @@ TEST(RecordingRun, RecordingHoldsTheHeaderFramesAndClosingRecord) {
         EXPECT_EQ(fr.frame, f);
         EXPECT_EQ(fr.realDt, frameTime(f)) << "frame " << f;
     }
-    EXPECT_EQ(rec.frames[24].before.size(), 0u);
-    ASSERT_EQ(rec.frames[25].before.size(), 2u) << "pause and resume came between frames 25 and 26";
+    EXPECT_EQ(rec.frames[23].before.size(), 0u);
+    ASSERT_EQ(rec.frames[24].before.size(), 2u) << "pause and resume came between frames 24 and 25";
     ASSERT_TRUE(rec.end);
     ASSERT_EQ(rec.end->before.size(), 1u);
     EXPECT_EQ(rec.end->before[0], tessera::RecordedFrame::Lifecycle::Quit);
+}
+
+TEST(RecordingRun, WallClockPinnedByItsOwnerStaysTheirsAndIsReplayed) {
+    RecordedRun run;
+    constexpr int64_t kStart = 1'700'000'000'000;
+    run.record(12, kStart);
+    EXPECT_TRUE(te::WallClock::pinned());
+    EXPECT_EQ(te::WallClock::nowMs(), kStart + 12'000);
+    te::WallClock::pin(std::nullopt);
+
+    const tessera::Recording rec = tessera::Recording::load(run.recording);
+    ASSERT_EQ(rec.frames.size(), 12u);
+    EXPECT_EQ(rec.header.value("startWallMs", 0LL), kStart);
+    for (const auto& f : rec.frames) EXPECT_EQ(f.wallMs, kStart + f.frame * 1000) << "frame " << f.frame;
+    const ReplayResult r = replay(run.recording, run.dir.path(), run.assets());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.trace, readAll(run.trace));
+    EXPECT_EQ(r.prefs, run.finalPrefs);
 }
 
 TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
@@ -86,4 +105,53 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.trace.empty());
     }
+}
+
+namespace {
+
+struct CommandRun {
+    int code;
+    std::string out, err;
+};
+
+CommandRun runTessera(std::vector<std::string> args) {
+    args.insert(args.begin(), "tessera");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = tessera::runCommandLine(static_cast<int>(argv.size()), argv.data());
+    std::fflush(stdout);
+    CommandRun r{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+    return r;
+}
+
+std::vector<std::string> storedSettingsIn(const fs::path& dataDir) {
+    te::PlayerPrefs::open(dataDir.string());
+    std::vector<std::string> lines = prefsLines();
+    te::PlayerPrefs::close();
+    return lines;
+}
+
+}  // namespace
+
+TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents) {
+    te::testing::TempDir dir;
+    const std::string rec = (dir / "run.rec").string();
+    const CommandRun played =
+        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "3", "--data-dir", (dir / "played").string(),
+                    "--record", rec, "--trace", (dir / "run.trace").string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    const CommandRun replayed = runTessera(
+        {"--replay", rec, "--data-dir", (dir / "replayed").string(), "--trace", (dir / "replay.trace").string()});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    tessera::TraceProbes::clear();
+
+    const std::string trace = readAll(dir / "run.trace");
+    EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 100);
+    EXPECT_EQ(readAll(dir / "replay.trace"), trace);
+    EXPECT_EQ(storedSettingsIn(dir / "replayed"), storedSettingsIn(dir / "played"));
+    const CommandRun eventsPlayed = runTessera({"events", "--data-dir", (dir / "played").string()});
+    const CommandRun eventsReplayed = runTessera({"events", "--data-dir", (dir / "replayed").string()});
+    EXPECT_EQ(eventsReplayed.out, eventsPlayed.out);
 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string fixture(const char* name) { return std::string(TESSERA_SOURCE_DIR) + "/tests/data/" + name; }
+std::string fixture(const char* name) {
+    return std::string(TESSERA_SOURCE_DIR) + "/tests/data/" + name;
+}
 
 LevelPicture load(const char* name) {
     LevelPicture p;
@@ -43,11 +45,16 @@ TEST(LevelPicture, EveryColourTypeAndDepth) {
         std::vector<Px> px;
     } cases[] = {
         {"one_red.png", 1, 1, {{0, 0, {1, 0, 0, 1}}}},
-        {"four_by_three.png", 4, 3,
-         {{3, 2, {10 / 255.f, 20 / 255.f, 30 / 255.f, 1 / 255.f}}, {1, 0, {90 / 255.f, 90 / 255.f, 90 / 255.f, 0}},
+        {"four_by_three.png",
+         4,
+         3,
+         {{3, 2, {10 / 255.f, 20 / 255.f, 30 / 255.f, 1 / 255.f}},
+          {1, 0, {90 / 255.f, 90 / 255.f, 90 / 255.f, 0}},
           {2, 1, {200 / 255.f, 100 / 255.f, 50 / 255.f, 128 / 255.f}}}},
         // palette: top row indices 0 1 2, bottom 3 0 1; entry 0 clear, entry 1 half transparent
-        {"palette.png", 3, 2,
+        {"palette.png",
+         3,
+         2,
          {{0, 1, {1, 0, 0, 0}}, {1, 1, {0, 1, 0, 128 / 255.f}}, {2, 1, {0, 0, 1, 1}}, {0, 0, {1, 1, 1, 1}}}},
         {"rgba16.png", 2, 1, {{0, 0, {1, 32768 / 65535.f, 1 / 65535.f, 1}}, {1, 0, {0, 0, 0, 0}}}},
         {"gray1.png", 3, 2, {{0, 1, {1, 1, 1, 1}}, {1, 1, {0, 0, 0, 1}}, {1, 0, {1, 1, 1, 1}}}},

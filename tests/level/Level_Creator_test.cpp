@@ -35,7 +35,9 @@ LevelPicture picture(std::vector<std::vector<Color>> topFirst) {
     return p;
 }
 
-LevelPicture filled(int w, int h, Color c) { return picture(std::vector<std::vector<Color>>(h, std::vector<Color>(w, c))); }
+LevelPicture filled(int w, int h, Color c) {
+    return picture(std::vector<std::vector<Color>>(h, std::vector<Color>(w, c)));
+}
 
 class LevelCreatorTest : public testing::Test {
 protected:
@@ -123,7 +125,9 @@ TEST_F(LevelCreatorTest, BoardCellsPositionsAndHiddenColouredHoles) {
         const Vector3 p = obj->transform().localPosition();
         EXPECT_FLOAT_EQ(p.x, xs[cell->columnIndex]);
         EXPECT_FLOAT_EQ(p.z, zs[cell->rowIndex]);
-        const bool hole = lc.currentLevelMap[static_cast<size_t>(cell->rowIndex)][static_cast<size_t>(cell->columnIndex)] == '1';
+        const bool hole =
+            lc.currentLevelMap[static_cast<size_t>(cell->rowIndex)][static_cast<size_t>(cell->columnIndex)] ==
+            '1';
         EXPECT_EQ(cell->celltype, hole ? _CELLTYPE::EMPTY : _CELLTYPE::SOLID);
         EXPECT_FLOAT_EQ(p.y, hole ? 0.5f : 0.0f);
         EXPECT_FLOAT_EQ(obj->transform().localScale().x, hole ? 0.92f : 1.01f);
@@ -136,7 +140,8 @@ TEST_F(LevelCreatorTest, BoardCellsPositionsAndHiddenColouredHoles) {
         const auto& mesh = obj->getComponent<GradientVerts>()->mesh();
         ASSERT_TRUE(mesh);
         ASSERT_EQ(mesh->colors().size(), 24u);
-        const Color want = lc.currentColorMap[static_cast<size_t>(cell->rowIndex)][static_cast<size_t>(cell->columnIndex)];
+        const Color want =
+            lc.currentColorMap[static_cast<size_t>(cell->rowIndex)][static_cast<size_t>(cell->columnIndex)];
         for (const Color& c : mesh->colors()) EXPECT_EQ(c, want);
     }
     // Each hole has its own colours; the template's mesh stays white.

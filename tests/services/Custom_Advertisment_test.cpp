@@ -210,4 +210,19 @@ TEST(Custom_Advertisment, AVideoArrivingDuringTheWaitIsShownAtOnce) {
     EXPECT_FALSE(te::NativeDialogs::isAlertShown());
 }
 
+TEST(Custom_Advertisment, ClosingTheRequestingScreenDuringTheWaitTakesTheBusyIndicatorAway) {
+    services_test::CleanState clean;
+    AdStack stack(ConsentDialogState::Applies);
+    auto& req = stack.run.scene().createObject("screen").addComponent<Requester>();
+    stack.run.runFor(1);
+    req.Press();
+    stack.run.runFor(2);
+    ASSERT_TRUE(te::NativeDialogs::isBusyIndicatorShown());
+    req.gameObject().setActive(false);
+    stack.run.step(1);
+    EXPECT_FALSE(te::NativeDialogs::isBusyIndicatorShown());
+    stack.run.runFor(25);
+    EXPECT_FALSE(te::NativeDialogs::isAlertShown()) << "the wait ended with its screen";
+}
+
 }  // namespace

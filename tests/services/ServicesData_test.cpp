@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ServicesFixture.h"
+#include "services/Custom_Advertisment.h"
+#include "services/Custom_GDPR.h"
 #include "services/Custom_ID.h"
 
 namespace {
@@ -68,6 +71,22 @@ TEST(ServicesData, BadValuesNameTheFileTheKeyAndTheProblem) {
         EXPECT_FALSE(load);
         EXPECT_EQ(load.error, c.error);
     }
+}
+
+TEST(ServicesData, WithTheShippedDataAdsFillOnceConsentIsGiven) {
+    services_test::CleanState clean;
+    auto load = ServicesData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/services.json");
+    ASSERT_TRUE(load) << load.error;
+    te::SceneRunner run(0.1f);
+    auto& go = run.scene().createObject("services");
+    go.setActive(false);
+    go.addComponent<Custom_GDPR>();
+    load.value->applyTo(go.addComponent<Custom_AdMediation>());
+    auto& ads = go.addComponent<Custom_Advertisment>();
+    go.setActive(true);
+    EXPECT_TRUE(run.runUntil([&] { return ads.isRewardVideoAvailable(false); }, 30));
+    EXPECT_EQ(Custom_GDPR::GDPR_FLAG, 1);
+    EXPECT_TRUE(run.runUntil([&] { return ads.isInterstitialAvailable(); }, 60));
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ TEST(XMLOp, FloatsUseTheShortestInvariantFormThatReadsBack) {
         EXPECT_FALSE(XMLOp::parseFloat(bad));
     }
     EXPECT_EQ(XMLOp::parseFloat(" +.5 \n"), 0.5f);
+    EXPECT_EQ(XMLOp::parseFloat("1e-50"), 0.0f) << "below the float range reads as 0";
+    EXPECT_FALSE(XMLOp::parseFloat("3.5e38")) << "above the float range";
     EXPECT_EQ(XMLOp::parseInt(" -12 "), -12);
     for (const char* bad : {"1.0", "2147483648", "12a", "", "+"}) EXPECT_FALSE(XMLOp::parseInt(bad)) << bad;
 }

@@ -49,7 +49,8 @@ TEST(GradientVerts, ApplyFollowsTheVertexTable) {
         faces[f]->downRight = Color(f / 10.0f, 0.3f, 0, 1);
     }
     gv.DoApply();
-    // (face, corner) per vertex; faces 0 top 1 bottom 2 left 3 right 4 front 5 back; corners 0 UL 1 UR 2 DL 3 DR.
+    // (face, corner) per vertex; faces 0 top 1 bottom 2 left 3 right 4 front 5 back; corners 0 UL 1 UR 2 DL 3
+    // DR.
     const int table[24][2] = {{5, 3}, {5, 2}, {5, 1}, {5, 0}, {0, 3}, {0, 2}, {4, 3}, {4, 2},
                               {0, 1}, {0, 0}, {4, 1}, {4, 0}, {1, 1}, {1, 2}, {1, 0}, {1, 3},
                               {2, 2}, {2, 1}, {2, 3}, {2, 0}, {3, 2}, {3, 1}, {3, 3}, {3, 0}};

@@ -18,8 +18,10 @@ TEST(HollowSquare, FramePiecesAndThickness) {
     hs.LeftBar = p[0], hs.RightBar = p[1], hs.TopBar = p[2], hs.BottomBar = p[3];
     hs.TopLeftArch = p[4], hs.TopRightArch = p[5], hs.BottomLeftArch = p[6], hs.BottomRightArch = p[7];
     hs.GenerateShape();  // W 4, H 8, t 1, d 1
-    const Vector3 pos[8] = {{-4, 0, 0}, {4, 0, 0}, {0, 0, 6}, {0, 0, -6}, {-3, 0, 5}, {3, 0, 5}, {-3, 0, -5}, {3, 0, -5}};
-    const Vector3 scale[8] = {{1, 1, 7}, {1, 1, 7}, {1, 1, 3}, {1, 1, 3}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
+    const Vector3 pos[8] = {{-4, 0, 0}, {4, 0, 0}, {0, 0, 6},   {0, 0, -6},
+                            {-3, 0, 5}, {3, 0, 5}, {-3, 0, -5}, {3, 0, -5}};
+    const Vector3 scale[8] = {{1, 1, 7}, {1, 1, 7}, {1, 1, 3}, {1, 1, 3},
+                              {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(p[i]->localPosition(), pos[i]);

@@ -34,7 +34,9 @@ void expectVec(const Vector3& got, const Vector3& want) {
     EXPECT_NEAR(got.z, want.z, 1e-4f);
 }
 
-TEST_F(ShapeBuilderTest, PublishesInstance) { EXPECT_EQ(ShapeBuilder::instance, &sb); }
+TEST_F(ShapeBuilderTest, PublishesInstance) {
+    EXPECT_EQ(ShapeBuilder::instance, &sb);
+}
 
 TEST_F(ShapeBuilderTest, RandomCandidatesByCount) {
     struct Case {
@@ -93,13 +95,14 @@ TEST_F(ShapeBuilderTest, TowersSplitAndSpacing) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const float rad = angles[i] * 3.14159265f / 180;
-        expectVec(three.pos[static_cast<size_t>(i)], Vector3(1.2f * std::sin(rad), 0.5f, -9 + 1.2f * std::cos(rad)));
+        expectVec(three.pos[static_cast<size_t>(i)],
+                  Vector3(1.2f * std::sin(rad), 0.5f, -9 + 1.2f * std::cos(rad)));
         expectVec(three.rot[static_cast<size_t>(i)], Vector3(0, angles[i], 0));
     }
 
     Heap two = build(_SHAPETYPE::CIRCLE, 271);
-    expectVec(two.pos[0], Vector3(-2.5f, 0.5f, -9 + 1.2f));    // first tower, 135 cubes
-    expectVec(two.pos[135], Vector3(2.5f, 0.5f, -9 + 1.2f));   // second tower, 136 cubes
+    expectVec(two.pos[0], Vector3(-2.5f, 0.5f, -9 + 1.2f));   // first tower, 135 cubes
+    expectVec(two.pos[135], Vector3(2.5f, 0.5f, -9 + 1.2f));  // second tower, 136 cubes
     // Tower 1, index 15 of its own: floor 1, slot 0, turned by 12 degrees, one cube higher.
     const float r12 = 12 * 3.14159265f / 180;
     expectVec(two.pos[15], Vector3(-2.5f + 1.2f * std::sin(r12), 1.5f, -9 + 1.2f * std::cos(r12)));

@@ -19,6 +19,8 @@ public:
     uint64_t serial() const { return m_serial; }
     /// True once Destroy has been called; the object stays usable until the end of the frame.
     bool isDestroying() const { return m_destroying; }
+    /// True from the moment the scene freed it until it is deleted at the end of the destroy pass.
+    bool isFreed() const { return m_freed; }
 
 private:
     friend class Scene;
@@ -27,6 +29,7 @@ private:
     uint32_t m_slot = 0;
     uint64_t m_serial = 0;
     bool m_destroying = false;
+    bool m_freed = false;  // unregistered; deleted at the end of the destroy pass
 };
 
 }  // namespace te

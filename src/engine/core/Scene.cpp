@@ -14,7 +14,9 @@ uint64_t g_nextSerial = 0;
 constexpr double kTimeEpsilon = 1e-9;  // sums of frame times are not exact
 }  // namespace
 
-Scene* Scene::current() { return g_current; }
+Scene* Scene::current() {
+    return g_current;
+}
 
 Object* resolveObject(uint32_t slot, uint64_t serial) {
     Scene* s = g_current;
@@ -23,7 +25,9 @@ Object* resolveObject(uint32_t slot, uint64_t serial) {
     return sl.serial == serial ? sl.obj : nullptr;
 }
 
-uint32_t objectSlot(const Object* p) { return p->m_slot; }
+uint32_t objectSlot(const Object* p) {
+    return p->m_slot;
+}
 
 Scene::Scene() {
     StaticRegistry::resetAll();
@@ -136,8 +140,8 @@ void Scene::step(float frameDt) {
     m_input.beginFrame();
     for (const InputEvent& e : m_input.takeQueue()) {
         m_input.apply(e);
-        for (SceneSystem* s : m_systemsOrdered)
-            if (s->onInput(e)) break;
+        for (size_t i = 0; i < m_systemsOrdered.size(); ++i)
+            if (m_systemsOrdered[i]->onInput(e)) break;
     }
 
     // 2. fixed steps
@@ -276,11 +280,20 @@ void Scene::runRoutines(bool endOfFrame) {
             due = t.wait == WaitKind::EndOfFrame;
         } else if (t.suspendedFrame != frame) {  // never resume in the frame it suspended in
             switch (t.wait) {
-                case WaitKind::GameTime: due = m_clock.time + kTimeEpsilon >= t.until; break;
-                case WaitKind::RealTime: due = m_clock.realtime + kTimeEpsilon >= t.until; break;
-                case WaitKind::NextFrame: due = true; break;
-                case WaitKind::Until: due = !t.pred || t.pred(); break;
-                default: break;
+                case WaitKind::GameTime:
+                    due = m_clock.time + kTimeEpsilon >= t.until;
+                    break;
+                case WaitKind::RealTime:
+                    due = m_clock.realtime + kTimeEpsilon >= t.until;
+                    break;
+                case WaitKind::NextFrame:
+                    due = true;
+                    break;
+                case WaitKind::Until:
+                    due = !t.pred || t.pred();
+                    break;
+                default:
+                    break;
             }
         }
         if (due && !t.dead) resumeTask(t);
@@ -321,7 +334,8 @@ void Scene::runInvokes() {
     std::vector<uint64_t> orders;
     for (size_t i : due) orders.push_back(m_invokes[i].order);
     for (uint64_t ord : orders) {
-        auto it = std::find_if(m_invokes.begin(), m_invokes.end(), [&](const Invocation& v) { return v.order == ord; });
+        auto it = std::find_if(m_invokes.begin(), m_invokes.end(),
+                               [&](const Invocation& v) { return v.order == ord; });
         if (it == m_invokes.end() || it->dead) continue;
         std::function<void()> fn = it->fn;  // the vector may grow inside the call
         if (it->rate > 0) {
@@ -336,7 +350,9 @@ void Scene::runInvokes() {
 
 // ---- destruction ----
 
+// Skips what an earlier root of the same pass already freed (it stays listed until buryFreed).
 static void collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    if (go.isFreed()) return;
     out.push_back(&go);
     for (Transform* c : go.transform().children()) collectSubtree(c->gameObject(), out);
 }
@@ -363,6 +379,7 @@ void Scene::processDestroys(bool everything) {
         if (due.empty() && m_componentDestroyQueue.empty()) break;
         for (const Ref<GameObject>& ref : due)
             if (GameObject* go = ref.get()) freeObject(*go);
+        buryFreed();
     }
     if (m_componentsDirty) {
         std::erase(m_components, nullptr);
@@ -410,22 +427,44 @@ void Scene::freeObject(GameObject& root) {
             if (go->m_components[i]->m_awoken) go->m_components[i]->OnDestroy();
     for (GameObject* go : objs) forEachSystem([&](SceneSystem& s) { s.onObjectDestroyed(*go); });
 
-    root.m_transform.detachFromParent();
+    // The root leaves its parent's children in buryFreed, in one pass per parent.
+    if (Transform* parent = root.m_transform.m_parent) m_detachFrom.push_back(parent);
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->m_components) {
             unregisterObject(*c);
-            std::replace(m_components.begin(), m_components.end(), c.get(), static_cast<Component*>(nullptr));
-            std::replace(m_pendingStart.begin(), m_pendingStart.end(), c.get(), static_cast<Component*>(nullptr));
+            c->m_freed = true;
         }
         unregisterObject(*go);
-        std::replace(m_objects.begin(), m_objects.end(), go, static_cast<GameObject*>(nullptr));
-        go->m_transform.m_children.clear();
-        go->m_transform.m_parent = nullptr;
-        m_owned.erase(go);
+        go->m_freed = true;
+        auto node = m_owned.extract(go);
+        if (!node.empty()) m_graveyard.push_back(std::move(node.mapped()));
         --m_objectCount;
     }
     m_componentsDirty = true;
+}
+
+void Scene::buryFreed() {
+    if (m_graveyard.empty()) return;
+    for (Component*& c : m_components)
+        if (c && c->m_freed) c = nullptr;
+    for (Component*& c : m_pendingStart)
+        if (c && c->m_freed) c = nullptr;
+    for (GameObject*& go : m_objects)
+        if (go && go->m_freed) go = nullptr;
+    std::sort(m_detachFrom.begin(), m_detachFrom.end());
+    m_detachFrom.erase(std::unique(m_detachFrom.begin(), m_detachFrom.end()), m_detachFrom.end());
+    for (Transform* parent : m_detachFrom) {
+        if (parent->gameObject().m_freed) continue;
+        std::erase_if(parent->m_children, [](Transform* t) { return t->gameObject().m_freed; });
+    }
+    m_detachFrom.clear();
+    // Children first would not matter: nothing below a freed root is reachable any more.
+    for (auto& go : m_graveyard) {
+        go->m_transform.m_children.clear();
+        go->m_transform.m_parent = nullptr;
+    }
+    m_graveyard.clear();
 }
 
 // ---- application state ----

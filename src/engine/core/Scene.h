@@ -119,17 +119,20 @@ private:
     void runInvokes();
     void processDestroys(bool everything);
     void freeObject(GameObject& go);
+    void buryFreed();
     void removeComponentNow(Component& c);
     void killRoutinesOf(const Component& c);
     RoutineId startRoutine(Component& owner, Routine r);
     void stopRoutine(const Component& owner, RoutineId id);
     bool isRoutineRunning(RoutineId id) const;
-    void addInvoke(Component& owner, std::string_view name, float delay, float rate, std::function<void()> fn);
+    void addInvoke(Component& owner, std::string_view name, float delay, float rate,
+                   std::function<void()> fn);
     void cancelInvoke(const Component& owner, std::string_view name, bool all);
     bool isInvoking(const Component& owner, std::string_view name) const;
     template <class F>
     void forEachSystem(F&& f) {
-        for (SceneSystem* s : m_systemsOrdered) f(*s);
+        // By index: a system made on first use inside a phase joins the list while it is walked.
+        for (size_t i = 0; i < m_systemsOrdered.size(); ++i) f(*m_systemsOrdered[i]);
     }
 
     Clock m_clock;
@@ -157,6 +160,10 @@ private:
     uint64_t m_invokeOrder = 0;
 
     std::vector<PendingDestroy> m_destroyQueue;
+    // Objects freed in this destroy pass: kept alive until the scene's lists are compacted once,
+    // so that tearing down a board of thousands of cells costs one pass, not one per cell.
+    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+    std::vector<Transform*> m_detachFrom;
     std::vector<Component*> m_componentDestroyQueue;
 
     std::vector<std::unique_ptr<SceneSystem>> m_systems;

@@ -1,6 +1,7 @@
 #include "engine/platform/AdNetwork.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/OutsideRecorder.h"
 
 namespace te {
 
@@ -106,6 +107,20 @@ void AdNetwork::answer(AdFormat f, bool filled) {
     }
 }
 
+bool AdNetwork::drawFill(AdFormat f) {
+    // A replay takes the recorded answer; a recording keeps what the draw gave.
+    if (OutsideRecorder::replaying()) {
+        if (auto r = OutsideRecorder::replay("ads.fill");
+            r && r->is_object() && r->value("format", -1) == idx(f))
+            return r->value("filled", false);
+        Log::warning("ads: replay has no fill answer for the {} due now; drawing one", formatName(f));
+    }
+    const bool filled = std::uniform_real_distribution<float>(0.0f, 1.0f)(m_rng) < formatConfig(f).fillRate;
+    if (OutsideRecorder::recording())
+        OutsideRecorder::record("ads.fill", {{"format", idx(f)}, {"filled", filled}});
+    return filled;
+}
+
 void AdNetwork::fill(AdFormat f) {
     answer(f, true);
 }
@@ -198,9 +213,7 @@ void AdNetwork::onUpdate(float, float unscaledDt) {
             if (!s.loading) continue;
             s.due -= unscaledDt;
             if (s.due > 0) continue;
-            const float rate = formatConfig(f).fillRate;
-            const bool filled = std::uniform_real_distribution<float>(0.0f, 1.0f)(m_rng) < rate;
-            answer(f, filled);
+            answer(f, drawFill(f));
         }
     }
     if (m_showing && m_showing->remaining > 0) {

@@ -130,6 +130,7 @@ private:
     };
     void requestLoad(AdFormat f, std::string_view unit);
     void answer(AdFormat f, bool filled);
+    bool drawFill(AdFormat f);
     void show(AdFormat f, std::string_view unit);
     const AdFormatConfig& formatConfig(AdFormat f) const;
 

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/platform/OutsideRecorder.h"
 
 namespace te {
 
@@ -97,11 +98,8 @@ void AppInfo::pinLocale(std::optional<std::string> locale) {
     g_locale = std::move(locale);
 }
 
-bool AppInfo::isReachable() {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_reachable) return *g_reachable;
-    }
+namespace {
+bool deviceReachable() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
@@ -111,6 +109,23 @@ bool AppInfo::isReachable() {
         up = family == AF_INET || family == AF_INET6;
     }
     freeifaddrs(list);
+    return up;
+}
+}  // namespace
+
+bool AppInfo::isReachable() {
+    // Reachability changes what the game does (sign-in, scores, the rating window): recorded runs
+    // keep each answer, and replays take it from the recording.
+    if (OutsideRecorder::replaying()) {
+        if (auto r = OutsideRecorder::replay("reachable"); r && r->is_boolean()) return r->get<bool>();
+    }
+    std::optional<bool> pinned;
+    {
+        std::lock_guard lock(g_mutex);
+        pinned = g_reachable;
+    }
+    const bool up = pinned ? *pinned : deviceReachable();
+    if (OutsideRecorder::recording()) OutsideRecorder::record("reachable", up);
     return up;
 }
 

@@ -79,6 +79,7 @@ EventOutbox::EventOutbox() : m_session(randomHex(8)) {
 
 bool EventOutbox::open(const std::string& dataDir, std::string* error) {
     const std::string file = (std::filesystem::path(dataDir) / "events.db").string();
+    m_insert = SqliteStatement();
     std::string why;
     if (!m_db.open(file, &why) || !createSchema()) {
         if (why.empty()) why = "cannot create the events table";
@@ -92,6 +93,7 @@ bool EventOutbox::open(const std::string& dataDir, std::string* error) {
 }
 
 void EventOutbox::close() {
+    m_insert = SqliteStatement();
     m_db.open(":memory:");
     createSchema();
     m_count = 0;
@@ -129,9 +131,10 @@ std::string EventOutbox::append(std::string_view service, std::string_view name,
 
 void EventOutbox::prune() {
     if (m_count <= m_capacity) return;
+    const size_t keep = m_capacity - m_capacity / 10;
     auto st = m_db.prepare(
         "DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY sent DESC, seq ASC LIMIT ?)");
-    st.bind(1, static_cast<int64_t>(m_count - m_capacity));
+    st.bind(1, static_cast<int64_t>(m_count - keep));
     st.run();
     m_count = count();
 }

@@ -62,7 +62,8 @@ public:
 
     /// This run's session id (random, fixed for the life of the process).
     const std::string& sessionId() const { return m_session; }
-    /// Most events kept; beyond it the oldest sent ones go first, then the oldest unsent.
+    /// Most events kept; beyond it the oldest sent ones go first, then the oldest unsent (a tenth
+    /// of the capacity at a time, so that pruning is rare).
     void setCapacity(size_t maxEvents) { m_capacity = maxEvents; }
 
 private:
@@ -71,6 +72,7 @@ private:
     std::vector<OutboxEvent> query(std::string_view sql, int64_t arg);
 
     SqliteDb m_db;
+    SqliteStatement m_insert;  // prepared once per connection: appends are the hot path
     std::string m_session;
     uint64_t m_counter = 0;
     size_t m_capacity = 10000;

@@ -94,7 +94,9 @@ std::string fromBase64(std::string_view in) {
 
 }  // namespace
 
-OutsideRecorder::Mode OutsideRecorder::mode() { return state().mode; }
+OutsideRecorder::Mode OutsideRecorder::mode() {
+    return state().mode;
+}
 
 void OutsideRecorder::record(std::string_view channel, const nlohmann::json& value) {
     State& s = state();
@@ -108,6 +110,14 @@ std::optional<nlohmann::json> OutsideRecorder::replay(std::string_view channel) 
     if (it == s.due.end() || it->second.empty()) return std::nullopt;
     nlohmann::json v = std::move(it->second.front());
     it->second.pop_front();
+    return v;
+}
+
+std::optional<nlohmann::json> OutsideRecorder::outcome(
+    std::string_view channel, const std::function<std::optional<nlohmann::json>()>& live) {
+    if (replaying()) return replay(channel);
+    std::optional<nlohmann::json> v = live ? live() : std::nullopt;
+    if (v) record(channel, *v);
     return v;
 }
 

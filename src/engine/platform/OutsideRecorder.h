@@ -29,6 +29,10 @@ public:
     /// The oldest outcome of `channel` recorded up to the frame being replayed, taken off the
     /// queue; nullopt when none is due yet or not replaying.
     static std::optional<nlohmann::json> replay(std::string_view channel);
+    /// The one-line form for an outside layer: while replaying, the recorded outcome (nullopt when
+    /// none is due); otherwise live(), recorded when it gives a value and a recording runs.
+    static std::optional<nlohmann::json> outcome(std::string_view channel,
+                                                 const std::function<std::optional<nlohmann::json>()>& live);
     /// Outcomes of `channel` due and not yet taken.
     static size_t pending(std::string_view channel);
 

@@ -49,7 +49,8 @@ void ReplayHttpClient::answer(Waiting w, const nlohmann::json& recorded) {
     if (recorded.contains("headers") && recorded["headers"].is_array())
         for (const auto& h : recorded["headers"])
             if (h.is_array() && h.size() == 2)
-                r.headers.emplace_back(OutsideRecorder::bytesFromJson(h[0]), OutsideRecorder::bytesFromJson(h[1]));
+                r.headers.emplace_back(OutsideRecorder::bytesFromJson(h[0]),
+                                       OutsideRecorder::bytesFromJson(h[1]));
     Dispatcher::post([done = std::move(w.done), r = std::move(r)] {
         if (done) done(r);
     });

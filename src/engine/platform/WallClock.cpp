@@ -21,6 +21,8 @@ void WallClock::pin(std::optional<int64_t> unixMs) {
     g_pinned.store(unixMs ? *unixMs : INT64_MIN);
 }
 
+bool WallClock::pinned() { return g_pinned.load() != INT64_MIN; }
+
 void WallClock::advance(int64_t ms) {
     int64_t p = g_pinned.load();
     if (p != INT64_MIN) g_pinned.store(p + ms);

@@ -12,6 +12,8 @@ public:
     static int64_t nowMs();
     /// Pins the clock (tests); nullopt returns to the system clock.
     static void pin(std::optional<int64_t> unixMs);
+    /// True while a pinned time is in force.
+    static bool pinned();
     /// Moves a pinned clock forward; no effect on the system clock.
     static void advance(int64_t ms);
 };

@@ -43,7 +43,9 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return worldToScreenPoint(world, scene().input().screenWidth, scene().input().screenHeight);
 }
 
-void Camera::OnEnable() { scene().system<RenderSystem>().addCamera(*this); }
+void Camera::OnEnable() {
+    scene().system<RenderSystem>().addCamera(*this);
+}
 
 void Camera::OnDisable() {
     if (auto* rs = scene().findSystem<RenderSystem>()) rs->removeCamera(*this);

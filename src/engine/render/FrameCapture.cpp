@@ -8,9 +8,9 @@
 
 namespace te {
 
-Image FrameCapture::read(int w, int h) {
+Picture FrameCapture::read(int w, int h) {
     if (!RenderContext::glAvailable() || w <= 0 || h <= 0) return {};
-    Image img(w, h);
+    Picture img(w, h);
     std::vector<uint8_t> raw(img.pixels.size());
     glBindFramebuffer(GL_FRAMEBUFFER, RenderContext::framebuffer());
     if (RenderContext::framebuffer() == 0) glReadBuffer(GL_BACK);
@@ -18,10 +18,13 @@ Image FrameCapture::read(int w, int h) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row, &img.pixels[static_cast<size_t>(y) * row]);
+        std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row,
+                    &img.pixels[static_cast<size_t>(y) * row]);
     return img;
 }
 
-Image FrameCapture::read() { return read(RenderContext::drawableWidth(), RenderContext::drawableHeight()); }
+Picture FrameCapture::read() {
+    return read(RenderContext::drawableWidth(), RenderContext::drawableHeight());
+}
 
 }  // namespace te

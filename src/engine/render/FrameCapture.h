@@ -8,9 +8,9 @@ class FrameCapture {
 public:
     /// The w x h pixels of RenderContext::framebuffer() from its bottom left, rows from the top.
     /// Empty without a GL context. Call it after the frame is drawn and before the buffers swap.
-    static Image read(int width, int height);
+    static Picture read(int width, int height);
     /// Same, for the drawable's full size.
-    static Image read();
+    static Picture read();
 };
 
 }  // namespace te

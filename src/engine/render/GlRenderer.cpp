@@ -1,3 +1,9 @@
+// The OpenGL side of the render system.
+//   shader sources (one source, variants by define) and program building
+//   GL mirrors of meshes, vertex colours and textures, re-uploaded on a version change
+//   the instance buffer, one upload per frame
+//   drawBatch: one instanced draw; drawCamera: clear, opaque batches, then blended ones
+//   renderToImage: one camera into a temporary target, read back
 #include "engine/render/GlRenderer.h"
 
 #include <epoxy/gl.h>
@@ -172,7 +178,9 @@ GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
     return p;
 }
 
-void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+void setColor(GLint loc, const Color& c) {
+    glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
 
 }  // namespace
 
@@ -180,7 +188,8 @@ enum ProgramFlag { kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kPro
 
 struct GlRenderer::Program {
     GLuint id = 0;
-    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tex, tiling, lightDir, fogColor, fogRange;
+    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tex, tiling, lightDir, fogColor,
+        fogRange;
     uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
 };
 
@@ -311,9 +320,10 @@ uint32_t GlRenderer::texture(const std::shared_ptr<Texture>& tex) {
     }
     glBindTexture(GL_TEXTURE_2D, t.id);
     if (t.version != tex->version()) {
-        const Image& img = tex->image();
+        const Picture& img = tex->image();
         GLint filter = tex->filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter == GL_NEAREST ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        filter == GL_NEAREST ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -324,7 +334,8 @@ uint32_t GlRenderer::texture(const std::shared_ptr<Texture>& tex) {
         for (int y = 0; y < img.height; ++y)
             std::copy_n(&img.pixels[static_cast<size_t>(y) * row], row,
                         &flipped[static_cast<size_t>(img.height - 1 - y) * row]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     flipped.data());
         if (filter != GL_NEAREST) glGenerateMipmap(GL_TEXTURE_2D);
         t.version = tex->version();
     }
@@ -370,10 +381,12 @@ void GlRenderer::uploadInstances(const std::vector<RenderSystem::Batch>& batches
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     // Orphan the buffer each frame so the driver need not wait for the last frame's draws.
     if (total > m_instanceCapacity) m_instanceCapacity = std::max(total, m_instanceCapacity * 3 / 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max<size_t>(m_instanceCapacity, 64)), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::max<size_t>(m_instanceCapacity, 64)), nullptr,
+                 GL_STREAM_DRAW);
     for (size_t i = 0; i < batches.size(); ++i)
         if (!batches[i].instances.empty())
-            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m_offsets[i]), GLsizeiptr(batches[i].instances.size() * sizeof(float)),
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(m_offsets[i]),
+                            GLsizeiptr(batches[i].instances.size() * sizeof(float)),
                             batches[i].instances.data());
 }
 
@@ -406,6 +419,11 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
 
     GeoGl& g = geometry(b.mesh);
     glBindVertexArray(g.vao);
+    // Fetch uvs only for the looks that read them.
+    if (flags & (kTex | kGradient))
+        glEnableVertexAttribArray(3);
+    else
+        glDisableVertexAttribArray(3);
     if (b.perInstanceColor) {
         glDisableVertexAttribArray(2);
         glVertexAttrib4f(2, 1, 1, 1, 1);
@@ -447,7 +465,8 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case Camera::ClearFlags::SolidColor:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                         cam.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case Camera::ClearFlags::Gradient:
@@ -526,9 +545,9 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
     return calls;
 }
 
-Image GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
+Picture GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
                                 uint32_t restoreFbo) {
-    Image img;
+    Picture img;
     if (!m_ok || w <= 0 || h <= 0) return img;
     GLuint fbo = 0, rb[2] = {0, 0};
     glGenFramebuffers(1, &fbo);
@@ -543,13 +562,14 @@ Image GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches,
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         uploadInstances(batches);
         drawCamera(batches, camera, w, h);
-        img = Image(w, h);
+        img = Picture(w, h);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         std::vector<uint8_t> raw(img.pixels.size());
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         size_t row = static_cast<size_t>(w) * 4;
         for (int y = 0; y < h; ++y)
-            std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row, &img.pixels[static_cast<size_t>(y) * row]);
+            std::copy_n(&raw[static_cast<size_t>(h - 1 - y) * row], row,
+                        &img.pixels[static_cast<size_t>(y) * row]);
     } else {
         Log::error("renderToImage: the {}x{} offscreen target is incomplete", w, h);
     }

@@ -30,10 +30,10 @@ public:
     void abandon() { m_abandoned = true; }
 
     /// Clears and draws each camera into framebuffer `fbo` of w x h; returns the draw calls made.
-    int draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras, uint32_t fbo,
-             int w, int h);
+    int draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
+             uint32_t fbo, int w, int h);
     /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top).
-    Image renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
+    Picture renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
                         uint32_t restoreFbo);
 
 private:

@@ -19,21 +19,26 @@ Material::Material(const Material& other)
       m_textures(other.m_textures),
       m_tiling(other.m_tiling) {}
 
-std::shared_ptr<Material> Material::create(std::string_view shaderId) { return std::make_shared<Material>(shaderId); }
+std::shared_ptr<Material> Material::create(std::string_view shaderId) {
+    return std::make_shared<Material>(shaderId);
+}
 
 void Material::setShader(std::string_view shaderId) {
     m_shaderId = std::string(shaderId);
     const ShaderInfo* info = Shader::find(shaderId);
     if (!info) {
-        Log::warning("Material '{}': unknown shader '{}'; it draws as a plain lit shader and declares no properties",
-                     name, shaderId);
+        Log::warning(
+            "Material '{}': unknown shader '{}'; it draws as a plain lit shader and declares no properties",
+            name, shaderId);
         info = &Shader::fallback();
     }
     m_info = info;
     ++m_version;
 }
 
-bool Material::HasProperty(std::string_view n) const { return m_info->property(n) != nullptr; }
+bool Material::HasProperty(std::string_view n) const {
+    return m_info->property(n) != nullptr;
+}
 
 template <class T>
 T* Material::lookup(Table<T>& t, std::string_view n) {
@@ -56,19 +61,25 @@ void Material::store(Table<T>& t, std::string_view n, T v) {
     ++m_version;
 }
 
-void Material::setColor(std::string_view n, const Color& c) { store(m_colors, n, c); }
+void Material::setColor(std::string_view n, const Color& c) {
+    store(m_colors, n, c);
+}
 Color Material::getColor(std::string_view n) const {
     if (const Color* c = lookup(m_colors, n)) return *c;
     const ShaderProperty* p = m_info->property(n);
     return p && p->kind == ShaderProperty::Kind::Color ? p->color : Color::clear();
 }
-void Material::setFloat(std::string_view n, float v) { store(m_floats, n, v); }
+void Material::setFloat(std::string_view n, float v) {
+    store(m_floats, n, v);
+}
 float Material::getFloat(std::string_view n) const {
     if (const float* f = lookup(m_floats, n)) return *f;
     const ShaderProperty* p = m_info->property(n);
     return p && p->kind == ShaderProperty::Kind::Float ? p->value : 0.0f;
 }
-void Material::setTexture(std::string_view n, std::shared_ptr<Texture> t) { store(m_textures, n, std::move(t)); }
+void Material::setTexture(std::string_view n, std::shared_ptr<Texture> t) {
+    store(m_textures, n, std::move(t));
+}
 std::shared_ptr<Texture> Material::getTexture(std::string_view n) const {
     const auto* t = lookup(m_textures, n);
     return t ? *t : nullptr;

@@ -38,7 +38,9 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
     return m_material;
 }
 
-void MeshRenderer::OnEnable() { scene().system<RenderSystem>().addRenderer(*this); }
+void MeshRenderer::OnEnable() {
+    scene().system<RenderSystem>().addRenderer(*this);
+}
 
 void MeshRenderer::OnDisable() {
     if (auto* rs = scene().findSystem<RenderSystem>()) rs->removeRenderer(*this);

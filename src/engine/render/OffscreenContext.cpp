@@ -24,8 +24,13 @@ bool createEgl(void*& displayOut, void*& contextOut) {
         eglTerminate(d);
         return false;
     }
-    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,       3, EGL_CONTEXT_MINOR_VERSION, 3,
-                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                            3,
+                            EGL_CONTEXT_MINOR_VERSION,
+                            3,
+                            EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                            EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                            EGL_NONE};
     // Surfaceless needs no config (EGL_KHR_no_config_context); we draw into our own framebuffer.
     EGLContext ctx = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attrs);
     if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
@@ -48,7 +53,8 @@ bool createSdl(int w, int h, void*& windowOut, void*& contextOut) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* win = SDL_CreateWindow("tessera-offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* win =
+        SDL_CreateWindow("tessera-offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!win) return false;
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
@@ -76,7 +82,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
     if (c->m_backend.empty() && createSdl(width, height, c->m_sdlWindow, c->m_sdlContext))
         c->m_backend = "sdl-offscreen";
     if (c->m_backend.empty()) {
-        Log::error("OffscreenContext: neither EGL surfaceless nor SDL's offscreen driver gave an OpenGL 3.3 context");
+        Log::error(
+            "OffscreenContext: neither EGL surfaceless nor SDL's offscreen driver gave an OpenGL 3.3 "
+            "context");
         return nullptr;
     }
     RenderContext::newContext();

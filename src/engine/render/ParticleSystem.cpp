@@ -49,7 +49,9 @@ void ParticleSystem::Awake() {
     if (settings.playOnAwake) play();
 }
 
-void ParticleSystem::OnEnable() { scene().system<RenderSystem>().addParticles(*this); }
+void ParticleSystem::OnEnable() {
+    scene().system<RenderSystem>().addParticles(*this);
+}
 
 void ParticleSystem::OnDisable() {
     if (auto* rs = scene().findSystem<RenderSystem>()) rs->removeParticles(*this);
@@ -62,8 +64,12 @@ void ParticleSystem::play() {
     emit(settings.burstCount);
 }
 
-void ParticleSystem::stop() { m_playing = false; }
-void ParticleSystem::clear() { m_particles.clear(); }
+void ParticleSystem::stop() {
+    m_playing = false;
+}
+void ParticleSystem::clear() {
+    m_particles.clear();
+}
 
 float ParticleSystem::random01() {
     // xorshift64*: cheap and independent of the scene's generator.
@@ -93,7 +99,9 @@ void ParticleSystem::emit(int n) {
     }
 }
 
-void ParticleSystem::Update() { simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    simulate(Time::deltaTime());
+}
 
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0) return;

@@ -18,19 +18,19 @@ class Material;
 class ParticleSystem : public Component {
 public:
     struct Settings {
-        int burstCount = 80;         ///< particles launched by play() (0: none)
-        float emissionRate = 0;      ///< particles per second while playing (0: none)
-        float duration = 1.5f;       ///< seconds of emission; then the effect stops unless looping
+        int burstCount = 80;     ///< particles launched by play() (0: none)
+        float emissionRate = 0;  ///< particles per second while playing (0: none)
+        float duration = 1.5f;   ///< seconds of emission; then the effect stops unless looping
         bool loop = false;
         bool playOnAwake = false;
-        float lifetime = 1.2f;       ///< seconds a particle lives
+        float lifetime = 1.2f;  ///< seconds a particle lives
         float speedMin = 3, speedMax = 6;
-        float radius = 0;            ///< particles start on a sphere of this radius
+        float radius = 0;  ///< particles start on a sphere of this radius
         Vector3 gravity{0, -4, 0};
         float sizeStart = 0.25f, sizeEnd = 0.05f;
-        float spin = 180;            ///< degrees per second about the view axis
+        float spin = 180;  ///< degrees per second about the view axis
         Color colorA{1, 0.85f, 0.2f, 1}, colorB{1, 0.3f, 0.6f, 1};  ///< random between the two
-        bool fadeOut = true;         ///< alpha goes to 0 over the lifetime
+        bool fadeOut = true;                                        ///< alpha goes to 0 over the lifetime
     };
     struct Particle {
         Vector3 position, velocity;

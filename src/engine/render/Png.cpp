@@ -21,9 +21,10 @@ using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
 constexpr uint32_t kMaxSide = 16384;
 }  // namespace
 
-std::vector<uint8_t> Png::encode(const Image& image, bool alpha) {
+std::vector<uint8_t> Png::encode(const Picture& image, bool alpha) {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        Log::error("Png::encode: the picture is empty or its pixels do not match {}x{}", image.width, image.height);
+        Log::error("Png::encode: the picture is empty or its pixels do not match {}x{}", image.width,
+                   image.height);
         return {};
     }
     Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
@@ -39,7 +40,8 @@ std::vector<uint8_t> Png::encode(const Image& image, bool alpha) {
     size_t size = image.pixels.size();
     if (!alpha) {
         rgb.reserve(size / 4 * 3);
-        for (size_t i = 0; i < size; i += 4) rgb.insert(rgb.end(), {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]});
+        for (size_t i = 0; i < size; i += 4)
+            rgb.insert(rgb.end(), {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]});
         data = rgb.data();
         size = rgb.size();
     }
@@ -59,13 +61,14 @@ std::vector<uint8_t> Png::encode(const Image& image, bool alpha) {
     return out;
 }
 
-bool Png::write(const std::string& path, const Image& image, bool alpha) {
+bool Png::write(const std::string& path, const Picture& image, bool alpha) {
     std::vector<uint8_t> bytes = encode(image, alpha);
     if (bytes.empty()) return false;
     std::string tmp = path + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        if (!f.write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size()))) {
             Log::error("Png::write: cannot write '{}'; check that the folder exists and is writable", tmp);
             return false;
         }
@@ -80,7 +83,7 @@ bool Png::write(const std::string& path, const Image& image, bool alpha) {
     return true;
 }
 
-std::optional<Image> Png::decode(const std::vector<uint8_t>& data) {
+std::optional<Picture> Png::decode(const std::vector<uint8_t>& data) {
     if (data.empty()) return std::nullopt;
     Ctx ctx(spng_ctx_new(0));
     spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
@@ -89,13 +92,14 @@ std::optional<Image> Png::decode(const std::vector<uint8_t>& data) {
     if (spng_get_ihdr(ctx.get(), &ihdr)) return std::nullopt;
     size_t size = 0;
     if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size)) return std::nullopt;
-    Image img(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    Picture img(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
     if (size != img.pixels.size()) return std::nullopt;
-    if (spng_decode_image(ctx.get(), img.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) return std::nullopt;
+    if (spng_decode_image(ctx.get(), img.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+        return std::nullopt;
     return img;
 }
 
-std::optional<Image> Png::read(const std::string& path) {
+std::optional<Picture> Png::read(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return std::nullopt;
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -13,12 +13,12 @@ class Png {
 public:
     /// Encodes the picture; with alpha false the file is RGB and the alpha channel is dropped.
     /// Empty on failure (logged).
-    static std::vector<uint8_t> encode(const Image& image, bool alpha = true);
+    static std::vector<uint8_t> encode(const Picture& image, bool alpha = true);
     /// Writes the picture to `path` through a temporary file renamed into place; false on failure (logged).
-    static bool write(const std::string& path, const Image& image, bool alpha = true);
+    static bool write(const std::string& path, const Picture& image, bool alpha = true);
     /// Decodes a PNG into RGBA8; nothing when the data is not a readable PNG.
-    static std::optional<Image> decode(const std::vector<uint8_t>& data);
-    static std::optional<Image> read(const std::string& path);
+    static std::optional<Picture> decode(const std::vector<uint8_t>& data);
+    static std::optional<Picture> read(const std::string& path);
 };
 
 }  // namespace te

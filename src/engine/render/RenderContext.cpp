@@ -9,17 +9,33 @@ uint32_t g_fbo = 0;
 uint64_t g_context = 0;
 }  // namespace
 
-bool RenderContext::glAvailable() { return g_gl; }
-void RenderContext::setGlAvailable(bool on) { g_gl = on; }
-int RenderContext::drawableWidth() { return g_w; }
-int RenderContext::drawableHeight() { return g_h; }
+bool RenderContext::glAvailable() {
+    return g_gl;
+}
+void RenderContext::setGlAvailable(bool on) {
+    g_gl = on;
+}
+int RenderContext::drawableWidth() {
+    return g_w;
+}
+int RenderContext::drawableHeight() {
+    return g_h;
+}
 void RenderContext::setDrawableSize(int w, int h) {
     g_w = w;
     g_h = h;
 }
-uint32_t RenderContext::framebuffer() { return g_fbo; }
-void RenderContext::setFramebuffer(uint32_t fbo) { g_fbo = fbo; }
-uint64_t RenderContext::contextId() { return g_context; }
-uint64_t RenderContext::newContext() { return ++g_context; }
+uint32_t RenderContext::framebuffer() {
+    return g_fbo;
+}
+void RenderContext::setFramebuffer(uint32_t fbo) {
+    g_fbo = fbo;
+}
+uint64_t RenderContext::contextId() {
+    return g_context;
+}
+uint64_t RenderContext::newContext() {
+    return ++g_context;
+}
 
 }  // namespace te

@@ -62,11 +62,15 @@ void RenderSystem::removeRenderer(MeshRenderer& r) {
 void RenderSystem::addCamera(Camera& c) {
     if (std::find(m_cameras.begin(), m_cameras.end(), &c) == m_cameras.end()) m_cameras.push_back(&c);
 }
-void RenderSystem::removeCamera(Camera& c) { eraseFrom(m_cameras, &c); }
+void RenderSystem::removeCamera(Camera& c) {
+    eraseFrom(m_cameras, &c);
+}
 void RenderSystem::addParticles(ParticleSystem& p) {
     if (std::find(m_particles.begin(), m_particles.end(), &p) == m_particles.end()) m_particles.push_back(&p);
 }
-void RenderSystem::removeParticles(ParticleSystem& p) { eraseFrom(m_particles, &p); }
+void RenderSystem::removeParticles(ParticleSystem& p) {
+    eraseFrom(m_particles, &p);
+}
 
 std::vector<Camera*> RenderSystem::sortedCameras() const {
     std::vector<Camera*> cams;
@@ -166,11 +170,11 @@ void RenderSystem::onRender() {
     if (!m_gl) m_gl = std::make_unique<GlRenderer>();
     auto cams = sortedCameras();
     m_stats.cameras = static_cast<int>(cams.size());
-    m_stats.drawCalls = m_gl->draw(m_batches, cams, RenderContext::framebuffer(), RenderContext::drawableWidth(),
-                                   RenderContext::drawableHeight());
+    m_stats.drawCalls = m_gl->draw(m_batches, cams, RenderContext::framebuffer(),
+                                   RenderContext::drawableWidth(), RenderContext::drawableHeight());
 }
 
-Image RenderSystem::renderToImage(Camera& camera, int width, int height) {
+Picture RenderSystem::renderToImage(Camera& camera, int width, int height) {
     if (!RenderContext::glAvailable()) return {};
     prepareFrame();
     if (m_gl && m_gl->contextId() != RenderContext::contextId()) {

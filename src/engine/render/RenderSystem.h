@@ -28,18 +28,18 @@ class RenderSystem : public SceneSystem {
 public:
     /// One instanced draw.
     struct Batch {
-        std::shared_ptr<Mesh> mesh;          ///< geometry (and colours, unless perInstanceColor)
+        std::shared_ptr<Mesh> mesh;  ///< geometry (and colours, unless perInstanceColor)
         std::shared_ptr<Material> material;
-        bool perInstanceColor = true;        ///< vertex colours come from the instance, not the mesh
+        bool perInstanceColor = true;  ///< vertex colours come from the instance, not the mesh
         const void* key = nullptr;
-        std::vector<float> instances;        ///< per instance: a column-major 4x4 model matrix, then RGBA
+        std::vector<float> instances;  ///< per instance: a column-major 4x4 model matrix, then RGBA
         int count() const { return static_cast<int>(instances.size() / kFloatsPerInstance); }
     };
     struct Stats {
-        int renderers = 0;   ///< registered (enabled, active) renderers
-        int instances = 0;   ///< drawn this frame, particles included
+        int renderers = 0;  ///< registered (enabled, active) renderers
+        int instances = 0;  ///< drawn this frame, particles included
         int batches = 0;
-        int drawCalls = 0;   ///< GL draw calls of the last drawn frame (0 with the null backend)
+        int drawCalls = 0;  ///< GL draw calls of the last drawn frame (0 with the null backend)
         int cameras = 0;
     };
     static constexpr int kFloatsPerInstance = 20;
@@ -59,7 +59,7 @@ public:
     Camera* mainCamera() const;
     /// Renders one camera into a new w x h RGBA picture (alpha kept, rows from the top) without
     /// touching the screen. Empty without a GL context.
-    Image renderToImage(Camera& camera, int width, int height);
+    Picture renderToImage(Camera& camera, int width, int height);
 
     // Registration, done by the components as they are enabled and disabled.
     void addRenderer(MeshRenderer& r);

@@ -10,8 +10,12 @@ const std::vector<ShaderInfo>& table() {
     static const std::vector<ShaderInfo> t = {
         {"Tessera/Lit",
          ShaderLook::Lit,
-         {{"_Color", K::Color, Color::white()}, {"_OverallBrightNess", K::Float, {}, 0}, {"_MainTex", K::Texture}}},
-        {"Tessera/Unlit", ShaderLook::Unlit, {{"_Color", K::Color, Color::white()}, {"_MainTex", K::Texture}}},
+         {{"_Color", K::Color, Color::white()},
+          {"_OverallBrightNess", K::Float, {}, 0},
+          {"_MainTex", K::Texture}}},
+        {"Tessera/Unlit",
+         ShaderLook::Unlit,
+         {{"_Color", K::Color, Color::white()}, {"_MainTex", K::Texture}}},
         {"Tessera/Transparent",
          ShaderLook::Transparent,
          {{"_Color", K::Color, Color::white()}, {"_MainTex", K::Texture}}},
@@ -26,7 +30,9 @@ const std::vector<ShaderInfo>& table() {
          {{"_Color", K::Color, Color::white()},
           {"_ColorMid", K::Color, Color::white()},
           {"_ColorTop", K::Color, Color::white()}}},
-        {"Tessera/Particle", ShaderLook::Particle, {{"_Color", K::Color, Color::white()}, {"_MainTex", K::Texture}}},
+        {"Tessera/Particle",
+         ShaderLook::Particle,
+         {{"_Color", K::Color, Color::white()}, {"_MainTex", K::Texture}}},
     };
     return t;
 }

@@ -7,16 +7,18 @@
 namespace te {
 
 namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
-Color Image::pixel(int x, int y) const {
+Color Picture::pixel(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width && y < height);
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
-void Image::setPixel(int x, int y, const Color& c) {
+void Picture::setPixel(int x, int y, const Color& c) {
     assert(x >= 0 && y >= 0 && x < width && y < height);
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = toByte(c.r);
@@ -25,9 +27,9 @@ void Image::setPixel(int x, int y, const Color& c) {
     p[3] = toByte(c.a);
 }
 
-Texture::Texture(Image image, Filter filter) : m_image(std::move(image)), m_filter(filter) {}
+Texture::Texture(Picture image, Filter filter) : m_image(std::move(image)), m_filter(filter) {}
 
-void Texture::setImage(Image image) {
+void Texture::setImage(Picture image) {
     m_image = std::move(image);
     ++m_version;
 }
@@ -35,7 +37,7 @@ void Texture::setImage(Image image) {
 std::shared_ptr<Texture> Texture::grid(int size, int lineWidth, const Color& line, const Color& fill) {
     size = std::max(size, 2);
     lineWidth = std::clamp(lineWidth, 0, size / 2);
-    Image img(size, size);
+    Picture img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Half the line on each edge, so neighbouring tiles join into one full-width line.

@@ -23,7 +23,7 @@ constexpr float kTitleSize = 30, kMessageSize = 24, kButtonTextSize = 26;
 std::shared_ptr<Sprite> spinnerSprite() {
     static const std::shared_ptr<Sprite> s = [] {
         constexpr int kSize = 64;
-        std::vector<uint8_t> px(kSize * kSize * 4);
+        std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4);
         const float c = (kSize - 1) * 0.5f, r = kSize * 0.5f - 1;
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
@@ -48,8 +48,8 @@ GameObject& child(Scene& scene, GameObject& parent, const char* name) {
 DialogLayer::DialogLayer(Scene& scene) : m_scene(scene) {}
 
 void DialogLayer::build() {
-    if (m_root && m_blocker && m_busy && m_spinner && m_busyText && m_alertPanel && m_alertTitle && m_alertMessage &&
-        m_buttonRow)
+    if (m_root && m_blocker && m_busy && m_spinner && m_busyText && m_alertPanel && m_alertTitle &&
+        m_alertMessage && m_buttonRow)
         return;
     // Someone destroyed our objects (a scene reset that cleared every root): make them again.
     if (GameObject* old = m_root.get()) m_scene.destroy(*old);

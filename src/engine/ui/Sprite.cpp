@@ -70,11 +70,11 @@ void Sprite::paintCoin(uint8_t* rgba, int size, int stride) {
             if (d > 0.80f || (d > 0.56f && d < 0.64f)) cr = 0.86f, cg = 0.56f, cb = 0.04f;
             const float light = clamp01(0.5f - 0.45f * (dx + dy)) * 0.35f;
             cr = clamp01(cr + light), cg = clamp01(cg + light), cb = clamp01(cb + light * 0.6f);
-            uint8_t* p = row + x * 4;
-            p[0] = static_cast<uint8_t>(cr * 255.0f + 0.5f);
-            p[1] = static_cast<uint8_t>(cg * 255.0f + 0.5f);
-            p[2] = static_cast<uint8_t>(cb * 255.0f + 0.5f);
-            p[3] = static_cast<uint8_t>(alpha * 255.0f + 0.5f);
+            uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
+            p[0] = static_cast<uint8_t>(std::lround(cr * 255.0f));
+            p[1] = static_cast<uint8_t>(std::lround(cg * 255.0f));
+            p[2] = static_cast<uint8_t>(std::lround(cb * 255.0f));
+            p[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
         }
     }
 }
@@ -82,7 +82,7 @@ void Sprite::paintCoin(uint8_t* rgba, int size, int stride) {
 std::shared_ptr<Sprite> Sprite::coin() {
     static const std::shared_ptr<Sprite> s = [] {
         constexpr int kSize = 64;
-        std::vector<uint8_t> px(kSize * kSize * 4);
+        std::vector<uint8_t> px(static_cast<size_t>(kSize) * kSize * 4);
         paintCoin(px.data(), kSize, kSize * 4);
         return fromPixels(kSize, kSize, std::move(px));
     }();

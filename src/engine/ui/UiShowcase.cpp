@@ -23,7 +23,8 @@ public:
     void Update() override {
         const float t = std::fmod(Time::time(), kFillPeriod) / kFillPeriod;
         if (Image* f = fill.get()) f->setFillAmount(t);
-        if (Text* c = coins.get()) c->setText("<sprite=0>" + std::to_string(1000 + static_cast<int>(t * 250)));
+        if (Text* c = coins.get())
+            c->setText("<sprite=0>" + std::to_string(1000 + static_cast<int>(t * 250)));
     }
 };
 

@@ -4,6 +4,12 @@
 // neither drawn nor hit. Presses go to the topmost raycast target under the pointer; the touch
 // detector gets those that nothing takes. Layout and hit testing work the same headless; only the
 // drawing needs a GL context.
+//
+// The widgets: Canvas (a screen layer's root), RectTransform (anchors, pivot, size), CanvasGroup
+// (alpha and input for a subtree), Image (colour, fill amount, sprite), Text (lines, wrapping,
+// "<sprite=0>"), Button, Toggle, TouchDetector, NavigationView and NavigationButton (screens),
+// ScrollRect and RectMask (scroll lists), UiTween (tween shortcuts), NativeDialogs (busy
+// indicator and alerts), UiShowcase (a sample HUD).
 #include <memory>
 #include <vector>
 

@@ -264,3 +264,23 @@ TEST(PhysicsWorld, StaticCellsMergeIntoRectanglesThatFollowChanges) {
     EXPECT_EQ(world.bulletObjectCount(), 62u + 3u);
     EXPECT_NEAR(onCell.transform().position().y, 0.905f, 0.02f);
 }
+
+TEST(PhysicsWorld, ABodyFallingAsleepInsideAVolumeDoesNotEnterAgainWhenWoken) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {10, 1, 10});
+    auto& pool = box(s, "pool", {0, 1, 0}, Kind::Static, {3, 2, 3}, true);
+    auto& cube = box(s, "cube", {0, 3, 0}, Kind::Dynamic);
+    auto& poolLog = log(pool);
+    r.step(200);
+    ASSERT_TRUE(rb(cube).IsSleeping());
+    EXPECT_EQ(poolLog.hits.size(), 1u);
+    rb(cube).WakeUp();
+    r.step(5);
+    EXPECT_EQ(poolLog.hits.size(), 1u) << "still the same overlap";
+    rb(cube).setVelocity({0, 0, 12});  // out, then back in
+    r.step(40);
+    cube.transform().setPosition({0, 0.5f, 0});
+    r.step(5);
+    EXPECT_EQ(poolLog.hits.size(), 2u);
+}

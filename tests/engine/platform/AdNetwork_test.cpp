@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/SceneRunner.h"
+#include "engine/platform/OutsideRecorder.h"
 
 namespace {
 
@@ -181,6 +182,45 @@ TEST(AdNetwork, BannerIsCreatedOnceAndAFailedOneCanBeCreatedAgain) {
     f.ads.click();
     EXPECT_EQ(f.ads.loadRequests(AdFormat::Banner), 2);
     EXPECT_EQ(f.rec.events, (std::vector<std::string>{"banner failed", "banner loaded", "banner clicked"}));
+}
+
+// Eight loads at a fill rate of one half; returns which filled.
+std::vector<bool> eightLoads(uint32_t seed) {
+    te::AdNetworkConfig cfg;
+    cfg.initDelaySeconds = 0;
+    cfg.rewarded = {0.1f, 0.5f};
+    cfg.seed = seed;
+    Fixture f(cfg);
+    f.init();
+    std::vector<bool> filled;
+    f.ads.onRewardedLoaded += [&] { filled.push_back(true); };
+    f.ads.onRewardedLoadFailed += [&] { filled.push_back(false); };
+    for (int i = 0; i < 8; ++i) {
+        f.ads.loadRewarded("rv");
+        f.run.runFor(0.25f);
+        if (f.ads.isRewardedReady("rv")) {
+            f.ads.showRewarded("rv");
+            f.ads.close();
+        }
+    }
+    return filled;
+}
+
+TEST(AdNetwork, FillAnswersAreRecordedAndAReplayGivesThemBackWhateverItsOwnDraws) {
+    std::vector<nlohmann::json> recorded;
+    te::OutsideRecorder::startRecording([&](std::string_view channel, const nlohmann::json& v) {
+        if (channel == "ads.fill") recorded.push_back(v);
+    });
+    const auto original = eightLoads(1);
+    te::OutsideRecorder::stop();
+    ASSERT_EQ(recorded.size(), 8u);
+    ASSERT_NE(eightLoads(2), original) << "another seed must draw differently for this test to mean anything";
+
+    te::OutsideRecorder::startReplay();
+    for (auto& v : recorded) te::OutsideRecorder::feed("ads.fill", v);
+    const auto replayed = eightLoads(2);
+    te::OutsideRecorder::stop();
+    EXPECT_EQ(replayed, original);
 }
 
 }  // namespace

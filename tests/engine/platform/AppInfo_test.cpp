@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/OutsideRecorder.h"
+
 namespace {
 
 TEST(AppInfo, MapsLocalesToLanguageNames) {
@@ -39,6 +41,27 @@ TEST(AppInfo, LinksAreRecordedAndNotOpenedInRecordOnlyMode) {
     te::AppInfo::openURL("mailto:support@example.com?subject=Hi");
     EXPECT_EQ(te::AppInfo::openedURLs(), std::vector<std::string>{"mailto:support@example.com?subject=Hi"});
     te::AppInfo::clearOpenedURLs();
+}
+
+TEST(AppInfo, ReachabilityIsRecordedAndAReplayAnswersFromTheRecording) {
+    std::vector<nlohmann::json> seen;
+    te::OutsideRecorder::startRecording([&](std::string_view channel, const nlohmann::json& v) {
+        if (channel == "reachable") seen.push_back(v);
+    });
+    te::AppInfo::pinReachable(false);
+    EXPECT_FALSE(te::AppInfo::isReachable());
+    te::AppInfo::pinReachable(true);
+    EXPECT_TRUE(te::AppInfo::isReachable());
+    te::OutsideRecorder::stop();
+    ASSERT_EQ(seen.size(), 2u);
+
+    te::OutsideRecorder::startReplay();
+    for (auto& v : seen) te::OutsideRecorder::feed("reachable", v);
+    te::AppInfo::pinReachable(true);  // the device now says otherwise; the recording wins
+    EXPECT_FALSE(te::AppInfo::isReachable());
+    EXPECT_TRUE(te::AppInfo::isReachable());
+    te::OutsideRecorder::stop();
+    te::AppInfo::pinReachable(std::nullopt);
 }
 
 }  // namespace

@@ -13,10 +13,14 @@ TEST(Material, HasPropertyAnswersForTheShader) {
         const char* property;
         bool has;
     } cases[] = {
-        {"Tessera/Lit", "_Color", true},           {"Tessera/Lit", "_OverallBrightNess", true},
-        {"Tessera/Lit", "_ColorTop", false},       {"Tessera/Gradient", "_ColorTop", true},
-        {"Tessera/Gradient", "_ColorMid", true},   {"Tessera/Gradient", "_OverallBrightNess", false},
-        {"Tessera/Outline", "_OutlineColor", true}, {"Tessera/Unlit", "_MainTex", true},
+        {"Tessera/Lit", "_Color", true},
+        {"Tessera/Lit", "_OverallBrightNess", true},
+        {"Tessera/Lit", "_ColorTop", false},
+        {"Tessera/Gradient", "_ColorTop", true},
+        {"Tessera/Gradient", "_ColorMid", true},
+        {"Tessera/Gradient", "_OverallBrightNess", false},
+        {"Tessera/Outline", "_OutlineColor", true},
+        {"Tessera/Unlit", "_MainTex", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shader) + " " + c.property);

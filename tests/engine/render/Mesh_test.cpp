@@ -31,7 +31,7 @@ TEST(Mesh, CubeHasTheFixedVertexOrder) {
         const char* name;
         int first;
         Vector3 normal;
-    } faces[] = {{"back", 0, {0, 0, 1}},    {"front", 4, {0, 0, -1}}, {"top", 8, {0, 1, 0}},
+    } faces[] = {{"back", 0, {0, 0, 1}},     {"front", 4, {0, 0, -1}}, {"top", 8, {0, 1, 0}},
                  {"bottom", 12, {0, -1, 0}}, {"left", 16, {-1, 0, 0}}, {"right", 20, {1, 0, 0}}};
     for (const Face& f : faces) {
         SCOPED_TRACE(f.name);

@@ -24,7 +24,8 @@ class OffscreenRender : public ::testing::Test {
 protected:
     void SetUp() override {
         m_ctx = OffscreenContext::create(kW, kH);
-        if (!m_ctx) GTEST_SKIP() << "no offscreen OpenGL here (EGL surfaceless and SDL offscreen both failed)";
+        if (!m_ctx)
+            GTEST_SKIP() << "no offscreen OpenGL here (EGL surfaceless and SDL offscreen both failed)";
         auto& go = runner.scene().createObject("Main Camera");
         go.transform().setPosition({0, 0, -5});
         cam = &go.addComponent<Camera>();
@@ -41,7 +42,7 @@ protected:
         go.transform().setLocalScale(Vector3(scale));
         return go.addComponent<MeshRenderer>(Mesh::cube(), std::move(m));
     }
-    Image frame() {
+    Picture frame() {
         runner.step();
         return FrameCapture::read();
     }
@@ -62,7 +63,7 @@ TEST_F(OffscreenRender, GradientBackgroundAndLitCube) {
     auto red = Material::create("Tessera/Lit");
     red->setColor(Color::red());
     cubeAt({0, 0, 0}, red);
-    Image img = frame();
+    Picture img = frame();
     ASSERT_EQ(img.width, kW);
     EXPECT_TRUE(near(img.pixel(0, 0), Color(0, 0, 1, 1), 0.05f)) << "top row is the top colour";
     EXPECT_TRUE(near(img.pixel(0, kH - 1), Color(0, 1, 0, 1), 0.05f)) << "bottom row is the bottom colour";
@@ -87,7 +88,7 @@ TEST_F(OffscreenRender, VertexColoursShowPerHole) {
     const Color colours[] = {Color::red(), Color(0, 1, 1, 1)};
     cubeAt({-1.2f, 0, 0}, mat).mesh()->setColors(std::vector<Color>(24, colours[0]));
     cubeAt({1.2f, 0, 0}, mat).mesh()->setColors(std::vector<Color>(24, colours[1]));
-    Image img = frame();
+    Picture img = frame();
     EXPECT_EQ(runner.scene().system<RenderSystem>().batches().size(), 1u);
     // x right is screen right.
     int left = kW / 2 - 14, right = kW / 2 + 14;
@@ -99,7 +100,7 @@ TEST_F(OffscreenRender, FogHidesFarGeometry) {
     auto mat = Material::create("Tessera/Unlit");
     cubeAt({0, 0, 0}, mat);
     cam->fog = {true, Color(1, 0, 1, 1), 0.5f, 1.0f};
-    Image img = frame();
+    Picture img = frame();
     EXPECT_TRUE(near(img.pixel(kW / 2, kH / 2), Color(1, 0, 1, 1)));
 }
 
@@ -112,7 +113,7 @@ TEST_F(OffscreenRender, TextureTilingRepeatsTheGrid) {
     quad.transform().setLocalScale({3, 3, 1});
     quad.addComponent<MeshRenderer>(Mesh::quad(), mat);
     auto darkRuns = [&] {
-        Image img = frame();
+        Picture img = frame();
         // Some rows run along a line: take the row that crosses the most lines.
         int most = 0;
         for (int y = kH / 2 - 10; y <= kH / 2 + 10; ++y) {
@@ -138,7 +139,7 @@ TEST_F(OffscreenRender, RenderToImageKeepsAlphaAndPngWrites) {
     cam->clearFlags = Camera::ClearFlags::SolidColor;
     cam->backgroundColor = Color::clear();
     cubeAt({0, 0, 0}, Material::create("Tessera/Unlit"));
-    Image img = runner.scene().system<RenderSystem>().renderToImage(*cam, 40, 40);
+    Picture img = runner.scene().system<RenderSystem>().renderToImage(*cam, 40, 40);
     ASSERT_EQ(img.width, 40);
     EXPECT_EQ(img.pixel(0, 0).a, 0.0f);
     EXPECT_EQ(img.pixel(20, 20), Color::white());
@@ -158,12 +159,15 @@ TEST_F(OffscreenRender, OutlineShellSurroundsTheCube) {
     mat->setColor("_OutlineColor", Color::blue());
     mat->setFloat("_OutlineWidth", 0.3f);
     cubeAt({0, 0, 0}, mat);
-    Image img = frame();
+    Picture img = frame();
     // Scan from the left edge: background, then the outline, then the red cube.
     std::vector<char> seen;
     for (int x = 0; x < kW / 2; ++x) {
         Color c = img.pixel(x, kH / 2);
-        char k = near(c, Color::white(), 0.1f) ? 'w' : (c.b > 0.8f && c.r < 0.2f) ? 'b' : c.r > 0.4f ? 'r' : '?';
+        char k = near(c, Color::white(), 0.1f) ? 'w'
+                 : (c.b > 0.8f && c.r < 0.2f)  ? 'b'
+                 : c.r > 0.4f                  ? 'r'
+                                               : '?';
         if (seen.empty() || seen.back() != k) seen.push_back(k);
     }
     EXPECT_EQ(std::string(seen.begin(), seen.end()), "wbr");

@@ -19,7 +19,8 @@ TEST(ParticleSystem, FireworkBurstsAndDiesOut) {
     runner.runFor(0.5f);
     // They spread out from the origin and fall.
     float spread = 0;
-    for (const auto& p : ps.particles()) spread = std::max(spread, glm::length(p.position - Vector3(0, 5, 0)));
+    for (const auto& p : ps.particles())
+        spread = std::max(spread, glm::length(p.position - Vector3(0, 5, 0)));
     EXPECT_GT(spread, 1.0f);
     runner.scene().system<RenderSystem>().prepareFrame();
     EXPECT_EQ(runner.scene().system<RenderSystem>().stats().instances, int(ps.particles().size()));

@@ -8,7 +8,7 @@
 using namespace te;
 
 TEST(Png, RoundTripsWithAndWithoutAlpha) {
-    Image img(3, 2);
+    Picture img(3, 2);
     img.setPixel(0, 0, Color(1, 0, 0, 1));
     img.setPixel(2, 1, Color(0, 0, 1, 0.5f));
     te::testing::TempDir dir;
@@ -33,7 +33,7 @@ TEST(Png, BadInputFails) {
     EXPECT_FALSE(Png::decode({}));
     EXPECT_FALSE(Png::decode({0x89, 'P', 'N', 'G', 1, 2, 3}));
     EXPECT_FALSE(Png::read((dir / "missing.png").string()));
-    EXPECT_TRUE(Png::encode(Image()).empty());
-    EXPECT_FALSE(Png::write((dir / "no" / "such" / "x.png").string(), Image(2, 2)));
+    EXPECT_TRUE(Png::encode(Picture()).empty());
+    EXPECT_FALSE(Png::write((dir / "no" / "such" / "x.png").string(), Picture(2, 2)));
     EXPECT_TRUE(log.contains("no/such"));
 }

@@ -86,7 +86,8 @@ TEST(RenderSystem, OnlyEnabledRenderersOfActiveObjectsDraw) {
     b.renderers[3]->setSharedMaterial(nullptr);
     b.rs().prepareFrame();
     EXPECT_EQ(totalInstances(b.rs()), 2);
-    EXPECT_EQ(b.rs().stats().renderers, 3) << "registered: enabled and active ones, with or without a material";
+    EXPECT_EQ(b.rs().stats().renderers, 3)
+        << "registered: enabled and active ones, with or without a material";
     b.renderers[0]->setEnabled(true);
     b.renderers[1]->gameObject().setActive(true);
     b.rs().prepareFrame();
@@ -146,7 +147,7 @@ TEST(Camera, WorldToScreenPointFollowsTheFrame) {
         Vector3 screen;
     } cases[] = {
         {"ahead is the centre", {0, 0, 0}, {100, 200, 10}},
-        {"up is up", {0, 10, 0}, {100, 400, 10}},  // 45 degrees up at 10 units: the top edge
+        {"up is up", {0, 10, 0}, {100, 400, 10}},            // 45 degrees up at 10 units: the top edge
         {"x right is right", {2.5f, 0, 0}, {150, 200, 10}},  // half width is 5 at aspect 0.5
         {"behind has a negative depth", {0, 0, -20}, {100, 200, -10}},
     };

@@ -1,0 +1,41 @@
+#pragma once
+// The scene values of the play field that the board data does not hold: the scooper and its tuning,
+// the loose cubes' body, the joystick, the level run controller and the level palettes
+// (assets/data/play.json). Every key is optional; an unknown key or a bad value is an error naming
+// the file and the key.
+#include <string>
+#include <vector>
+
+#include "collection/ThemeManager.h"
+#include "engine/math/Color.h"
+#include "engine/math/Types.h"
+
+namespace tessera {
+
+struct PlayData {
+    struct Scooper {
+        te::Vector3 position{0, 0.55f, -6};
+        te::Vector3 size{3.2f, 0.45f, 1.1f};  ///< width, depth (along the push), height
+        te::Color color = te::Color::FromBytes(255, 138, 61);
+        float mass = 6, drag = 3.5f, angularDrag = 8;
+        float moveSensitivity = 0.022f, turnSpeed = 15, force = 1, forceLimit = 5, friction = 6,
+              frictionNoTouch = 3, minDragRequired = 0.04f, boostMultiplierScale = 1.4f;
+    } scooper;
+    struct LooseCube {
+        float mass = 1, drag = 0.6f, angularDrag = 0.8f, size = 0.96f;
+    } looseCube;
+    float global_radius = 100;
+    float hapicTimerWindow = 0.02f;
+    te::Color flashColor = te::Color::white();
+    std::vector<ThemeManager::Theme> themes{ThemeManager::Theme{}};
+    std::vector<ThemeManager::BGGradient> OuterGradients{ThemeManager::BGGradient{}};
+    te::Color outlineColor{0.12f, 0.12f, 0.19f, 1};
+    te::Color flashMaterialColor = te::Color::black();
+
+    /// Parses and validates; on failure `error` is "<file>: <key>: <what is wrong>" and `out` is untouched.
+    static bool Parse(const std::string& text, const std::string& fileName, PlayData& out,
+                      std::string& error);
+    static bool Load(const std::string& path, PlayData& out, std::string& error);
+};
+
+}  // namespace tessera

@@ -1,0 +1,79 @@
+#pragma once
+// The screen layer's scene data (assets/data/ui.json): the palette, the texts, a few layout values,
+// the window timings and the sounds. Every key is optional and starts at the shipped look; an
+// unknown key or a bad value is an error naming the file and the key.
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+
+namespace te {
+class AudioClip;
+}
+
+namespace tessera {
+
+struct UiSceneData {
+    struct Palette {
+        te::Color ink = te::Color::FromBytes(43, 45, 66);       ///< dark text on panels
+        te::Color light = te::Color::white();                   ///< text over the board
+        te::Color panel = te::Color::white();                   ///< window cards
+        te::Color accent = te::Color::FromBytes(255, 138, 61);  ///< buttons, the title
+        te::Color good = te::Color::FromBytes(61, 196, 107);    ///< the next button, switches on
+        te::Color muted = te::Color::FromBytes(184, 188, 203);  ///< switches off, secondary buttons
+        te::Color dim = te::Color(0.05f, 0.06f, 0.12f, 0.55f);  ///< behind windows
+        te::Color track = te::Color(0.0f, 0.0f, 0.0f, 0.28f);   ///< the progress bar's groove
+        te::Color fill = te::Color::FromBytes(255, 201, 60);    ///< the progress bar's fill
+        te::Color shadow = te::Color(0.0f, 0.0f, 0.0f, 0.22f);  ///< under cards and buttons
+    } colors;
+    struct Texts {
+        std::string title = "TESSERA";
+        std::string hint = "DRAG TO PLAY";
+        std::string levelPrefix = "LEVEL ";
+        std::string next = "NEXT";
+        std::string completed = "COMPLETED!";
+        std::string tapToBreak = "TAP TO BREAK";
+        std::string skip = "SKIP";
+        std::string settings = "SETTINGS";
+        std::string music = "MUSIC";
+        std::string sound = "SOUND";
+        std::string haptic = "VIBRATION";
+        std::string on = "ON";
+        std::string off = "OFF";
+        std::string support = "SUPPORT";
+        std::string website = "WEBSITE";
+        std::string rate = "RATE US";
+    } texts;
+    struct Layout {
+        float hudTop = 78;          ///< reference units from the top to the HUD's row
+        float progressWidth = 280;  ///< the progress bar's length between the two level badges
+        float titleY = 0.74f;       ///< the title's height, share of the screen from the bottom
+        float hintY = 0.16f;        ///< the "drag" hint's height
+        float bannerY = 0.70f;      ///< the completion banner's height
+    } layout;
+    struct Timings {
+        float windowClose = 0.3f;  ///< seconds of a window's closing animation (its disableTime)
+        float windowOpen = 0.35f;  ///< seconds of its opening animation
+        float viewFade = 0.25f;    ///< menu and gameplay views' fades
+        float nextLock = 1.0f;     ///< seconds the next button stays locked after a click
+    } timings;
+    struct Sound {
+        std::string file;  ///< relative to the assets folder; empty: none
+        float volume = 1;
+        std::shared_ptr<te::AudioClip> clip;  ///< loaded by Load
+    };
+    Sound click{"sounds/click.wav", 0.6f, nullptr};
+    Sound error{"sounds/error.wav", 0.8f, nullptr};
+    Sound shopSwipe{"sounds/click.wav", 0.5f, nullptr};
+    Sound newCharacter{"sounds/new_item.wav", 0.9f, nullptr};
+    Sound levelComplete{"sounds/level_complete.wav", 1.0f, nullptr};
+    Sound music{"sounds/music_loop.wav", 0.45f, nullptr};
+
+    /// Parses and validates; on failure `error` is "<file>: <key>: <what is wrong>" and `out` is untouched.
+    static bool Parse(const std::string& text, const std::string& fileName, UiSceneData& out,
+                      std::string& error);
+    /// Reads `assetsDir`/data/ui.json and loads the sounds it names; a missing file or sound is an error.
+    static bool Load(const std::string& assetsDir, UiSceneData& out, std::string& error);
+};
+
+}  // namespace tessera

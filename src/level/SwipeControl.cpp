@@ -1,0 +1,7 @@
+#include "level/SwipeControl.h"
+
+#include "engine/input/InputState.h"
+
+void SwipeControl::Start() {
+    te::Input::setMultiTouchEnabled(false);
+}
