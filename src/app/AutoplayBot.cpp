@@ -1,6 +1,8 @@
 #include "app/AutoplayBot.h"
 
 #include <glm/geometric.hpp>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -146,6 +148,8 @@ void AutoplayBot::choosePair() {
         const te::Vector2 hp = flat(lc.emptyCubeList[h]->transform().position());
         for (size_t c = 0; c < cubes.size(); ++c) {
             if (!usable(cubes[c])) continue;
+            if (auto it = m_skipUntil.find(static_cast<int>(c)); it != m_skipUntil.end() && it->second > te::Time::time())
+                continue;
             const te::Vector2 cp = flat(cubes[c]->transform().position());
             const float cost = glm::distance(cp, hp) + 0.35f * glm::distance(s, cp);
             if (cost < best) {
@@ -231,6 +235,7 @@ void AutoplayBot::play() {
                        usable(cubes[static_cast<size_t>(m_cube)]) && m_hole >= 0 &&
                        m_hole < static_cast<int>(lc.emptyCubeList.size()) &&
                        open(lc.emptyCubeList[static_cast<size_t>(m_hole)]);
+    if (valid && now - m_pairSince > pairTimeout) m_skipUntil[m_cube] = now + 12.0f;  // wedged somewhere
     if (!valid || now - m_pairSince > pairTimeout) choosePair();
     if (m_cube < 0) {
         if (m_down) release();
@@ -238,7 +243,25 @@ void AutoplayBot::play() {
     }
     if (now < m_nextThink && m_down) return;
     m_nextThink = now + thinkInterval;
-    steerTo(steerPoint());
+    // Stuck against something: back off a little before trying again.
+    WiperController* w = WiperController::instance;
+    const te::Vector3 pos = w->transform().position();
+    if (glm::distance(pos, m_lastPos) > 0.15f) {
+        m_lastPos = pos;
+        m_stillSince = now;
+    } else if (now - m_stillSince > 1.5f && now > m_backOffUntil) {
+        m_backOffUntil = now + 0.7f;
+        m_backOffTo = pos + w->transform().up() * 2.5f;  // the push face looks along -up
+        m_stillSince = now + 0.7f;
+    }
+    te::Vector3 aim = now < m_backOffUntil ? m_backOffTo : steerPoint();
+    if (getenv("BOTDBG")) {
+        te::Vector3 sp = WiperController::instance->transform().position();
+        te::Vector3 tp = WiperController::instance->targetPosition;
+        std::printf("t=%.2f down=%d cube=%d hole=%d aim=(%.1f,%.1f) scooper=(%.1f,%.1f) target=(%.1f,%.1f) ptr=(%.0f,%.0f) painted=%d\n",
+                    now, m_down, m_cube, m_hole, aim.x, aim.z, sp.x, sp.z, tp.x, tp.z, m_pointer.x, m_pointer.y, pc->PaintedCounter);
+    }
+    steerTo(aim);
 }
 
 }  // namespace tessera

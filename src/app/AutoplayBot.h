@@ -2,6 +2,8 @@
 // The bot: plays the game through the same input path as a finger. It drags the scooper behind a
 // loose cube and pushes it towards the nearest open hole, taps the board apart when a level is
 // complete, and presses the next-level button.
+#include <unordered_map>
+
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -45,6 +47,11 @@ private:
     int m_lastPainted = -1;
     int m_presses = 0;
     int m_releaseFrames = 0;
+    std::unordered_map<int, float> m_skipUntil;  // cubes given up on, until this game time
+    te::Vector3 m_lastPos{0, 0, 0};
+    float m_stillSince = 0;
+    float m_backOffUntil = 0;
+    te::Vector3 m_backOffTo{0, 0, 0};
 };
 
 }  // namespace tessera

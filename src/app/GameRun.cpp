@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DemoScene.h"
+#include "app/GameSession.h"
 #include "app/RecordingRun.h"
 #include "app/Window.h"
 #include "engine/core/SceneRunner.h"
@@ -26,9 +27,10 @@ bool writeScreenshot(const std::string& path) {
     return true;
 }
 
-void printSummary() {
-    std::printf("frames=%d sim_s=%.3f\n", te::Time::frameCount(), te::Time::realtimeSinceStartup());
-    std::fflush(stdout);
+// How long a headless run lasts when no --seconds is given: long enough for --levels, else a glance.
+double headlessLimit(const AppOptions& o) {
+    if (o.seconds > 0) return o.seconds;
+    return o.levels > 0 ? 3600.0 : 10.0;
 }
 
 // Headless: the virtual clock, as fast as the CPU allows. With a screenshot an offscreen context is
@@ -52,22 +54,31 @@ int runHeadless(const AppOptions& o) {
         scene.input().screenHeight = o.height;
         RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
         if (!capture.ok) return 1;
-        buildDemoScene(scene, o);
+        GameSession session(scene, o);
+        if (!session.ok()) return 1;
         te::SceneRunner runner(scene, o.frameDt);
-        const double seconds = o.seconds > 0 ? o.seconds : 1.0;
+        const double seconds = headlessLimit(o);
         const double dt = o.frameDt;
         // Frames until the virtual clock reaches `seconds` (half a frame of slack against rounding).
         while (scene.clock().realtime + dt * 0.5 < seconds) {
             bool last = scene.clock().realtime + dt * 1.5 >= seconds;
             if (last && gl) te::RenderContext::setGlAvailable(true);
             runner.step();
+            if (session.afterFrame()) {
+                // The run is over: draw this last frame for the screenshot.
+                if (gl && !last) {
+                    te::RenderContext::setGlAvailable(true);
+                    runner.step();
+                }
+                break;
+            }
         }
         if (gl) {
             te::RenderContext::setGlAvailable(true);
             if (!writeScreenshot(o.screenshot)) code = 1;
         }
         scene.applicationQuit();
-        printSummary();
+        session.printSummary();
     }
     return code;
 }
@@ -82,7 +93,8 @@ int runWindowed(const AppOptions& o) {
         scene.input().screenHeight = window->drawableHeight();
         RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
         if (!capture.ok) return 1;
-        buildDemoScene(scene, o);
+        GameSession session(scene, o);
+        if (!session.ok()) return 1;
         bool shot = false;
         double dt = 1.0 / 60.0, pending = 0;
         while (window->pollEvents(scene)) {
@@ -93,7 +105,7 @@ int runWindowed(const AppOptions& o) {
             }
             scene.step(static_cast<float>(dt + pending));
             pending = 0;
-            bool last = o.seconds > 0 && scene.clock().realtime >= o.seconds;
+            bool last = (o.seconds > 0 && scene.clock().realtime >= o.seconds) || session.afterFrame();
             if (last && !o.screenshot.empty()) {
                 shot = true;
                 if (!writeScreenshot(o.screenshot)) code = 1;
@@ -108,15 +120,21 @@ int runWindowed(const AppOptions& o) {
             if (!writeScreenshot(o.screenshot)) code = 1;
         }
         scene.applicationQuit();
-        printSummary();
+        session.printSummary();
     }
     return code;
+}
+
+// The game a replay runs: the same session as a headless run, in the replay's data folder.
+std::shared_ptr<void> replayedSession(te::Scene& scene, const AppOptions& o) {
+    auto session = std::make_shared<GameSession>(scene, o);
+    return session->ok() ? session : nullptr;
 }
 
 }  // namespace
 
 int runGame(const AppOptions& o) {
-    if (!o.replay.empty()) return runReplay(o, buildDemoScene);  // --replay (RecordingRun.h)
+    if (!o.replay.empty()) return runReplayOf(o, replayedSession);  // --replay (RecordingRun.h)
     return o.headless ? runHeadless(o) : runWindowed(o);
 }
 

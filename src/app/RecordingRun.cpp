@@ -60,6 +60,18 @@ json prefsSnapshot() {
     return out;
 }
 
+// The stored settings the run starts from. A run that opens its store after the recording began
+// gets it read here from the same folder.
+json storedSettingsSnapshot(const AppOptions& o) {
+    if (te::PlayerPrefs::isOpen()) return prefsSnapshot();
+    const std::string dir = findDataDir(o);
+    if (dir.empty() || !fs::exists(fs::path(dir) / te::PlayerPrefs::kFileName)) return prefsSnapshot();
+    te::PlayerPrefs::open(dir);
+    json snapshot = prefsSnapshot();
+    te::PlayerPrefs::close();
+    return snapshot;
+}
+
 bool restorePrefs(const json& snapshot, std::string& error) {
     te::PlayerPrefs::deleteAll();
     if (snapshot.is_null()) return true;
@@ -154,7 +166,7 @@ json makeRecordingHeader(const AppOptions& o) {
     }
     h["data"] = std::move(data);
     h["dataCrc32"] = std::move(hashes);
-    h["prefs"] = prefsSnapshot();
+    h["prefs"] = storedSettingsSnapshot(o);
     json parts = json::object();
     for (const auto& [name, part] : snapshotParts())
         if (part.save) parts[name] = part.save();
@@ -201,7 +213,9 @@ RunCapture startCapture(const AppOptions& o, te::Scene& scene) {
     return c;
 }
 
-int runReplay(const AppOptions& options, const SceneBuilder& build) {
+namespace {
+
+int replayRecording(const AppOptions& options, const SessionBuilder& build) {
     const Recording rec = Recording::load(options.replay);
     if (rec.problem != Recording::Problem::None && rec.problem != Recording::Problem::Truncated) {
         std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());
@@ -218,6 +232,11 @@ int runReplay(const AppOptions& options, const SceneBuilder& build) {
     o.record.clear();
     o.width = rec.header.value("width", o.width);
     o.height = rec.header.value("height", o.height);
+    if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
+        std::fprintf(stderr, "tessera: replay: %s: the header's screen size %dx%d is not valid\n",
+                     options.replay.c_str(), o.width, o.height);
+        return 1;
+    }
     if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
     // Options that change what the game asks for: the replay must send the same requests.
     if (const json& ro = rec.header.contains("options") ? rec.header["options"] : json(); ro.is_object()) {
@@ -293,9 +312,11 @@ int runReplay(const AppOptions& options, const SceneBuilder& build) {
             std::fprintf(stderr, "tessera: replay: %s\n", error.c_str());
             return 1;
         }
-        build(scene, o);
+        std::shared_ptr<void> session = build(scene, o);
+        if (!session) return 1;
         Replayer replayer(scene, rec, http);
         replayer.runToEnd();
+        session.reset();
         frames = replayer.framesReplayed();
         divergences = replayer.divergences() + http->mismatches();
         simSeconds = scene.clock().realtime;
@@ -310,6 +331,26 @@ int runReplay(const AppOptions& options, const SceneBuilder& build) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int runReplay(const AppOptions& options, const SceneBuilder& build) {
+    return runReplayOf(options, [&build](te::Scene& scene, const AppOptions& o) -> std::shared_ptr<void> {
+        build(scene, o);
+        return std::make_shared<int>(0);
+    });
+}
+
+int runReplayOf(const AppOptions& options, const SessionBuilder& build) {
+    try {
+        return replayRecording(options, build);
+    } catch (const nlohmann::json::exception& e) {
+        // The header's fields come from a file: one of the wrong type ends the replay, not the program.
+        std::fprintf(stderr, "tessera: replay: %s: the recording's header is malformed: %s\n",
+                     options.replay.c_str(), e.what());
+        return 1;
+    }
 }
 
 }  // namespace tessera

@@ -20,6 +20,9 @@ namespace tessera {
 
 /// Builds the game's objects into a scene (the scene builder of the run).
 using SceneBuilder = std::function<void(te::Scene&, const AppOptions&)>;
+/// Builds a scene and returns what must live while it runs (a game session), released before the
+/// scene closes; nullptr when the build failed (it printed why).
+using SessionBuilder = std::function<std::shared_ptr<void>(te::Scene&, const AppOptions&)>;
 
 /// A run being recorded: the recorder, and the HTTP client that records every answer.
 class RunRecording {
@@ -45,7 +48,8 @@ struct SnapshotPart {
 void addSnapshotPart(const std::string& name, SnapshotPart part);
 
 /// The header of a recording of this run: versions, screen, frame-time mode, the scene data files
-/// of the assets folder and a snapshot of every stored setting (te::PlayerPrefs, open or not).
+/// of the assets folder and a snapshot of every stored setting: te::PlayerPrefs as it is when open,
+/// else as the data folder's store holds it (what the run is about to open).
 nlohmann::json makeRecordingHeader(const AppOptions& options);
 
 /// Starts --record FILE (nullptr without --record). `http` is the client that really answers
@@ -72,5 +76,8 @@ RunCapture startCapture(const AppOptions& options, te::Scene& scene);
 /// Returns the exit code: 1, with a message naming the file, frame and byte, for a recording that
 /// is unreadable, newer, corrupted (nothing replayed) or truncated (its whole frames replayed).
 int runReplay(const AppOptions& options, const SceneBuilder& build);
+/// The same, for a builder that returns a session to keep alive (it may open the stored settings of
+/// the data folder it is given: they hold the recording's snapshot by then).
+int runReplayOf(const AppOptions& options, const SessionBuilder& build);
 
 }  // namespace tessera

@@ -162,7 +162,10 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     rb.setMass(s.mass);
     rb.setDrag(s.drag);
     rb.setAngularDrag(s.angularDrag);
-    rb.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationZ);
+    // The scooper glides at one height over the board: it pushes cubes, but no open hole can swallow it.
+    rb.setUseGravity(false);
+    rb.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationZ |
+                      te::RigidbodyConstraints::FreezePositionY);
     auto& w = go.addComponent<WiperController>();
     w.joyStickRef = &joystick;
     w.moveSensitivity = s.moveSensitivity;
@@ -199,6 +202,7 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
         error = load.error;
         return false;
     }
+    if (src.autoCloseAds) load.value->adNetwork.autoClose = true;
     load.value->applyIds();
     auto& go = scene.createObject("Services");
     go.setActive(false);

@@ -36,6 +36,7 @@ struct SceneSources {
     bool headless = false;
     std::string settingsServer;          ///< --settings-server: download the settings file from here
     std::optional<int> settingsVersion;  ///< --settings-version
+    bool autoCloseAds = false;           ///< ad placeholders close themselves (the bot cannot wait)
 };
 
 /// Builds the scene. On a bad or missing data file returns false with `error` naming the file, the

@@ -87,14 +87,16 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"newer", "", "format version 2 is newer"},
-        {"empty", "", "empty"},
-        {"not a recording", "hello\n", "corrupted"},
+        {"newer", "", "format version 2 is newer"},  {"empty", "", "empty"},
+        {"not a recording", "hello\n", "corrupted"}, {"malformed header", "", "malformed"},
+        {"bad screen size", "", "screen size 9x9"},
     };
-    {
-        const std::string header = R"({"t":"header","version":2})";
-        cases[0].bytes = fmt::format("{} {:08x} {}\n", header.size(), tessera::crc32(header), header);
-    }
+    auto asRecord = [](const std::string& json) {
+        return fmt::format("{} {:08x} {}\n", json.size(), tessera::crc32(json), json);
+    };
+    cases[0].bytes = asRecord(R"({"t":"header","version":2})");
+    cases[3].bytes = asRecord(R"({"t":"header","version":1,"width":"wide"})");
+    cases[4].bytes = asRecord(R"({"t":"header","version":1,"width":9,"height":9})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = dir / (std::string(c.name) + ".rec");
@@ -139,11 +141,11 @@ TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents
     te::testing::TempDir dir;
     const std::string rec = (dir / "run.rec").string();
     const CommandRun played =
-        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "3", "--data-dir", (dir / "played").string(),
-                    "--record", rec, "--trace", (dir / "run.trace").string()});
+        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "3", "--data-dir",
+                    (dir / "played").string(), "--record", rec, "--trace", (dir / "run.trace").string()});
     ASSERT_EQ(played.code, 0) << played.err;
-    const CommandRun replayed = runTessera(
-        {"--replay", rec, "--data-dir", (dir / "replayed").string(), "--trace", (dir / "replay.trace").string()});
+    const CommandRun replayed = runTessera({"--replay", rec, "--data-dir", (dir / "replayed").string(),
+                                            "--trace", (dir / "replay.trace").string()});
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     tessera::TraceProbes::clear();
 

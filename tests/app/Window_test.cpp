@@ -158,7 +158,7 @@ TEST(Window, RunsUnderXvfbTakesADragAndWritesAScreenshot) {
     int rc = std::system(cmd.c_str());
     std::string log = readAll(out);
     ASSERT_EQ(rc, 0) << log;
-    EXPECT_NE(log.find("demo: presses=1"), std::string::npos)
+    EXPECT_NE(log.find("session: presses=1"), std::string::npos)
         << "the press reached the scene, and quit reached it: " << log;
     EXPECT_NE(log.find("back=1"), std::string::npos) << "Escape arrives as the back key: " << log;
     auto img = te::Png::read(shot.string());

@@ -26,6 +26,7 @@ struct PhysicsBody {
     uint64_t serial = 0;     ///< the collider's serial: the deterministic order of contacts
     uint32_t version = 0;    ///< transform version last synchronised with Bullet
     uint32_t index = 0;      ///< position in the world's list
+    uint64_t movedAt = 0;    ///< the step in which its transform was last carried into Bullet
     Vector3 scale{1, 1, 1};  ///< lossy scale the shape was built for
     Kind kind = Kind::Static;
     bool trigger = false;

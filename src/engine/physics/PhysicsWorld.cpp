@@ -168,6 +168,7 @@ struct Box {
 // ---- Impl ----
 
 struct PhysicsWorld::Impl : TransformWatcher {
+    uint64_t stepIndex = 0;  // fixed steps taken; marks what moved in the current one
     explicit Impl(Scene& s)
         : scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
         world.setForceUpdateAllAabbs(false);  // we refresh the bounds of whatever we move
@@ -541,6 +542,7 @@ void PhysicsWorld::Impl::rebuildStatics() {
 // ---- the step ----
 
 void PhysicsWorld::Impl::syncIn(float dt) {
+    ++stepIndex;
     if (dt != dampingDt) {
         dampingDt = dt;
         for (PhysicsBody* b : bodies) applyRigidProps(*b);
@@ -548,6 +550,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
     // Index loop: rebuilding nothing here adds to the list, but keep it safe if that changes.
     for (size_t i = 0; i < moved.size(); ++i) {
         moved[i]->queued = false;
+        moved[i]->movedAt = stepIndex;
         transformMoved(*moved[i]);
     }
     moved.clear();
@@ -562,6 +565,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
             rb->m_hasMovePosition ? rb->m_movePosition : fromBt(t.getOrigin()) - r * offset;
         t.setOrigin(toBt(origin + r * offset));
         b->body->setWorldTransform(t);
+        b->movedAt = stepIndex;
         if (b->kind == PhysicsBody::Kind::Dynamic) b->body->setInterpolationWorldTransform(t);
         if (b->kind == PhysicsBody::Kind::Kinematic) kinematicWrites.push_back(b);
         b->body->activate(true);
@@ -601,8 +605,15 @@ void PhysicsWorld::Impl::findEnters() {
         auto* b = static_cast<btCollisionObject*>(kv.second.second->m_clientObject);
         auto* pa = static_cast<PhysicsBody*>(a->getUserPointer());
         auto* pb = static_cast<PhysicsBody*>(b->getUserPointer());
-        if (!a->isActive() && !b->isActive()) {
-            // Both asleep: Bullet tested nothing, and whatever overlapped still does.
+        // A sleeping dynamic body enters nothing: a still heap fills no hole, even where a kinematic
+        // volume next to it is awake. Whatever overlapped before still does.
+        // (A volume that moves this step still sweeps over it.)
+        auto still = [this](const PhysicsBody* p, const btCollisionObject* o) {
+            return o->isStaticOrKinematicObject() && p->movedAt != stepIndex;
+        };
+        const bool asleepA = !a->isActive() && !a->isStaticOrKinematicObject();
+        const bool asleepB = !b->isActive() && !b->isStaticOrKinematicObject();
+        if ((!a->isActive() && !b->isActive()) || (asleepA && still(pb, b)) || (asleepB && still(pa, a))) {
             touches.push_back({pa, pb, false});
             continue;
         }

@@ -7,6 +7,18 @@
 
 namespace te {
 
+namespace {
+// Recordings come from files: a field of the wrong type reads as missing instead of throwing.
+std::string text(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string{};
+}
+long long number(const nlohmann::json& j, const char* key, long long fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<long long>() : fallback;
+}
+}  // namespace
+
 void ReplayHttpClient::send(HttpRequest request, Completion done) {
     const long long id = m_nextId++;
     Waiting w{std::move(request), std::move(done)};
@@ -22,7 +34,8 @@ void ReplayHttpClient::send(HttpRequest request, Completion done) {
 
 void ReplayHttpClient::deliverDue() {
     while (auto v = OutsideRecorder::replay(RecordingHttpClient::kChannel)) {
-        const long long id = v->value("id", -1LL);
+        if (!v->is_object()) continue;
+        const long long id = number(*v, "id", -1);
         auto it = m_waiting.find(id);
         if (it == m_waiting.end()) {
             m_early[id] = std::move(*v);
@@ -35,15 +48,15 @@ void ReplayHttpClient::deliverDue() {
 }
 
 void ReplayHttpClient::answer(Waiting w, const nlohmann::json& recorded) {
-    const std::string url = recorded.value("url", std::string{});
-    const std::string method = recorded.value("method", std::string{});
+    const std::string url = text(recorded, "url");
+    const std::string method = text(recorded, "method");
     if (url != w.request.url || method != w.request.method) {
         ++m_mismatches;
         Log::warning("Replay diverged: HTTP request {} is {} {} now but was {} {} when recorded",
-                     recorded.value("id", -1LL), w.request.method, w.request.url, method, url);
+                     number(recorded, "id", -1), w.request.method, w.request.url, method, url);
     }
     HttpResponse r;
-    r.status = recorded.value("status", 0);
+    r.status = static_cast<int>(number(recorded, "status", 0));
     if (recorded.contains("body")) r.body = OutsideRecorder::bytesFromJson(recorded["body"]);
     if (recorded.contains("error")) r.error = OutsideRecorder::bytesFromJson(recorded["error"]);
     if (recorded.contains("headers") && recorded["headers"].is_array())

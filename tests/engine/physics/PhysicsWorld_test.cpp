@@ -284,3 +284,20 @@ TEST(PhysicsWorld, ABodyFallingAsleepInsideAVolumeDoesNotEnterAgainWhenWoken) {
     r.step(5);
     EXPECT_EQ(poolLog.hits.size(), 2u);
 }
+
+TEST(PhysicsWorld, ASleepingBodyInsideAStillVolumeEntersOnlyOnceWoken) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {20, 1, 20});
+    auto& hole = box(s, "hole", {0, 0.5f, 0}, Kind::Kinematic, {1, 1, 1}, true);
+    log(hole);
+    r.step(5);
+    // A heap cube spawned asleep right on the volume, as a level's heap is.
+    auto& cube = box(s, "cube", {0, 0.5f, 0}, Kind::Dynamic);
+    rb(cube).Sleep();
+    r.step(30);
+    EXPECT_TRUE(log(hole).hits.empty()) << "a still heap fills nothing";
+    rb(cube).WakeUp();
+    r.step(5);
+    EXPECT_EQ(log(hole).hits, std::vector<std::string>{"cube"});
+}

@@ -1,0 +1,108 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+
+#include "app/AutoplayBot.h"
+#include "app/DebugLog.h"
+#include "app/Paths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/NotificationCenter.h"
+#include "engine/platform/PlatformOverlay.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "level/Level_Creator.h"
+#include "level/PlayerController.h"
+
+namespace tessera {
+
+namespace {
+
+// Counts what reached the game from the finger and the keys, and says so when the app quits: the
+// window test and a player's bug report both read this line.
+class InputTally : public te::Component {
+public:
+    void Update() override {
+        const te::InputState& in = scene().input();
+        m_presses += in.pointerDownThisFrame();
+        m_backs += in.keyDownThisFrame(te::Key::Escape);
+    }
+    void OnApplicationQuit() override {
+        const Level_Creator* lc = Level_Creator::instance;
+        const PlayerController* pc = PlayerController::instance;
+        std::printf("session: presses=%d back=%d level=%d painted=%d\n", m_presses, m_backs,
+                    lc ? lc->CurrentLevel : 0, pc ? pc->PaintedCounter : 0);
+        std::fflush(stdout);
+    }
+
+private:
+    int m_presses = 0, m_backs = 0;
+};
+
+}  // namespace
+
+GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(scene), m_options(options) {
+    SceneSources src = sourcesFor(options);
+    src.autoCloseAds = options.headless && options.autoplay;
+    if (src.dataDir.empty()) return;  // findDataDir printed why
+    m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
+    te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);
+    if (!prefs.message.empty()) std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
+    for (const std::string& m : te::PlatformServices::open(src.dataDir, options.headless))
+        std::fprintf(stderr, "tessera: %s\n", m.c_str());
+
+    std::string error;
+    if (!buildGameScene(scene, src, m_game, error)) {
+        std::fprintf(stderr, "tessera: cannot start: %s\n", error.c_str());
+        return;
+    }
+    scene.system<te::NotificationCenter>();
+    scene.createObject("PlatformOverlay").addComponent<te::PlatformOverlay>();
+    scene.createObject("InputTally").addComponent<InputTally>();
+    if (options.autoplay) scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
+    m_ok = true;
+    m_runStartWall = m_levelStartWall = std::chrono::steady_clock::now();
+}
+
+GameSession::~GameSession() {
+    te::PlayerPrefs::close();
+    te::PlatformServices::close();
+}
+
+bool GameSession::afterFrame() {
+    PlayerController* pc = m_game.player.get();
+    Level_Creator* lc = m_game.level.get();
+    if (!pc || !lc) return false;
+    if (!pc->isLevelFinished && !pc->isBreakFinished) {
+        if (m_levelHoles != lc->requireCounter && pc->PaintedCounter == 0) {
+            m_levelHoles = lc->requireCounter;
+            m_levelStartSim = m_scene.clock().realtime;
+            m_levelStartWall = std::chrono::steady_clock::now();
+        }
+    }
+    const bool finished = pc->isBreakFinished;
+    if (finished && !m_wasFinished) {
+        ++m_levels;
+        if (m_options.headless) {
+            const auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                        m_levelStartWall);
+            std::printf("level %d holes=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel - 1, lc->requireCounter,
+                        m_scene.clock().realtime - m_levelStartSim, wall.count());
+            std::fflush(stdout);
+        }
+        m_levelHoles = 0;
+    }
+    m_wasFinished = finished;
+    return m_options.levels > 0 && m_levels >= m_options.levels;
+}
+
+void GameSession::printSummary() const {
+    const auto wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_runStartWall);
+    std::printf("summary levels=%d frames=%d sim_s=%.2f wall_ms=%.0f\n", m_levels, m_scene.clock().frameCount,
+                m_scene.clock().realtime, wall.count());
+    std::fflush(stdout);
+}
+
+}  // namespace tessera

@@ -1,0 +1,52 @@
+#pragma once
+// One run of the game around its scene: the data folder's stores (stored settings, the platform
+// stores, the debug log), the scene built from the shipped data, the bot when asked, and the
+// per-level report of headless runs.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/SceneBuilder.h"
+
+namespace te {
+class Scene;
+}
+
+namespace tessera {
+
+class DebugLog;
+class AutoplayBot;
+
+class GameSession {
+public:
+    /// Opens the stores and builds the scene; on failure prints the reason, and ok() is false.
+    GameSession(te::Scene& scene, const AppOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    bool ok() const { return m_ok; }
+    const GameScene& game() const { return m_game; }
+
+    /// After each frame: prints a line per completed level in headless runs; true once the run
+    /// reached --levels.
+    bool afterFrame();
+    /// The closing summary of a headless run.
+    void printSummary() const;
+    int levelsCompleted() const { return m_levels; }
+
+private:
+    te::Scene& m_scene;
+    AppOptions m_options;
+    std::unique_ptr<DebugLog> m_log;
+    GameScene m_game;
+    bool m_ok = false;
+    bool m_wasFinished = false;
+    int m_levels = 0;
+    int m_levelHoles = 0;
+    double m_levelStartSim = 0;
+    std::chrono::steady_clock::time_point m_levelStartWall, m_runStartWall;
+};
+
+}  // namespace tessera
