@@ -1,6 +1,8 @@
 #include "app/AutoplayBot.h"
 
 #include <glm/geometric.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +13,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Cell.h"
@@ -25,8 +28,23 @@ namespace tessera {
 
 namespace {
 
-te::Vector2 flat(const te::Vector3& v) {
+using V2 = te::Vector2;
+
+// Half the size of a loose cube, and how far behind its centre the scooper's centre is at contact.
+constexpr float kCubeHalf = 0.48f;
+
+V2 flat(const te::Vector3& v) {
     return {v.x, v.z};
+}
+
+// To the left of a heading on the ground plane (x right, z forward).
+V2 leftOf(V2 d) {
+    return {-d.y, d.x};
+}
+
+V2 unit(V2 d, V2 fallback = V2(0, 1)) {
+    const float len = glm::length(d);
+    return len > 1e-4f ? d / len : fallback;
 }
 
 std::vector<te::GameObject*> looseCubes(Level_Creator& lc) {
@@ -36,30 +54,115 @@ std::vector<te::GameObject*> looseCubes(Level_Creator& lc) {
     return out;
 }
 
+// A cube still in play: active, colliding, and on the board's surface rather than down a hole.
 bool usable(te::GameObject* cube) {
     if (!cube || !cube->activeSelf()) return false;
     auto* bc = cube->getComponent<te::BoxCollider>();
-    return bc && bc->enabled();
+    return bc && bc->enabled() && cube->transform().position().y > 0.6f;
 }
 
-bool open(const te::Ref<Cell>& hole) {
-    return hole && hole->bc && hole->bc->enabled();
+// Whether the segment a-b keeps at least `clearance` from p.
+bool clearOf(V2 a, V2 b, V2 p, float clearance) {
+    const V2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(a + ab * t, p) >= clearance;
+}
+
+// The next point on a circle of radius r round p, one step from `from` towards `to`, the short way.
+V2 orbit(V2 from, V2 p, V2 to, float r) {
+    const float a = std::atan2(from.y - p.y, from.x - p.x);
+    const float b = std::atan2(to.y - p.y, to.x - p.x);
+    float delta = std::remainder(b - a, 2.0f * 3.14159265f);
+    const float step = 1.0f;  // radians
+    const float next = a + std::clamp(delta, -step, step);
+    return p + V2(std::cos(next), std::sin(next)) * r;
+}
+
+bool debugging() {
+    static const bool on = std::getenv("BOTDBG") != nullptr;
+    return on;
 }
 
 }  // namespace
 
-void AutoplayBot::press(te::Vector2 p) {
+char AutoplayBot::Board::at(int column, int row) const {
+    if (column < 0 || row < 0 || column >= width || row >= height) return 0;
+    return cells[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
+}
+
+te::Vector2 AutoplayBot::Board::centre(int column, int row) const {
+    return origin + V2(static_cast<float>(column), static_cast<float>(row)) * cell;
+}
+
+AutoplayBot::Sweep AutoplayBot::sweep(const Board& board, V2 from, V2 to, float half) {
+    Sweep out;
+    const float len = glm::distance(from, to);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / 0.1f)));
+    // A cube drops into a filled hole only once its centre is well over it; an open hole takes it
+    // as soon as the two touch.
+    const float fallHalf = 0.2f * board.cell;
+    for (int i = 0; i <= steps; ++i) {
+        const V2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+        const V2 lo = (p - board.origin) / board.cell;
+        const int c0 = static_cast<int>(std::floor(lo.x + 0.5f - half / board.cell));
+        const int c1 = static_cast<int>(std::floor(lo.x + 0.5f + half / board.cell));
+        const int r0 = static_cast<int>(std::floor(lo.y + 0.5f - half / board.cell));
+        const int r1 = static_cast<int>(std::floor(lo.y + 0.5f + half / board.cell));
+        float nearest = std::numeric_limits<float>::max();
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const char k = board.at(c, r);
+                const V2 d = board.centre(c, r) - p;
+                if (k == Board::Open) {
+                    const float dist = glm::length(d);
+                    if (dist < nearest) {
+                        nearest = dist;
+                        out.column = c;
+                        out.row = r;
+                    }
+                } else if (k == Board::Filled && std::fabs(d.x) < 0.5f * board.cell + fallHalf - half &&
+                           std::fabs(d.y) < 0.5f * board.cell + fallHalf - half) {
+                    return {};
+                }
+            }
+        if (out.column >= 0) {
+            out.clear = true;
+            out.end = board.centre(out.column, out.row);
+            return out;
+        }
+    }
+    out.clear = true;
+    out.end = to;
+    return out;
+}
+
+bool AutoplayBot::fits(const Board& board, V2 centre, V2 heading, float halfWidth, float halfDepth) {
+    const V2 side = leftOf(heading);
+    for (float a : {-1.0f, 1.0f})
+        for (float b : {-1.0f, 1.0f}) {
+            const V2 p = centre + heading * (a * halfDepth) + side * (b * halfWidth);
+            if (p.x < board.min.x || p.x > board.max.x || p.y < board.min.y || p.y > board.max.y) return false;
+        }
+    return true;
+}
+
+te::Vector2 AutoplayBot::fingerFor(V2 pressAt, V2 touchStart, V2 target, float sensitivity,
+                                   float dpiMultiplier) {
+    return pressAt + (target - touchStart) / (sensitivity * dpiMultiplier);
+}
+
+void AutoplayBot::press(V2 p) {
     te::InputEvent e;
     e.type = te::InputEvent::Type::PointerDown;
     e.position = p;
     scene().input().push(e);
     m_down = true;
-    m_pointer = m_pressAt = p;
+    m_pointer = p;
     ++m_presses;
-    if (WiperController* w = WiperController::instance) m_anchor = w->transform().position();
 }
 
-void AutoplayBot::move(te::Vector2 p) {
+void AutoplayBot::move(V2 p) {
     te::InputEvent e;
     e.type = te::InputEvent::Type::PointerMove;
     e.position = p;
@@ -127,6 +230,8 @@ void AutoplayBot::nextLevel() {
         release();
         return;
     }
+    m_plan = Plan();
+    m_skipUntil.clear();
     if (te::Time::time() < m_nextTap) return;
     m_nextTap = te::Time::time() + 0.5f;
     PlayerController* pc = PlayerController::instance;
@@ -136,76 +241,182 @@ void AutoplayBot::nextLevel() {
     if (!window) pc->NextLevel_Click();
 }
 
-void AutoplayBot::choosePair() {
+bool AutoplayBot::readBoard() {
+    Level_Creator& lc = *Level_Creator::instance;
+    Board b;
+    b.width = lc.levelWidth;
+    b.height = lc.levelHeight;
+    b.cell = lc.cubeScale > 0 ? lc.cubeScale : 1.0f;
+    if (b.width <= 0 || b.height <= 0 || lc.emptyCubeList.empty()) return false;
+    b.cells.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), Board::Solid);
+    bool placed = false;
+    for (const te::Ref<Cell>& h : lc.emptyCubeList) {
+        const Cell* cell = h.get();
+        if (!cell || cell->columnIndex < 0 || cell->rowIndex < 0 || cell->columnIndex >= b.width ||
+            cell->rowIndex >= b.height)
+            continue;
+        if (!placed) {
+            b.origin = flat(cell->transform().position()) -
+                       V2(static_cast<float>(cell->columnIndex), static_cast<float>(cell->rowIndex)) * b.cell;
+            placed = true;
+        }
+        const bool open = cell->bc && cell->bc->enabled();
+        b.cells[static_cast<size_t>(cell->rowIndex) * static_cast<size_t>(b.width) +
+                static_cast<size_t>(cell->columnIndex)] = open ? Board::Open : Board::Filled;
+    }
+    if (!placed) return false;
+    b.min = b.origin - V2(0.5f) * b.cell;
+    b.max = b.origin + V2(static_cast<float>(b.width) - 0.5f, static_cast<float>(b.height) - 0.5f) * b.cell;
+    m_board = std::move(b);
+    if (WiperController* w = WiperController::instance) {
+        const te::Vector3 s = w->transform().localScale();
+        m_halfWidth = std::fabs(s.x) * 0.5f;
+        m_halfDepth = std::fabs(s.y) * 0.5f;
+    }
+    return true;
+}
+
+bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset) const {
+    const float contact = m_halfDepth + kCubeHalf;
+    const V2 side = leftOf(u);
+    for (float off : {0.0f, 0.3f, -0.3f, 0.6f, -0.6f, 0.9f, -0.9f, 1.15f, -1.15f}) {
+        if (std::fabs(off) > m_halfWidth - 0.35f) continue;
+        const V2 at = c - u * contact - side * off;
+        if (fits(m_board, at, u, m_halfWidth, m_halfDepth) &&
+            fits(m_board, at - u * 0.5f, u, m_halfWidth, m_halfDepth)) {
+            offset = off;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoplayBot::choosePlan() {
+    m_plan = Plan();
     Level_Creator& lc = *Level_Creator::instance;
     WiperController* w = WiperController::instance;
-    const te::Vector2 s = w ? flat(w->transform().position()) : te::Vector2(0, 0);
-    auto cubes = looseCubes(lc);
+    if (!w || !readBoard()) return false;
+    const V2 s = flat(w->transform().position());
+    const float now = te::Time::time();
+    const float contact = m_halfDepth + kCubeHalf;
+    std::vector<te::GameObject*> cubes = looseCubes(lc);
+    std::vector<V2> holes;
+    for (int r = 0; r < m_board.height; ++r)
+        for (int c = 0; c < m_board.width; ++c)
+            if (m_board.at(c, r) == Board::Open) holes.push_back(m_board.centre(c, r));
+    std::vector<int> candidates;
+    for (size_t i = 0; i < cubes.size(); ++i) {
+        if (!usable(cubes[i])) continue;
+        const V2 p = flat(cubes[i]->transform().position());
+        if (p.x < m_board.min.x || p.x > m_board.max.x || p.y < m_board.min.y || p.y > m_board.max.y) continue;
+        if (auto it = m_skipUntil.find(static_cast<int>(i)); it != m_skipUntil.end() && it->second > now) continue;
+        candidates.push_back(static_cast<int>(i));
+    }
+    if (debugging() && (candidates.empty() || holes.empty())) {
+        std::printf("no plan: %zu cubes usable of %zu, %zu holes open\n", candidates.size(), cubes.size(),
+                    holes.size());
+        for (size_t i = 0; i < cubes.size(); ++i)
+            if (cubes[i]->activeSelf())
+                std::printf("  cube %zu at (%.2f,%.2f,%.2f)\n", i, cubes[i]->transform().position().x,
+                            cubes[i]->transform().position().y, cubes[i]->transform().position().z);
+    }
+    if (candidates.empty() || holes.empty()) return false;
+
+    // The cost of starting a push of the cube at c along u: the scooper's way to get behind it.
+    auto startCost = [&](V2 c, V2 u, float off) {
+        const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
+        float cost = 0.5f * glm::distance(s, behind);
+        if (glm::dot(s - c, u) > -contact) cost += 2.0f;  // must go round the cube
+        return cost + 0.3f * std::fabs(off);
+    };
     float best = std::numeric_limits<float>::max();
-    m_cube = m_hole = -1;
-    for (size_t h = 0; h < lc.emptyCubeList.size(); ++h) {
-        if (!open(lc.emptyCubeList[h])) continue;
-        const te::Vector2 hp = flat(lc.emptyCubeList[h]->transform().position());
-        for (size_t c = 0; c < cubes.size(); ++c) {
-            if (!usable(cubes[c])) continue;
-            if (auto it = m_skipUntil.find(static_cast<int>(c)); it != m_skipUntil.end() && it->second > te::Time::time())
-                continue;
-            const te::Vector2 cp = flat(cubes[c]->transform().position());
-            const float cost = glm::distance(cp, hp) + 0.35f * glm::distance(s, cp);
+    for (int i : candidates) {
+        const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
+        for (const V2& h : holes) {
+            const Sweep sw = sweep(m_board, c, h, kCubeHalf);
+            if (!sw.clear || sw.column < 0) continue;
+            const V2 u = unit(sw.end - c);
+            float off = 0;
+            if (!approachOffset(c, u, off)) continue;
+            const float cost = glm::distance(c, sw.end) + startCost(c, u, off);
             if (cost < best) {
                 best = cost;
-                m_cube = static_cast<int>(c);
-                m_hole = static_cast<int>(h);
+                m_plan.cube = i;
+                m_plan.goals = {sw.end};
             }
         }
     }
-    m_pairSince = te::Time::time();
-}
-
-te::Vector3 AutoplayBot::steerPoint() const {
-    Level_Creator& lc = *Level_Creator::instance;
-    WiperController* w = WiperController::instance;
-    auto cubes = looseCubes(lc);
-    te::GameObject* cube = cubes[static_cast<size_t>(m_cube)];
-    const te::Vector3 c = cube->transform().position();
-    const te::Vector3 h = lc.emptyCubeList[static_cast<size_t>(m_hole)]->transform().position();
-    const te::Vector3 s = w->transform().position();
-    te::Vector3 d = h - c;
-    d.y = 0;
-    const float len = glm::length(d);
-    d = len > 1e-3f ? d / len : te::Vector3(0, 0, 1);
-    const te::Vector3 behind = c - d * 1.6f;
-    te::Vector3 toScooper = s - c;
-    toScooper.y = 0;
-    // In front of the cube: go round it first, on the side the scooper is already on.
-    if (glm::dot(toScooper, d) > -0.4f) {
-        te::Vector3 side(-d.z, 0, d.x);
-        if (glm::dot(toScooper, side) < 0) side = -side;
-        return c + side * 1.8f - d * 1.2f;
+    if (m_plan.cube < 0) {
+        // No straight push: move a nearby cube to a solid cell first, then on to a hole.
+        std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
+            return glm::distance(s, flat(cubes[static_cast<size_t>(a)]->transform().position())) <
+                   glm::distance(s, flat(cubes[static_cast<size_t>(b)]->transform().position()));
+        });
+        if (candidates.size() > 10) candidates.resize(10);
+        for (int i : candidates) {
+            const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
+            for (int r = 0; r < m_board.height; ++r)
+                for (int col = 0; col < m_board.width; ++col) {
+                    if (m_board.at(col, r) != Board::Solid) continue;
+                    const V2 wp = m_board.centre(col, r);
+                    if (glm::distance(c, wp) < 0.8f) continue;
+                    const Sweep first = sweep(m_board, c, wp, kCubeHalf);
+                    if (!first.clear || first.column >= 0) continue;
+                    const V2 u1 = unit(wp - c);
+                    float off1 = 0;
+                    if (!approachOffset(c, u1, off1)) continue;
+                    const float lead = glm::distance(c, wp) + startCost(c, u1, off1) + 2.0f;
+                    if (lead >= best) continue;
+                    for (const V2& h : holes) {
+                        const float tail = glm::distance(wp, h);
+                        if (lead + tail >= best) continue;
+                        const Sweep second = sweep(m_board, wp, h, kCubeHalf);
+                        if (!second.clear || second.column < 0) continue;
+                        float off2 = 0;
+                        if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
+                        best = lead + glm::distance(wp, second.end) + 1.5f;
+                        m_plan.cube = i;
+                        m_plan.goals = {wp, second.end};
+                    }
+                }
+        }
     }
-    te::Vector3 off = s - behind;
-    off.y = 0;
-    if (glm::length(off) > 1.2f) return behind;
-    return h + d * 0.6f;  // behind the cube: push it through the hole
+    if (debugging() && m_plan.cube < 0) {
+        for (te::GameObject* cube : cubes)
+            if (cube->activeSelf())
+                std::printf("  cube at (%.2f,%.2f,%.2f)\n", cube->transform().position().x,
+                            cube->transform().position().y, cube->transform().position().z);
+        for (const V2& h : holes) std::printf("  open hole (%.1f,%.1f)\n", h.x, h.y);
+    }
+    m_plan.since = now;
+    m_plan.bestDist = std::numeric_limits<float>::max();
+    if (debugging()) std::printf("plan cube=%d stages=%zu cost=%.1f\n", m_plan.cube, m_plan.goals.size(), best);
+    return m_plan.cube >= 0;
 }
 
-void AutoplayBot::steerTo(const te::Vector3& world) {
+void AutoplayBot::drive(V2 direction, float thrust) {
     const float W = static_cast<float>(te::Screen::width()), H = static_cast<float>(te::Screen::height());
-    const te::Vector2 centre(W * 0.5f, H * 0.4f);
     if (!m_down) {
-        press(centre);
+        press({W * 0.5f, H * 0.45f});
         return;
     }
     WiperController* w = WiperController::instance;
     NewJoyStick* j = NewJoyStick::instance;
-    if (!w || !j || w->moveSensitivity <= 0 || j->dpiMultiplier <= 0) return;
-    // The scooper's target is its position at touch-down plus the drag in reference pixels times the
-    // sensitivity; invert that to find where the finger must be.
-    const te::Vector3 delta = world - m_anchor;
-    te::Vector2 p = m_pressAt + te::Vector2(delta.x, delta.z) / (w->moveSensitivity * j->dpiMultiplier);
-    const float margin = 12;
+    if (!w || !j || !w->isTouch || !j->isDetect || w->moveSensitivity <= 0 || j->dpiMultiplier <= 0) return;
+    // The scooper heads from its chase point towards its target and pushes harder the further apart
+    // they are: put the target just ahead of the chase point along the wanted heading. The target
+    // only moves once the finger is far enough from where it went down.
+    const V2 chase = flat(w->currentPosition), start = flat(w->touchStartPos);
+    const float minReach = std::sqrt(std::max(w->minDragRequired, 0.0f)) * j->global_radius * w->moveSensitivity;
+    V2 target = chase + direction * thrust;
+    for (int i = 0; i < 40 && glm::distance(target, start) < minReach * 1.25f + 0.05f; ++i) {
+        thrust += 0.1f;
+        target = chase + direction * thrust;
+    }
+    const V2 p = fingerFor(j->m_StartPos, start, target, w->moveSensitivity, j->dpiMultiplier);
+    const float margin = 16;
     if (p.x < margin || p.x > W - margin || p.y < margin || p.y > H - margin) {
-        // Off the screen: lift the finger and put it down again from the scooper's new position.
+        // Off the screen: lift the finger and put it down again at the scooper's new position.
         release();
         m_releaseFrames = 1;
         return;
@@ -225,43 +436,121 @@ void AutoplayBot::play() {
         return;
     }
     const float now = te::Time::time();
+    Level_Creator& lc = *Level_Creator::instance;
+    WiperController* w = WiperController::instance;
+    if (!w) return;
     if (pc->PaintedCounter != m_lastPainted) {
         m_lastPainted = pc->PaintedCounter;
-        m_cube = -1;
+        m_plan.cube = -1;
     }
-    Level_Creator& lc = *Level_Creator::instance;
-    auto cubes = looseCubes(lc);
-    const bool valid = m_cube >= 0 && m_cube < static_cast<int>(cubes.size()) &&
-                       usable(cubes[static_cast<size_t>(m_cube)]) && m_hole >= 0 &&
-                       m_hole < static_cast<int>(lc.emptyCubeList.size()) &&
-                       open(lc.emptyCubeList[static_cast<size_t>(m_hole)]);
-    if (valid && now - m_pairSince > pairTimeout) m_skipUntil[m_cube] = now + 12.0f;  // wedged somewhere
-    if (!valid || now - m_pairSince > pairTimeout) choosePair();
-    if (m_cube < 0) {
+    std::vector<te::GameObject*> cubes = looseCubes(lc);
+    auto planValid = [&] {
+        return m_plan.cube >= 0 && m_plan.cube < static_cast<int>(cubes.size()) &&
+               usable(cubes[static_cast<size_t>(m_plan.cube)]) && m_plan.stage < m_plan.goals.size();
+    };
+    if (!planValid() && !choosePlan()) {
+        // Nothing to push right now (cubes still falling, or all given up on for a while).
         if (m_down) release();
         return;
     }
-    if (now < m_nextThink && m_down) return;
-    m_nextThink = now + thinkInterval;
-    // Stuck against something: back off a little before trying again.
-    WiperController* w = WiperController::instance;
-    const te::Vector3 pos = w->transform().position();
-    if (glm::distance(pos, m_lastPos) > 0.15f) {
-        m_lastPos = pos;
-        m_stillSince = now;
-    } else if (now - m_stillSince > 1.5f && now > m_backOffUntil) {
-        m_backOffUntil = now + 0.7f;
-        m_backOffTo = pos + w->transform().up() * 2.5f;  // the push face looks along -up
-        m_stillSince = now + 0.7f;
+    const V2 c = flat(cubes[static_cast<size_t>(m_plan.cube)]->transform().position());
+    const bool last = m_plan.stage + 1 == m_plan.goals.size();
+    V2 g = m_plan.goals[m_plan.stage];
+    float dist = glm::distance(c, g);
+    if (!last && dist < 0.45f) {
+        ++m_plan.stage;
+        m_plan.bestDist = std::numeric_limits<float>::max();
+        g = m_plan.goals[m_plan.stage];
+        dist = glm::distance(c, g);
     }
-    te::Vector3 aim = now < m_backOffUntil ? m_backOffTo : steerPoint();
-    if (getenv("BOTDBG")) {
-        te::Vector3 sp = WiperController::instance->transform().position();
-        te::Vector3 tp = WiperController::instance->targetPosition;
-        std::printf("t=%.2f down=%d cube=%d hole=%d aim=(%.1f,%.1f) scooper=(%.1f,%.1f) target=(%.1f,%.1f) ptr=(%.0f,%.0f) painted=%d\n",
-                    now, m_down, m_cube, m_hole, aim.x, aim.z, sp.x, sp.z, tp.x, tp.z, m_pointer.x, m_pointer.y, pc->PaintedCounter);
+    // Give up on a cube that does not come closer: it is wedged, or the push keeps failing.
+    if (dist < m_plan.bestDist - 0.25f) {
+        m_plan.bestDist = dist;
+        m_plan.since = now;
+    } else if (now - m_plan.since > stallTimeout) {
+        m_skipUntil[m_plan.cube] = now + 15.0f;
+        m_plan.cube = -1;
+        return;
     }
-    steerTo(aim);
+    const V2 u = unit(g - c);
+    float off = 0;
+    if (!approachOffset(c, u, off)) off = 0;
+    m_plan.offset = off;
+
+    const V2 s = flat(w->transform().position());
+    const te::Vector3 up = w->transform().up();
+    const V2 hd = unit(V2(-up.x, -up.z));
+    const float contact = m_halfDepth + kCubeHalf;
+    const V2 rel = c - s;
+    const float along = glm::dot(rel, hd), lat = glm::dot(rel, leftOf(hd));
+    const bool lined = glm::dot(hd, u) > 0.8f && along > contact - 0.25f && along < contact + 1.0f &&
+                       std::fabs(lat - off) < 0.6f;
+    // Travel points keep the whole scooper clear of the walls whichever way it turns.
+    const float reach = std::sqrt(m_halfWidth * m_halfWidth + m_halfDepth * m_halfDepth) + 0.1f;
+    auto inside = [&](V2 p) {
+        const V2 lo = m_board.min + V2(reach), hi = m_board.max - V2(reach);
+        return V2(lo.x < hi.x ? std::clamp(p.x, lo.x, hi.x) : (lo.x + hi.x) * 0.5f,
+                  lo.y < hi.y ? std::clamp(p.y, lo.y, hi.y) : (lo.y + hi.y) * 0.5f);
+    };
+    // Wedged (pushing hard, not moving): back away towards the middle of the board for a moment.
+    const float speed = w->rb ? glm::length(w->rb->velocity()) : 1.0f;
+    if (speed > 0.25f || w->finalForce < 0.6f) m_movingSince = now;
+    if (now - m_movingSince > 1.0f) {
+        m_backOffUntil = now + 0.6f;
+        m_movingSince = now + 0.6f;
+        m_backOffDir = unit(inside(s) - s - hd * 0.5f, -hd);
+    }
+    V2 dir;
+    float thrust;
+    const char* mode;
+    if (now < m_backOffUntil) {
+        dir = m_backOffDir;
+        thrust = 1.0f;
+        mode = "free";
+    } else if (lined) {
+        // Push: head from the cube to the goal, turning a little to keep the cube where it should
+        // sit on the face.
+        dir = unit(u + leftOf(hd) * ((lat - off) * 0.8f));
+        thrust = last ? 1.2f : std::clamp(0.4f + dist * 0.6f, 0.4f, 1.5f);
+        mode = "push";
+    } else {
+        const V2 side = leftOf(u);
+        const float R = m_halfWidth + 1.0f;
+        V2 far = c - u * R - side * off;
+        far = inside(far);
+        const V2 behind = c - u * (contact + 0.3f) - side * off;
+        const float back = glm::dot(s - c, u), lateral = glm::dot(s - behind, side);
+        V2 to;
+        bool turn = false;
+        if (back < -(contact + 0.1f) && std::fabs(lateral) < 0.4f && glm::dot(hd, u) > 0.9f) {
+            to = behind;  // on the push line, facing it: come in
+            mode = "in";
+        } else if (glm::distance(s, far) < 0.45f) {
+            turn = true;
+            mode = "turn";
+        } else if (clearOf(s, far, c, m_halfWidth + 0.55f)) {
+            to = far;
+            mode = "back";
+        } else {
+            to = inside(orbit(s, c, far, R + 0.2f));
+            mode = "round";
+        }
+        if (turn) {
+            dir = u;  // in place: turn to face the push
+            thrust = 0.15f;
+        } else {
+            const float d = glm::distance(s, to);
+            dir = unit(to - s);
+            thrust = std::clamp(0.3f + d * 0.6f, 0.3f, 2.0f);
+            if (glm::dot(dir, hd) < 0.3f) thrust = 0.2f;  // turn first
+        }
+    }
+    if (debugging())
+        std::printf("t=%.2f %s cube=%d stage=%zu c=(%.1f,%.1f) g=(%.1f,%.1f) s=(%.1f,%.1f) hd=(%.2f,%.2f) "
+                    "lat=%.2f along=%.2f F=%.2f v=%.2f painted=%d\n",
+                    now, mode, m_plan.cube, m_plan.stage, c.x, c.y, g.x, g.y, s.x, s.y, hd.x, hd.y, lat, along,
+                    w->finalForce, w->rb ? glm::length(w->rb->velocity()) : 0.0f, pc->PaintedCounter);
+    drive(dir, thrust);
 }
 
 }  // namespace tessera

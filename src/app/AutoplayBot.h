@@ -1,8 +1,10 @@
 #pragma once
-// The bot: plays the game through the same input path as a finger. It drags the scooper behind a
-// loose cube and pushes it towards the nearest open hole, taps the board apart when a level is
-// complete, and presses the next-level button.
+// The bot: plays the game through the same input path as a finger. It reads the board, picks a loose
+// cube and a hole it can be pushed into without crossing a filled hole, drives the scooper behind
+// the cube and pushes it there; it taps the board apart when a level is complete and presses the
+// next-level button.
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
@@ -15,43 +17,78 @@ namespace tessera {
 
 class AutoplayBot : public te::Component {
 public:
-    /// Seconds between two decisions (the finger moves every frame towards the last decision).
-    float thinkInterval = 0.15f;
-    /// Give up on a cube that has not reached its hole in this many seconds.
-    float pairTimeout = 7.0f;
+    /// What the bot knows of the board: the grid of cells and the walls around it.
+    struct Board {
+        enum Cell : char { Solid = 'S', Open = 'O', Filled = 'F' };
+        te::Vector2 origin{0, 0};  ///< centre of cell (column 0, row 0) on the ground plane (x, z)
+        float cell = 1;
+        int width = 0, height = 0;
+        std::vector<char> cells;  ///< row-major, row 0 first
+        te::Vector2 min{0, 0}, max{0, 0};  ///< inner faces of the walls
+
+        char at(int column, int row) const;
+        te::Vector2 centre(int column, int row) const;
+    };
+    /// Where a straight push of a cube from `from` to `to` ends.
+    struct Sweep {
+        bool clear = false;  ///< reaches `to` or an open hole without crossing a filled hole
+        int column = -1, row = -1;  ///< the open hole it meets first, or -1
+        te::Vector2 end{0, 0};  ///< the point of that hole, else `to`
+    };
+
+    /// Sweeps a cube of half size `half` along the segment; the first open hole it touches takes it.
+    static Sweep sweep(const Board& board, te::Vector2 from, te::Vector2 to, float half);
+    /// Whether the scooper's footprint (centre, heading, half width across, half depth along) lies
+    /// within the walls.
+    static bool fits(const Board& board, te::Vector2 centre, te::Vector2 heading, float halfWidth,
+                     float halfDepth);
+    /// The finger position that sets the scooper's target to `target`, given where the finger and
+    /// the scooper were at touch-down.
+    static te::Vector2 fingerFor(te::Vector2 pressAt, te::Vector2 touchStart, te::Vector2 target,
+                                 float sensitivity, float dpiMultiplier);
+
+    /// Give up on a cube that has not come closer to its goal in this many seconds.
+    float stallTimeout = 4.0f;
 
     void Update() override;
 
     int presses() const { return m_presses; }
 
 private:
+    struct Plan {
+        int cube = -1;
+        std::vector<te::Vector2> goals;  ///< waypoints, the last one is the hole
+        size_t stage = 0;
+        float offset = 0;  ///< lateral offset of the cube on the push face, + to the left
+        float bestDist = 0;
+        float since = 0;
+    };
+
     void play();
     void breakBoard();
     void nextLevel();
-    void choosePair();
-    te::Vector3 steerPoint() const;
-    void steerTo(const te::Vector3& world);
+    bool readBoard();
+    bool choosePlan();
+    /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`.
+    bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset) const;
+    void drive(te::Vector2 direction, float thrust);
     void press(te::Vector2 p);
     void move(te::Vector2 p);
     void release();
     bool tapButtonOf(te::GameObject* window);
 
+    Board m_board;
+    Plan m_plan;
     bool m_down = false;
     te::Vector2 m_pointer{0, 0};
-    te::Vector2 m_pressAt{0, 0};
-    te::Vector3 m_anchor{0, 0, 0};  // the scooper's position when the finger went down
-    float m_nextThink = 0;
     float m_nextTap = 0;
-    float m_pairSince = 0;
-    int m_cube = -1, m_hole = -1;  // indices into the holder's children and emptyCubeList
     int m_lastPainted = -1;
     int m_presses = 0;
     int m_releaseFrames = 0;
     std::unordered_map<int, float> m_skipUntil;  // cubes given up on, until this game time
-    te::Vector3 m_lastPos{0, 0, 0};
-    float m_stillSince = 0;
-    float m_backOffUntil = 0;
-    te::Vector3 m_backOffTo{0, 0, 0};
+    float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
+    float m_movingSince = 0, m_backOffUntil = 0;
+    te::Vector2 m_backOffDir{0, -1};
 };
 
 }  // namespace tessera

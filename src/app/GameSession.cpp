@@ -87,8 +87,8 @@ bool GameSession::afterFrame() {
         if (m_options.headless) {
             const auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                         m_levelStartWall);
-            std::printf("level %d holes=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel - 1, lc->requireCounter,
-                        m_scene.clock().realtime - m_levelStartSim, wall.count());
+            std::printf("level %d holes=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel - 1,
+                        lc->requireCounter, m_scene.clock().realtime - m_levelStartSim, wall.count());
             std::fflush(stdout);
         }
         m_levelHoles = 0;

@@ -67,8 +67,8 @@ bool inputFromJson(const json& j, InputEvent& e) {
 }  // namespace
 
 json RecordedFrame::toJson() const {
-    json j{{"t", end ? "end" : "frame"}};
-    if (!end) {
+    json j{{"t", end ? "end" : setup ? "setup" : "frame"}};
+    if (!end && !setup) {
         j["f"] = frame;
         j["dt"] = floatToJson(gameDt);
         j["rdt"] = floatToJson(realDt);
@@ -99,13 +99,14 @@ bool RecordedFrame::fromJson(const json& j, RecordedFrame& out, std::string& why
         return false;
     }
     const std::string t = j["t"].get<std::string>();
-    if (t != "frame" && t != "end") {
+    if (t != "frame" && t != "end" && t != "setup") {
         why = "unknown record type '" + t + "'";
         return false;
     }
     out.end = t == "end";
+    out.setup = t == "setup";
     if (out.end && j.contains("wall") && j["wall"].is_number_integer()) out.wallMs = j["wall"].get<int64_t>();
-    if (!out.end) {
+    if (!out.end && !out.setup) {
         if (!j.contains("f") || !j["f"].is_number_integer() || !j.contains("wall") ||
             !j["wall"].is_number_integer()) {
             why = "the frame number or wall-clock time is missing";

@@ -23,7 +23,8 @@ struct RecordedFrame {
     std::vector<Lifecycle> before;  ///< happened after the previous frame, before this one
     std::vector<te::InputEvent> inputs;                            ///< in the order the scene saw them
     std::vector<std::pair<std::string, nlohmann::json>> outcomes;  ///< channel, value; in order
-    bool end = false;  ///< the closing record written at quit: `before`, `outcomes` and `wallMs` only
+    bool end = false;    ///< the closing record written at quit: `before`, `outcomes` and `wallMs` only
+    bool setup = false;  ///< outcomes recorded while the scene was built, before its first frame
 
     /// The record's JSON.
     nlohmann::json toJson() const;

@@ -130,6 +130,17 @@ std::unique_ptr<Recorder> Recorder::start(te::Scene& scene, RecordingWriter writ
         te::Log::error("Recording {}: the header could not be written", state->writer.path());
         state->ok = false;
     }
+    // The Dispatcher runs first in a frame: what was recorded until then came while the scene was
+    // built, and the replay must have it before it builds.
+    te::Dispatcher::post([weak = std::weak_ptr<State>(state)] {
+        auto s = weak.lock();
+        if (!s || !s->active || s->pending.outcomes.empty()) return;
+        RecordedFrame setup;
+        setup.setup = true;
+        setup.outcomes = std::move(s->pending.outcomes);
+        s->pending.outcomes.clear();
+        s->write(setup);
+    });
     scene.system<CaptureSystem>().state = state;
     scene.system<FlushSystem>().state = state;
     std::weak_ptr<State> weak = state;

@@ -198,6 +198,14 @@ Recording Recording::parse(std::string_view bytes, const std::string& name) {
             r.end = std::move(f);
             continue;
         }
+        if (f.setup) {
+            if (!r.frames.empty() || r.setup)
+                return fail(
+                    Problem::Corrupted,
+                    fmt::format("{}: a setup record at byte {} comes after the recording started", name, at));
+            r.setup = std::move(f);
+            continue;
+        }
         if (!r.frames.empty() && f.frame != next)
             return fail(Problem::Corrupted,
                         fmt::format("{}: the record at byte {} is frame {} where frame {} must "

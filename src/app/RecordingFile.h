@@ -49,8 +49,9 @@ struct Recording {
     enum class Problem { None, Unreadable, Truncated, Corrupted, NewerVersion };
 
     nlohmann::json header;
-    std::vector<RecordedFrame> frames;  ///< whole frames, in order
-    std::optional<RecordedFrame> end;   ///< the closing record, when the run quit
+    std::vector<RecordedFrame> frames;   ///< whole frames, in order
+    std::optional<RecordedFrame> end;    ///< the closing record, when the run quit
+    std::optional<RecordedFrame> setup;  ///< outcomes of the scene's creation, before frame 1
     Problem problem = Problem::None;
     std::string message;      ///< names the file, the frame and the byte offset
     uint64_t stopOffset = 0;  ///< where reading stopped (Truncated, Corrupted)

@@ -174,9 +174,10 @@ json makeRecordingHeader(const AppOptions& o) {
     return h;
 }
 
+// The recording HTTP client stays installed: it records nothing once the recorder is gone, and
+// replacing it would cancel requests whose completions may still be queued for objects of the run.
 RunRecording::~RunRecording() {
     m_recorder.reset();
-    te::HttpClient::setShared(nullptr);
 }
 
 std::unique_ptr<RunRecording> startRecording(const AppOptions& o, te::Scene& scene, std::string& error,
@@ -197,6 +198,7 @@ std::unique_ptr<RunRecording> startRecording(const AppOptions& o, te::Scene& sce
 
 std::unique_ptr<FrameTracer> startTrace(const AppOptions& o, te::Scene& scene, std::string& error) {
     if (o.trace.empty()) return nullptr;
+    TraceProbes::addGameProbes();
     TraceProbes::addGenericProbes();
     return FrameTracer::start(scene, o.trace, error);
 }
@@ -312,6 +314,7 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
             std::fprintf(stderr, "tessera: replay: %s\n", error.c_str());
             return 1;
         }
+        Replayer::feedSetup(rec);
         std::shared_ptr<void> session = build(scene, o);
         if (!session) return 1;
         Replayer replayer(scene, rec, http);

@@ -27,7 +27,7 @@ using SessionBuilder = std::function<std::shared_ptr<void>(te::Scene&, const App
 /// A run being recorded: the recorder, and the HTTP client that records every answer.
 class RunRecording {
 public:
-    /// Stops recording and gives the game its usual HTTP client back.
+    /// Stops recording; later HTTP answers are no longer recorded.
     ~RunRecording();
     Recorder& recorder() { return *m_recorder; }
 

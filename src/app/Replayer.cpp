@@ -28,6 +28,11 @@ void Replayer::feed(const RecordedFrame& f) {
     if (m_http) m_http->deliverDue();
 }
 
+void Replayer::feedSetup(const Recording& recording) {
+    if (!recording.setup) return;
+    for (const auto& [channel, value] : recording.setup->outcomes) te::OutsideRecorder::feed(channel, value);
+}
+
 bool Replayer::stepFrame() {
     if (m_next >= static_cast<int>(m_recording.frames.size())) return false;
     const RecordedFrame& f = m_recording.frames[static_cast<size_t>(m_next)];

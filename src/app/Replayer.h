@@ -18,6 +18,8 @@ class Replayer {
 public:
     /// `http` (may be null) is the client the scene's requests go to.
     Replayer(te::Scene& scene, const Recording& recording, std::shared_ptr<te::ReplayHttpClient> http);
+    /// Makes the outcomes of the scene's creation due; call before the scene is built.
+    static void feedSetup(const Recording& recording);
     /// Feeds and runs the next frame; false when none is left.
     bool stepFrame();
     /// Runs every frame, then the closing record when the recording has one.

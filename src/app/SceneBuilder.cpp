@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/ConsentDialog.h"
 #include "app/Paths.h"
 #include "app/PlayData.h"
 #include "app/SettingsCommands.h"
+#include "app/UiScene.h"
+#include "app/UiSceneData.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/storage/PrefsCommitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -180,22 +184,6 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     return w;
 }
 
-// The screen layer the level run needs: the touch detector under everything and the fade overlay above.
-void buildScreenLayer(te::Scene& scene, UI_Manager& ui) {
-    auto& canvasGo = scene.createObject("Canvas");
-    canvasGo.addComponent<te::Canvas>();
-    auto& detectorGo = scene.createObject("touch_Detector", &canvasGo.transform());
-    detectorGo.addComponent<te::RectTransform>().stretch();
-    auto& detector = detectorGo.addComponent<te::TouchDetector>();
-    ui.bindTouchDetector(detector);
-    auto& fadeGo = scene.createObject("fadeSpr", &canvasGo.transform());
-    fadeGo.addComponent<te::RectTransform>().stretch();
-    auto& fade = fadeGo.addComponent<te::Image>();
-    fade.color = te::Color(1, 1, 1, 0);
-    fade.raycastTarget = false;
-    ui._fade.fadeSpr = &fade;
-}
-
 bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error) {
     auto load = ServicesData::load((fs::path(src.assetsDir) / "data" / "services.json").string());
     if (!load) {
@@ -206,7 +194,7 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
     load.value->applyIds();
     auto& go = scene.createObject("Services");
     go.setActive(false);
-    go.addComponent<Custom_GDPR>();
+    buildConsentDialog(scene, go.addComponent<Custom_GDPR>());
     load.value->applyTo(go.addComponent<Custom_AdMediation>());
     go.addComponent<Custom_Advertisment>();
     load.value->applyTo(go.addComponent<Custom_Attribution>());
@@ -257,14 +245,10 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
-    auto& uiGo = scene.createObject("UI_Manager");
-    auto& ui = uiGo.addComponent<UI_Manager>();
-    buildScreenLayer(scene, ui);
+    UiSceneData uiData;
+    if (!UiSceneData::Load(src.assetsDir, uiData, error)) return false;
+    UiScene screens = buildUiScene(scene, uiData);
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
-    scene.createObject("CustomHaptic").addComponent<CustomHaptic>();
-    scene.createObject("AudioManager").addComponent<AudioManager>();
-    scene.createObject("UI_Links").addComponent<UI_Links>();
-    scene.createObject("Tutorial_Manager").addComponent<Tutorial_Manager>();
 
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
     auto* cam = camera.getComponent<te::Camera>();
@@ -284,6 +268,14 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     auto& pc = pcGo.addComponent<PlayerController>();
     pc.hapicTimerWindow = play.hapicTimerWindow;
     pc.flashColor = play.flashColor;
+    bindPlayerController(screens, pc);
+    // The completion fireworks, above the lifted picture.
+    auto& fx = scene.createObject("win_Fireworks");
+    fx.transform().setPosition({0, 12, 2});
+    auto& fireworks = fx.addComponent<te::ParticleSystem>();
+    fireworks.settings = te::ParticleSystem::firework();
+    fx.setActive(false);
+    pc.win_Fireworks = &fireworks;
     pcGo.setActive(true);
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);

@@ -26,6 +26,9 @@ public:
     /// Adds the probes any scene has: the fade overlay's alpha ("fade") and the names of the
     /// navigation views shown ("windows").
     static void addGenericProbes();
+    /// Adds the game's state a tester looks at: the level (CurrentLevel, PaintedCounter,
+    /// requireCounter), the run's flags, the scooper and the ad pacing; null while its owner is absent.
+    static void addGameProbes();
 };
 
 }  // namespace tessera

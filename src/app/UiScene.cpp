@@ -187,6 +187,14 @@ Velo_Events& window(Ctx& c, const char* name, te::GameObject& parent, te::GameOb
     return root->addComponent<Velo_Events>();
 }
 
+// A group of buttons that shows and hides as one: it fades in and out.
+Velo_Events& buttonGroup(Ctx& c, te::GameObject& go) {
+    auto& group = go.addComponent<te::CanvasGroup>();
+    auto& ev = go.addComponent<Velo_Events>();
+    animateWindow(ev, group, nullptr, c.data.timings.windowOpen, c.data.timings.windowClose);
+    return ev;
+}
+
 // A card with a shadow, centred at `pos` from `anchor`.
 te::GameObject& card(Ctx& c, te::GameObject& parent, Vector2 anchor, Vector2 size, Vector2 pos) {
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
@@ -254,7 +262,7 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
     follow.prefix = d.texts.levelPrefix;
     c.out.menuLevel = &level;
 
-    // The hint breathes, and a finger swipes under it.
+    // The hint breathes.
     const Vector2 hintAnchor{0.5f, d.layout.hintY};
     te::Text& hint =
         shadowedLabel(c, "hint", view, hintAnchor, {480, 60}, {0, 0}, d.texts.hint, 40, d.colors.light);
@@ -263,18 +271,11 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
         .setLoops(-1, te::LoopType::Yoyo)
         .setEase(te::Ease::InOutSine)
         .setIgnoreTimeScale(true);
-    te::GameObject& finger = node(c.scene, "finger", view, hintAnchor, {56, 78}, {-60, 78});
-    image(finger, UiArt::finger(56, 78), te::Color(1, 1, 1, 0.9f), false);
-    te::TransformTween::localMoveX(finger.transform(), 60, 1.1f)
-        .setLoops(-1, te::LoopType::Yoyo)
-        .setEase(te::Ease::InOutSine)
-        .setIgnoreTimeScale(true);
 
     // Top-left group: the settings button.
     te::GameObject& top = fullScreen(c.scene, "TopButtons", view);
-    c.out.velo_TopButtons = &top.addComponent<Velo_Events>();
-    c.out.velo_TopButtons->disableTime = d.timings.windowClose;
-    te::Button& gearBtn = roundButton(c, "settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop - 92},
+    c.out.velo_TopButtons = &buttonGroup(c, top);
+    te::Button& gearBtn = roundButton(c, "settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
                                       d.colors.panel, [w = c.settings] {
                                           if (Velo_Events* e = w->get()) e->gameObject().setActive(true);
                                       });
@@ -312,8 +313,7 @@ void buildGameplay(Ctx& c, te::GameObject& canvas) {
 
     // Reload at the left, skip at the right, under the bar.
     te::GameObject& group = fullScreen(c.scene, "TopButtonsGameplay", view);
-    c.out.velo_TopButtonsGameplay = &group.addComponent<Velo_Events>();
-    c.out.velo_TopButtonsGameplay->disableTime = d.timings.windowClose;
+    c.out.velo_TopButtonsGameplay = &buttonGroup(c, group);
     const float row = -d.layout.hudTop - 92;
     te::GameObject& reloadParent = node(c.scene, "reloadParent", group, kTopLeft, {84, 84}, {66, row});
     te::Button& reload = roundButton(c, "reloadBtn", reloadParent, kCenter, 84, {0, 0}, d.colors.panel,
@@ -334,10 +334,9 @@ void buildGameplay(Ctx& c, te::GameObject& canvas) {
 void buildTopRight(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
     te::GameObject& group = fullScreen(c.scene, "TopRightButtons", canvas);
-    c.out.velo_TopRightButtons = &group.addComponent<Velo_Events>();
-    c.out.velo_TopRightButtons->disableTime = d.timings.windowClose;
+    c.out.velo_TopRightButtons = &buttonGroup(c, group);
     te::Button& rate =
-        pillButton(c, "rateButton", group, kTopRight, {150, 76}, {-95, -d.layout.hudTop - 92}, d.colors.panel,
+        pillButton(c, "rateButton", group, kTopRight, {150, 76}, {-95, -d.layout.hudTop}, d.colors.panel,
                    [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
     te::GameObject& label = fullScreen(c.scene, "label", rate.gameObject());
     text(label, d.texts.rate, 28, d.colors.ink);
@@ -389,6 +388,10 @@ void buildNextLevel(Ctx& c, te::GameObject& canvas) {
     c.out.nextButton = &next;
     c.out.nextGuard = &guard;
     c.out.velo_NextLevel = &ev;
+    // A completed level is the end of the tutorial: it is not shown at start-up any more.
+    ev.c_OnEnable += [] {
+        if (Tutorial_Manager* t = Tutorial_Manager::instance; t && !t->isTutorialDone) t->finish_Tutorial();
+    };
 }
 
 // One row of the settings card: a caption and a switch over a toggle.
@@ -484,7 +487,7 @@ void buildTutorial(Ctx& c, te::GameObject& canvas, Tutorial_Manager& tm) {
     te::Image& bg = image(bgGo, nullptr, d.colors.dim, false);  // dims, but the first touch goes through
     bg.setAlpha(0);
     te::Text& instruction =
-        shadowedLabel(c, "LBL_instruction", *root, {0.5f, 0.36f}, {500, 70}, {0, 0}, "", 44, d.colors.light);
+        shadowedLabel(c, "LBL_instruction", *root, {0.5f, 0.40f}, {500, 70}, {0, 0}, "", 44, d.colors.light);
     gestureHint(c, *root, {0.5f, 0.24f}, {0, 0}, GESTURETYPE::HOLD);
     te::GameObject* arrows[4] = {};
     const Vector2 at[4] = {{-150, 0}, {150, 0}, {0, 130}, {0, -130}};

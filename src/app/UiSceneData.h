@@ -47,7 +47,7 @@ struct UiSceneData {
     struct Layout {
         float hudTop = 78;          ///< reference units from the top to the HUD's row
         float progressWidth = 280;  ///< the progress bar's length between the two level badges
-        float titleY = 0.74f;       ///< the title's height, share of the screen from the bottom
+        float titleY = 0.70f;       ///< the title's height, share of the screen from the bottom
         float hintY = 0.16f;        ///< the "drag" hint's height
         float bannerY = 0.70f;      ///< the completion banner's height
     } layout;

@@ -15,6 +15,8 @@
 #include "ui/Velo_Events.h"
 
 void Level_Creator::DoPatternEffect() {
+    // Every picture's show starts with a hop, whatever the previous level's waves left behind.
+    waveCounter = 0;
     // 1: the overlay darkens the field behind the picture.
     if (te::GameObject* overlay = baseOverlay.get()) {
         overlay->setActive(true);

@@ -137,6 +137,9 @@ void PlayerController::HideMenu_UI() {
 
 void PlayerController::UpdatePaintedCounter(int amount, bool /*isTestMode*/) {
     if (isLevelFinished || isBreakMode) return;
+    // The board under a reset's fade is about to be replaced: a fill there must not start a
+    // completion that would then run on the next board.
+    if (isReseting) return;
     const float now = te::Time::time();
     if (now - lastHapticTime > hapicTimerWindow) {
         lastHapticTime = now;
@@ -188,8 +191,10 @@ void PlayerController::ProgressUpdate() {
         if (UI_Manager* ui = UI_Manager::instance)
             if (auto* img = ui->mainMenu.progress_level.get()) img->setFillAmount(display_levelPercentage);
     };
-    // Each call starts its own tween; an older one still running is left alone.
-    te::Tween::to(
+    // Each call starts a new tween from the value shown now. An older, slower one still running
+    // would finish after it and leave the bar at a stale value, so it gives way.
+    VeloGlobal::Velo_KillTween(m_progressTween);
+    m_progressTween = te::Tween::to(
         this, [this] { return display_levelPercentage; }, [this](float v) { display_levelPercentage = v; },
         levelPercentage, duration)
         .setEase(te::Ease::Linear)

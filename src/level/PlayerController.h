@@ -83,4 +83,5 @@ private:
     te::Routine ResetGame();
     te::Routine SkipWait();
     te::RoutineId m_completion, m_reset, m_skipWait;
+    te::Tween m_progressTween;
 };

@@ -196,6 +196,9 @@ te::Routine PlayerController::ResetGame() {
 
 void PlayerController::ReloadGame() {
     if (isBreakMode) return;
+    // A reload while a reset runs would start no reset of its own, yet would lower the level the
+    // running one builds (a double press after a completion would replay the level before).
+    if (isReseting) return;
     if (isBreakFinished && Level_Creator::instance) Level_Creator::instance->CurrentLevel -= 1;
     hide(velo_BreakWindow);
     NextLevel_Click();

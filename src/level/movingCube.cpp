@@ -21,10 +21,13 @@ void movingCube::Awake() {
 }
 
 void movingCube::OnTriggerEnter(te::Collider& other) {
+    // Contacts of one physics step arrive together: a cube already gliding into a hole, or a hole
+    // already taken by another cube in the same step, must not count a second fill.
+    if (te::BoxCollider* own = bc.get(); own && !own->enabled()) return;
     te::GameObject& go = other.gameObject();
     if (go.compareTag("EmptyCube")) {
         Cell* hole = go.getComponent<Cell>();
-        if (!hole) return;
+        if (!hole || (hole->bc && !hole->bc->enabled())) return;
         // Counted at the moment of contact, before the glide.
         if (PlayerController::instance) PlayerController::instance->UpdatePaintedCounter(1, false);
         if (hole->mr && ThemeManager::instance)

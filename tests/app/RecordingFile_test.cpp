@@ -19,6 +19,10 @@ using tessera::Recording;
 
 namespace {
 
+// The fixture's records: the header, the setup record (what the scene took while it was built),
+// the frames, the closing record.
+constexpr size_t kFirstFrame = 2;
+
 // Byte offsets where each record starts, and the file's size at the end.
 std::vector<size_t> recordStarts(const std::string& bytes) {
     std::vector<size_t> starts{0};
@@ -60,11 +64,12 @@ TEST(RecordingFile, RecordingCutAtAnyByteKeepsItsWholeFrames) {
     RecordedRun run;
     run.record(40);
     const std::string bytes = readAll(run.recording);
-    const std::vector<size_t> starts = recordStarts(bytes);  // header, 40 frames, end, file size
-    ASSERT_EQ(starts.size(), 43u);
+    const std::vector<size_t> starts = recordStarts(bytes);  // header, setup, 40 frames, end, file size
+    ASSERT_EQ(starts.size(), 44u);
 
     std::mt19937 rng(9);
-    std::vector<size_t> cuts{starts[1] - 1, starts[1], starts[1] + 1, starts[41], bytes.size() - 1};
+    std::vector<size_t> cuts{starts[1] - 1, starts[1], starts[1] + 1, starts[kFirstFrame + 40],
+                             bytes.size() - 1};
     for (int i = 0; i < 40; ++i)
         cuts.push_back(std::uniform_int_distribution<size_t>(starts[1], bytes.size() - 1)(rng));
     for (size_t cut : cuts) {
@@ -76,28 +81,31 @@ TEST(RecordingFile, RecordingCutAtAnyByteKeepsItsWholeFrames) {
             continue;
         }
         // Records wholly before the cut survive; the one the cut falls in is reported.
-        const size_t whole =
-            static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), cut) - starts.begin()) - 2;
+        const size_t started =
+            static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), cut) - starts.begin());
+        const size_t wholeFrames =
+            std::clamp<size_t>(started, kFirstFrame + 1, kFirstFrame + 41) - kFirstFrame - 1;
         const bool atBoundary = std::binary_search(starts.begin(), starts.end(), cut);
-        EXPECT_EQ(r.frames.size(), std::min<size_t>(whole, 40));
+        EXPECT_EQ(r.frames.size(), wholeFrames);
         if (atBoundary) {
             EXPECT_EQ(r.problem, Recording::Problem::None) << r.message;
         } else {
             EXPECT_EQ(r.problem, Recording::Problem::Truncated);
-            EXPECT_EQ(r.stopOffset, starts[whole + 1]);
-            EXPECT_NE(r.message.find("truncated at byte " + std::to_string(starts[whole + 1])),
+            EXPECT_EQ(r.stopOffset, starts[started - 1]);
+            EXPECT_NE(r.message.find("truncated at byte " + std::to_string(starts[started - 1])),
                       std::string::npos)
                 << r.message;
         }
     }
 
     // The replay of a cut recording runs its whole frames exactly as recorded, then says where it stopped.
-    const size_t cut = starts[26] + 7;
+    const size_t cut = starts[kFirstFrame + 25] + 7;
     const fs::path cutPath = run.dir / "cut.rec";
     std::ofstream(cutPath, std::ios::binary) << bytes.substr(0, cut);
     const ReplayResult r = replay(cutPath.string(), run.dir.path(), run.assets());
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("truncated at byte " + std::to_string(starts[26])), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("truncated at byte " + std::to_string(starts[kFirstFrame + 25])), std::string::npos)
+        << r.err;
     EXPECT_NE(r.err.find("the 25 whole frames"), std::string::npos) << r.err;
     const std::string fullTrace = readAll(run.trace);
     const std::vector<size_t> traceLines = recordStarts(fullTrace);
@@ -109,7 +117,7 @@ TEST(RecordingFile, DamagedRecordsAreReportedWithFrameAndOffsetAndNothingIsRepla
     run.record(20);
     const std::string bytes = readAll(run.recording);
     const std::vector<size_t> starts = recordStarts(bytes);
-    const size_t at = starts[8];  // the record of frame 8
+    const size_t at = starts[kFirstFrame + 7];  // the record of frame 8
 
     struct Case {
         const char* name;
@@ -119,7 +127,8 @@ TEST(RecordingFile, DamagedRecordsAreReportedWithFrameAndOffsetAndNothingIsRepla
         {"flipped bit in the JSON", [&](std::string& b) { b[b.find("\"f\":8", at) + 4] ^= 1; }, "checksum"},
         {"length too short", [&](std::string& b) { b[at] = static_cast<char>(b[at] - 1); }, "length says"},
         {"garbage prefix", [&](std::string& b) { b[at] = 'x'; }, "no record length"},
-        {"frame left out", [&](std::string& b) { b.erase(at, starts[9] - at); }, "frame 9 where frame 8"},
+        {"frame left out", [&](std::string& b) { b.erase(at, starts[kFirstFrame + 8] - at); },
+         "frame 9 where frame 8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,6 +61,12 @@ public:
         te::PlayerPrefs::setInt("launches", te::PlayerPrefs::getInt("launches") + 1);
         te::PlayerPrefs::setString("startWall", std::to_string(te::WallClock::nowMs()));
         ask(kConfigUrl, "config");
+        // An outcome taken while the scene is built (as remote values at creation are).
+        auto remote = te::OutsideRecorder::outcome("remote", [] {
+            ++FakeAdNetwork::asked;
+            return std::optional<nlohmann::json>(nlohmann::json{{"FREQ", 3}});
+        });
+        te::PlayerPrefs::setString("remote", remote ? remote->dump() : "none");
     }
     void Start() override {
         te::PlayerPrefs::setString("speed", readAll(fs::path(assets) / "data" / "tuning.json"));

@@ -34,6 +34,8 @@ TEST(RecordingRun, ReplayWithoutAnyServerGivesTheSameTraceAndStoredSettings) {
     EXPECT_TRUE(has("levelFrame=0:33:0:")) << "the late answer is delivered in the frame it came";
     EXPECT_TRUE(has("level=2:0:0:" + std::string("busy\xc3", 5) + "/503/"));
     EXPECT_TRUE(has("skipFrame=0:40:0:"));
+    EXPECT_TRUE(has("remote=2:0:0:{\"FREQ\":3}"))
+        << "an outcome of the scene's creation is due before it is built";
     EXPECT_TRUE(has("launches=0:5:0:"));
     EXPECT_TRUE(has("pauses=0:1:0:"));
     EXPECT_TRUE(has("quit=0:60:0:"));
@@ -151,6 +153,8 @@ TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents
 
     const std::string trace = readAll(dir / "run.trace");
     EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 100);
+    EXPECT_NE(trace.find("\"CurrentLevel\":1,\"PaintedCounter\":"), std::string::npos)
+        << "the game's probes are traced";
     EXPECT_EQ(readAll(dir / "replay.trace"), trace);
     EXPECT_EQ(storedSettingsIn(dir / "replayed"), storedSettingsIn(dir / "played"));
     const CommandRun eventsPlayed = runTessera({"events", "--data-dir", (dir / "played").string()});

@@ -157,6 +157,32 @@ struct TriggerPairs : btOverlappingPairCallback {
     }
 };
 
+// Bullet takes a body out of its list of moving bodies by a linear search, so a board of thousands
+// of bodies going at once would cost bodies × bodies. This world removes a batch in one pass over
+// that list, leaving it in exactly the order one-by-one removals would.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void removeRigidBodies(const std::vector<btRigidBody*>& gone) {
+        std::unordered_map<const btRigidBody*, int> at;
+        at.reserve(static_cast<size_t>(m_nonStaticRigidBodies.size()));
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) at.emplace(m_nonStaticRigidBodies[i], i);
+        for (btRigidBody* b : gone) {
+            // As btAlignedObjectArray::remove: the last body takes the place of the one that goes.
+            if (auto it = at.find(b); it != at.end()) {
+                const int i = it->second, last = m_nonStaticRigidBodies.size() - 1;
+                btRigidBody* moved = m_nonStaticRigidBodies[last];
+                m_nonStaticRigidBodies.swap(i, last);
+                m_nonStaticRigidBodies.pop_back();
+                at[moved] = i;
+                at.erase(b);
+            }
+            btCollisionWorld::removeCollisionObject(b);
+        }
+    }
+};
+
 // A world box of one pooled static cell, and the rectangles drawn from them.
 struct Box {
     float minX, maxX, minY, maxY, minZ, maxZ;
@@ -215,7 +241,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
 
     TriggerPairs triggerPairs;
 
@@ -248,6 +274,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
     };
     std::vector<Touch> touches;
     std::vector<Overlap> overlaps;  // alive after the last step, sorted
+    // Serials of colliders gone since: their overlaps are dropped in one pass before overlaps is read,
+    // not one pass per collider (a board going at once would cost colliders × overlaps).
+    std::vector<uint64_t> goneSerials;
     std::vector<Overlap> next;
     std::vector<Overlap> entered;
     btManifoldArray manifolds;
@@ -269,6 +298,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void syncIn(float dt);
     void syncOut();
     void writeBack(PhysicsBody& b);
+    void dropGoneOverlaps();
     void findEnters();
     void deliverEnters();
 };
@@ -402,8 +432,15 @@ void PhysicsWorld::Impl::flushDying() {
         } dead;
         broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&dead, &dispatcher);
     }
+    if (dying.size() >= 16) {
+        std::vector<btRigidBody*> gone;
+        gone.reserve(dying.size());
+        for (const Dying& d : dying) gone.push_back(d.body);
+        world.removeRigidBodies(gone);
+    } else {
+        for (const Dying& d : dying) world.removeRigidBody(d.body);
+    }
     for (const Dying& d : dying) {
-        world.removeRigidBody(d.body);
         pool.release(d.body);
         shapes.release(d.shape);
     }
@@ -596,7 +633,16 @@ void PhysicsWorld::Impl::writeBack(PhysicsBody& b) {
     b.transform->setPositionAndRotation(fromBt(t.getOrigin()) - r * (b.collider->localCenter() * b.scale), r);
 }
 
+void PhysicsWorld::Impl::dropGoneOverlaps() {
+    if (goneSerials.empty()) return;
+    std::sort(goneSerials.begin(), goneSerials.end());
+    auto gone = [this](uint64_t s) { return std::binary_search(goneSerials.begin(), goneSerials.end(), s); };
+    std::erase_if(overlaps, [&](const Overlap& o) { return gone(o.lo) || gone(o.hi); });
+    goneSerials.clear();
+}
+
 void PhysicsWorld::Impl::findEnters() {
+    dropGoneOverlaps();
     next.clear();
     entered.clear();
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
@@ -723,6 +769,7 @@ size_t PhysicsWorld::mergedRectangleCount() const {
     return m->rects.size();
 }
 size_t PhysicsWorld::overlapCount() const {
+    m->dropGoneOverlaps();
     return m->overlaps.size();
 }
 
@@ -773,8 +820,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (b->queued) std::erase(m->moved, b);
     std::erase(m->kinematicWrites, b);
     std::erase_if(m->touches, [&](const Impl::Touch& t) { return t.a == b || t.b == b; });
-    std::erase_if(m->overlaps,
-                  [&](const Impl::Overlap& o) { return o.lo == b->serial || o.hi == b->serial; });
+    if (!m->overlaps.empty()) m->goneSerials.push_back(b->serial);
     const uint32_t i = b->index;
     const uint32_t last = static_cast<uint32_t>(m->bodies.size() - 1);
     m->bodies[i] = m->bodies[last];

@@ -21,7 +21,9 @@ void WallClock::pin(std::optional<int64_t> unixMs) {
     g_pinned.store(unixMs ? *unixMs : INT64_MIN);
 }
 
-bool WallClock::pinned() { return g_pinned.load() != INT64_MIN; }
+bool WallClock::pinned() {
+    return g_pinned.load() != INT64_MIN;
+}
 
 void WallClock::advance(int64_t ms) {
     int64_t p = g_pinned.load();

@@ -1,0 +1,87 @@
+// The other half of a board's life: taking it down (ClearObjects and the end of the frame that
+// frees it), and the first frame after a build, both for square pictures of several sizes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "level/LevelCatalog.h"
+#include "level/LevelData.h"
+#include "level/LevelRig.h"
+#include "level/Level_Creator.h"
+
+namespace {
+
+// A disc of opaque pixels on a clear ground: about 78 % holes, the rest solid cells.
+LevelPicture discPicture(int n) {
+    LevelPicture p;
+    p.width = p.height = n;
+    const float c = (n - 1) / 2.0f, r = n / 2.0f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            p.pixels.push_back(std::hypot(x - c, y - c) < r ? te::Color(0.9f, 0.3f, 0.2f, 1)
+                                                            : te::Color(0, 0, 0, 0));
+    return p;
+}
+
+std::shared_ptr<LevelCatalog> discCatalog(int n) {
+    auto cat = std::make_shared<LevelCatalog>();
+    cat->finalPathList = {"disc"};
+    cat->levelList = {0};
+    cat->pictures = {discPicture(n)};
+    return cat;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+constexpr float kFrame = 1.0f / 60;
+
+// A board that has stood for a few frames (its heap spawned) goes: ClearObjects, then the frame
+// whose end frees it.
+void BM_ClearLevel(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    te::Scene scene;
+    LevelData data;
+    Level_Creator& lc = LevelRig::Build(scene, data, discCatalog(n));
+    scene.step(kFrame);  // Start builds the first board
+    for (auto _ : state) {
+        lc.CreateLevel(-1);
+        for (int i = 0; i < 4; ++i) scene.step(kFrame);  // the heap spawns after a short wait
+        const auto t0 = std::chrono::steady_clock::now();
+        lc.ClearObjects();
+        scene.step(kFrame);
+        state.SetIterationTime(seconds(t0));
+    }
+    state.counters["holes"] = lc.requireCounter;
+}
+BENCHMARK(BM_ClearLevel)->Arg(16)->Arg(64)->Arg(128)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame right after CreateLevel: the new board's bodies meet the physics world.
+void BM_FirstFrameAfterBuild(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    te::Scene scene;
+    LevelData data;
+    Level_Creator& lc = LevelRig::Build(scene, data, discCatalog(n));
+    scene.step(kFrame);
+    for (auto _ : state) {
+        lc.CreateLevel(-1);
+        const auto t0 = std::chrono::steady_clock::now();
+        scene.step(kFrame);
+        state.SetIterationTime(seconds(t0));
+    }
+    state.counters["holes"] = lc.requireCounter;
+}
+BENCHMARK(BM_FirstFrameAfterBuild)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(128)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+#pragma once
+// The consent dialog of the scene: a privacy button in the corner of the screen, and the window it
+// opens with the advertising and analytics toggles and the accept and reject buttons.
+namespace te {
+class Scene;
+}
+class Custom_GDPR;
+
+namespace tessera {
+
+/// Builds the dialog and binds it to `gdpr`, whose object must still be inactive (its creation reads
+/// the toggles).
+void buildConsentDialog(te::Scene& scene, Custom_GDPR& gdpr);
+
+}  // namespace tessera

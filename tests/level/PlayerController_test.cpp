@@ -1,0 +1,150 @@
+#include "level/PlayerController.h"
+
+#include <gtest/gtest.h>
+
+#include "LevelLoopFixture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "level/Tutorial_Manager.h"
+#include "ui/UI_Manager.h"
+#include "ui/Velo_Events.h"
+
+namespace {
+
+using loop_test::Loop;
+using loop_test::picture;
+using te::HapticKind;
+
+TEST(PlayerController, FillHapticsArePacedByTheWindowAndFollowTheFeedbackKind) {
+    struct Case {
+        int feedback;
+        float gap;  // seconds between two fills
+        std::vector<HapticKind> expected;
+    };
+    const Case cases[] = {
+        {0, 0.01f, {HapticKind::ImpactLight}},
+        {0, 0.03f, {HapticKind::ImpactLight, HapticKind::ImpactLight}},
+        {1, 0.03f, {HapticKind::SelectionChange, HapticKind::SelectionChange}},
+        {2, 0.03f, {HapticKind::NotificationSuccess, HapticKind::NotificationSuccess}},
+        {3, 0.03f, {HapticKind::NotificationError, HapticKind::NotificationError}},
+        {4, 0.03f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "feedback " << c.feedback << " gap " << c.gap);
+        Loop g({picture(4, 3, 12)}, {.tune = [&](CONSTATNS& v) { v.HIT_FEEDBACK = c.feedback; }});
+        g.pc->UpdatePaintedCounter(1, false);
+        g.run.setFrameDt(c.gap);
+        g.run.step();
+        g.pc->UpdatePaintedCounter(1, false);
+        EXPECT_EQ(te::Haptics::requests(), c.expected);
+        EXPECT_EQ(g.pc->PaintedCounter, 2) << "every fill counts, paced or not";
+    }
+}
+
+TEST(PlayerController, HighlightStartsWhenMinCubeMagnetismHolesRemain) {
+    struct Case {
+        int holes, startsAt;  // 0: never
+    };
+    for (const Case c : {Case{12, 7}, Case{6, 1}, Case{5, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.holes << " holes");
+        Loop g({picture(4, 3, c.holes)});
+        int startedAt = 0;
+        for (int fill = 1; fill <= c.holes; ++fill) {
+            g.pc->UpdatePaintedCounter(1, false);
+            if (PlayerController::isMagnetism && startedAt == 0) startedAt = fill;
+            if (fill == c.startsAt) {
+                // The open holes show up in the flash material; the filled ones keep theirs.
+                int flashing = 0;
+                for (auto& ref : g.lc->emptyCubeList) {
+                    Cell* cell = ref.get();
+                    ASSERT_NE(cell, nullptr);
+                    if (cell->mr->sharedMaterial() == g.theme->emptyCubeFlash_Mat) {
+                        EXPECT_TRUE(cell->mr->enabled());
+                        ++flashing;
+                    }
+                }
+                EXPECT_EQ(flashing, c.holes) << "no contact has closed a hole in this test";
+                EXPECT_EQ(g.theme->movingcube_Mat_Instance->shader(), g.theme->movingCubeOutline_Mat->shader());
+            }
+        }
+        EXPECT_EQ(startedAt, c.startsAt);
+    }
+}
+
+TEST(PlayerController, AFillAfterTheLastChangesNothing) {
+    Loop g({picture(3, 1, 3)});
+    g.run.setFrameDt(0.05f);
+    for (int i = 0; i < 3; ++i) {
+        g.pc->UpdatePaintedCounter(1, false);
+        g.run.step();
+    }
+    ASSERT_TRUE(g.pc->isBreakMode);
+    g.run.runFor(0.5f);
+    const size_t haptics = te::Haptics::requests().size();
+    const float bar = g.ui.progress_level->fillAmount();
+    EXPECT_FLOAT_EQ(bar, 1);
+    g.pc->UpdatePaintedCounter(1, false);
+    g.run.runFor(0.5f);
+    EXPECT_EQ(g.pc->PaintedCounter, 3);
+    EXPECT_FLOAT_EQ(g.pc->levelPercentage, 1);
+    EXPECT_FLOAT_EQ(g.ui.progress_level->fillAmount(), bar);
+    EXPECT_EQ(te::Haptics::requests().size(), haptics) << "no haptic for an uncounted fill";
+}
+
+TEST(PlayerController, ProgressBarTakesPointThreeSecondsBelowEightyFivePercentAndPointZeroNineFrom) {
+    Loop g({picture(5, 4, 20)});
+    g.run.setFrameDt(0.01f);
+    g.pc->UpdatePaintedCounter(1, false);  // 5 %
+    g.run.runFor(0.15f);
+    EXPECT_NEAR(g.pc->display_levelPercentage, 0.025f, 0.002f) << "linear, halfway at 0.15 s";
+    g.run.runFor(0.16f);
+    EXPECT_FLOAT_EQ(g.pc->display_levelPercentage, 0.05f);
+    EXPECT_FLOAT_EQ(g.ui.progress_level->fillAmount(), 0.05f);
+
+    for (int i = 0; i < 15; ++i) g.pc->UpdatePaintedCounter(1, false);  // 80 %
+    g.run.runFor(0.4f);
+    ASSERT_FLOAT_EQ(g.pc->display_levelPercentage, 0.8f);
+    g.pc->UpdatePaintedCounter(1, false);  // 85 %: the short step
+    g.run.runFor(0.045f);
+    EXPECT_NEAR(g.pc->display_levelPercentage, 0.825f, 0.003f);
+    g.run.runFor(0.055f);
+    EXPECT_FLOAT_EQ(g.pc->display_levelPercentage, 0.85f);
+    EXPECT_FLOAT_EQ(g.ui.progress_level->fillAmount(), 0.85f);
+}
+
+TEST(PlayerController, FirstTouchStartsPlayAndHidesTheTutorialOnLevelOne) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        Loop g({picture(3, 1, 3)}, {.savedLevel = level});
+        g.run.runFor(0.5f);  // the tutorial is shown 0.6 s after the start
+        Velo_Events* tutorial = Tutorial_Manager::instance->velo_Tutorial.get();
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(tutorial->gameObject().activeSelf(), level == 1);
+        EXPECT_FALSE(GameData::isStarted);
+        g.touch();
+        EXPECT_TRUE(GameData::isStarted);
+        EXPECT_FALSE(g.pc->isReadyToStart);
+        EXPECT_TRUE(Custom_Advertisment::isGamePlaying);
+        g.run.runFor(0.25f);
+        EXPECT_FALSE(NewJoyStick::isJoyStickEnabled) << "the joystick wakes 0.3 s after the start";
+        g.run.runFor(0.1f);
+        EXPECT_TRUE(NewJoyStick::isJoyStickEnabled);
+        EXPECT_EQ(tutorial->gameObject().activeSelf(), level == 1) << "still shown before 1 s";
+        g.run.runFor(0.7f + tutorial->disableTime);
+        EXPECT_FALSE(tutorial->gameObject().activeSelf());
+        EXPECT_TRUE(g.ui.reloadBtn->activeSelf()) << "shown 1 s after the start";
+    }
+}
+
+TEST(PlayerController, ReloadButtonHolderFollowsTheTuningValue) {
+    for (int status : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "RELOAD_BUTTON_STATUS " << status);
+        Loop g({picture(3, 1, 3)}, {.tune = [&](CONSTATNS& v) { v.RELOAD_BUTTON_STATUS = status; }});
+        g.start();
+        g.run.runFor(1.0f);
+        EXPECT_TRUE(g.ui.reloadBtn->activeSelf());
+        EXPECT_EQ(g.ui.reloadParent->activeSelf(), status != 0);
+    }
+}
+
+}  // namespace
