@@ -32,6 +32,8 @@ using V2 = te::Vector2;
 
 // Half the size of a loose cube, and how far behind its centre the scooper's centre is at contact.
 constexpr float kCubeHalf = 0.48f;
+// A push across a filled hole risks losing the cube down it: only when nothing better is left.
+constexpr float kFilledCost = 25.0f;
 
 V2 flat(const te::Vector3& v) {
     return {v.x, v.z};
@@ -102,6 +104,7 @@ AutoplayBot::Sweep AutoplayBot::sweep(const Board& board, V2 from, V2 to, float 
     // A cube drops into a filled hole only once its centre is well over it; an open hole takes it
     // as soon as the two touch.
     const float fallHalf = 0.2f * board.cell;
+    bool wasOver = false;
     for (int i = 0; i <= steps; ++i) {
         const V2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
         const V2 lo = (p - board.origin) / board.cell;
@@ -110,6 +113,7 @@ AutoplayBot::Sweep AutoplayBot::sweep(const Board& board, V2 from, V2 to, float 
         const int r0 = static_cast<int>(std::floor(lo.y + 0.5f - half / board.cell));
         const int r1 = static_cast<int>(std::floor(lo.y + 0.5f + half / board.cell));
         float nearest = std::numeric_limits<float>::max();
+        bool overFilled = false;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 const char k = board.at(c, r);
@@ -123,9 +127,11 @@ AutoplayBot::Sweep AutoplayBot::sweep(const Board& board, V2 from, V2 to, float 
                     }
                 } else if (k == Board::Filled && std::fabs(d.x) < 0.5f * board.cell + fallHalf - half &&
                            std::fabs(d.y) < 0.5f * board.cell + fallHalf - half) {
-                    return {};
+                    overFilled = true;
                 }
             }
+        if (overFilled && !wasOver) ++out.filled;
+        wasOver = overFilled;
         if (out.column >= 0) {
             out.clear = true;
             out.end = board.centre(out.column, out.row);
@@ -338,7 +344,7 @@ bool AutoplayBot::choosePlan() {
             const V2 u = unit(sw.end - c);
             float off = 0;
             if (!approachOffset(c, u, off)) continue;
-            const float cost = glm::distance(c, sw.end) + startCost(c, u, off);
+            const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled;
             if (cost < best) {
                 best = cost;
                 m_plan.cube = i;
@@ -361,7 +367,7 @@ bool AutoplayBot::choosePlan() {
                     const V2 wp = m_board.centre(col, r);
                     if (glm::distance(c, wp) < 0.8f) continue;
                     const Sweep first = sweep(m_board, c, wp, kCubeHalf);
-                    if (!first.clear || first.column >= 0) continue;
+                    if (!first.clear || first.column >= 0 || first.filled > 0) continue;
                     const V2 u1 = unit(wp - c);
                     float off1 = 0;
                     if (!approachOffset(c, u1, off1)) continue;
@@ -374,7 +380,7 @@ bool AutoplayBot::choosePlan() {
                         if (!second.clear || second.column < 0) continue;
                         float off2 = 0;
                         if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
-                        best = lead + glm::distance(wp, second.end) + 1.5f;
+                        best = lead + glm::distance(wp, second.end) + 1.5f + kFilledCost * second.filled;
                         m_plan.cube = i;
                         m_plan.goals = {wp, second.end};
                     }

@@ -31,7 +31,8 @@ public:
     };
     /// Where a straight push of a cube from `from` to `to` ends.
     struct Sweep {
-        bool clear = false;  ///< reaches `to` or an open hole without crossing a filled hole
+        bool clear = false;  ///< reaches `to` or an open hole
+        int filled = 0;  ///< filled holes crossed on the way
         int column = -1, row = -1;  ///< the open hole it meets first, or -1
         te::Vector2 end{0, 0};  ///< the point of that hole, else `to`
     };

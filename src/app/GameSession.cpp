@@ -74,23 +74,26 @@ bool GameSession::afterFrame() {
     PlayerController* pc = m_game.player.get();
     Level_Creator* lc = m_game.level.get();
     if (!pc || !lc) return false;
-    if (!pc->isLevelFinished && !pc->isBreakFinished) {
-        if (m_levelHoles != lc->requireCounter && pc->PaintedCounter == 0) {
-            m_levelHoles = lc->requireCounter;
-            m_levelStartSim = m_scene.clock().realtime;
-            m_levelStartWall = std::chrono::steady_clock::now();
-        }
+    // A level starts counting when its board is up and nothing is filled yet.
+    if (!pc->isLevelFinished && !pc->isBreakMode && pc->PaintedCounter == 0 && m_levelHoles != lc->requireCounter) {
+        m_levelHoles = lc->requireCounter;
+        m_levelStartSim = m_scene.clock().realtime;
+        m_levelStartWall = std::chrono::steady_clock::now();
     }
+    // The last fill: the board is complete.
+    const bool full = pc->isBreakMode;
+    if (full && !m_wasFull && m_options.headless) {
+        const auto wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_levelStartWall);
+        std::printf("level=%d holes=%d fills=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel, lc->requireCounter,
+                    pc->PaintedCounter, m_scene.clock().realtime - m_levelStartSim, wall.count());
+        std::fflush(stdout);
+    }
+    m_wasFull = full;
+    // The level number advanced: one level completed.
     const bool finished = pc->isBreakFinished;
     if (finished && !m_wasFinished) {
         ++m_levels;
-        if (m_options.headless) {
-            const auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                        m_levelStartWall);
-            std::printf("level %d holes=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel - 1,
-                        lc->requireCounter, m_scene.clock().realtime - m_levelStartSim, wall.count());
-            std::fflush(stdout);
-        }
         m_levelHoles = 0;
     }
     m_wasFinished = finished;

@@ -29,8 +29,8 @@ public:
     bool ok() const { return m_ok; }
     const GameScene& game() const { return m_game; }
 
-    /// After each frame: prints a line per completed level in headless runs; true once the run
-    /// reached --levels.
+    /// After each frame: prints a line when a level's last hole is filled (headless runs); true once
+    /// the run completed --levels levels.
     bool afterFrame();
     /// The closing summary of a headless run.
     void printSummary() const;
@@ -43,6 +43,7 @@ private:
     GameScene m_game;
     bool m_ok = false;
     bool m_wasFinished = false;
+    bool m_wasFull = false;
     int m_levels = 0;
     int m_levelHoles = 0;
     double m_levelStartSim = 0;

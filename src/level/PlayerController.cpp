@@ -195,11 +195,11 @@ void PlayerController::ProgressUpdate() {
     // would finish after it and leave the bar at a stale value, so it gives way.
     VeloGlobal::Velo_KillTween(m_progressTween);
     m_progressTween = te::Tween::to(
-        this, [this] { return display_levelPercentage; }, [this](float v) { display_levelPercentage = v; },
-        levelPercentage, duration)
-        .setEase(te::Ease::Linear)
-        .onUpdate(write)
-        .onComplete(write);
+                          this, [this] { return display_levelPercentage; },
+                          [this](float v) { display_levelPercentage = v; }, levelPercentage, duration)
+                          .setEase(te::Ease::Linear)
+                          .onUpdate(write)
+                          .onComplete(write);
 }
 
 void PlayerController::DoMagnetism() {

@@ -50,7 +50,9 @@ bool PlayerController::isCompleting() const {
 }
 
 void PlayerController::LevelFinished(bool isSkip, bool /*isReload*/) {
-    m_completion = startRoutine(LevelFinishedSequence(isSkip));
+    // A call that ends at once (no level running) must not hide a sequence that is still running.
+    const te::RoutineId id = startRoutine(LevelFinishedSequence(isSkip));
+    if (isRoutineRunning(id)) m_completion = id;
 }
 
 te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {

@@ -65,6 +65,17 @@ inline std::vector<std::string> eventNames() {
     return out;
 }
 
+/// The same with each parameter as " name=value".
+inline std::vector<std::string> eventsWithParams() {
+    std::vector<std::string> out;
+    for (auto& e : te::EventOutbox::shared().tail()) {
+        std::string s = e.service + " " + e.name;
+        for (auto& p : e.params) s += " " + p.name + "=" + p.valueText();
+        out.push_back(s);
+    }
+    return out;
+}
+
 inline int count(const std::vector<std::string>& v, const std::string& s) {
     int n = 0;
     for (auto& x : v) n += x.find(s) != std::string::npos ? 1 : 0;
@@ -200,7 +211,8 @@ struct Loop {
     }
     /// Fills every open hole through the controller, as the fill contacts do.
     void fillAll() {
-        while (pc->PaintedCounter < lc->requireCounter && !pc->isBreakMode) pc->UpdatePaintedCounter(1, false);
+        while (pc->PaintedCounter < lc->requireCounter && !pc->isBreakMode)
+            pc->UpdatePaintedCounter(1, false);
     }
     /// Completes the level: fills it, waits for tap readiness and breaks the board with three taps.
     void complete() {

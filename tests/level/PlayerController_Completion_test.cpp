@@ -63,7 +63,8 @@ TEST(LevelCompletion, RunsItsStepsInOrderWithTheirWaitsAndSavesTheNextLevel) {
 
         ASSERT_TRUE(g.settle(1.0f));
         const auto haptics = te::Haptics::requests();
-        EXPECT_NE(std::find(haptics.begin(), haptics.end(), te::HapticKind::NotificationError), haptics.end());
+        EXPECT_NE(std::find(haptics.begin(), haptics.end(), te::HapticKind::NotificationError),
+                  haptics.end());
         EXPECT_TRUE(g.ui.clearedText->gameObject().activeSelf());
         EXPECT_EQ(g.ui.clearedText->text(), "LEVEL " + std::to_string(level) + "\n CLEARED!");
         EXPECT_EQ(g.ui.lbl_Level->text(), "LEVEL " + std::to_string(level));
@@ -75,10 +76,12 @@ TEST(LevelCompletion, RunsItsStepsInOrderWithTheirWaitsAndSavesTheNextLevel) {
 
         std::vector<std::string> reports;
         for (const std::string& e : eventNames())
-            if (e.find("levelComplete") != std::string::npos || e.find("af_level_achieved") != std::string::npos)
+            if (e.find("levelComplete") != std::string::npos ||
+                e.find("af_level_achieved") != std::string::npos)
                 reports.push_back(e);
         // The social wrapper records nothing; product analytics, then attribution.
-        EXPECT_EQ(reports, (std::vector<std::string>{"analytics levelComplete", "attribution af_level_achieved"}));
+        EXPECT_EQ(reports,
+                  (std::vector<std::string>{"analytics levelComplete", "attribution af_level_achieved"}));
         g.run.step(2);
         EXPECT_EQ(te::GamesService::shared().scoresReported(), 1);
 
@@ -121,6 +124,10 @@ TEST(LevelCompletion, ResetRunsBehindTheFadeAndADoublePressRunsItOnce) {
     g.run.runFor(0.15f);
     EXPECT_TRUE(NewJoyStick::isJoyStickEnabled);
     EXPECT_NEAR(g.ui.fadeSpr->color.a, 0, 1e-3);
+    // The next press only switches the screens back to gameplay; the level already runs.
+    g.touch();
+    EXPECT_EQ(g.pc->_gameState, PlayerController::GAMESTATE::GAMEPLAY);
+    EXPECT_TRUE(GameData::isStarted);
 }
 
 TEST(LevelCompletion, ResetsCountTowardsNotificationsAndRatingChecks) {
@@ -128,7 +135,7 @@ TEST(LevelCompletion, ResetsCountTowardsNotificationsAndRatingChecks) {
         int before;
         bool notif, rating;
     };
-    const Case cases[] = {{1, false, false}, {2, true, false}, {13, false, false}, {14, false, true},
+    const Case cases[] = {{1, false, false}, {2, true, false},  {13, false, false}, {14, false, true},
                           {34, false, true}, {59, false, true}, {60, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reset number " << c.before + 1);
@@ -237,6 +244,8 @@ TEST(LevelCompletion, SkipWithAReadyVideoReportsTheLevelAndMovesOnWithoutTheBann
     EXPECT_FALSE(shown(g.pc->velo_NextLevel));
     EXPECT_EQ(g.ui.lbl_Level->text(), "LEVEL 9");
     EXPECT_EQ(count(eventNames(), "levelComplete"), 1);
+    EXPECT_EQ(count(loop_test::eventsWithParams(), "analytics levelComplete levelID=9"), 1);
+    EXPECT_EQ(count(loop_test::eventsWithParams(), "attribution af_level_achieved af_level=9"), 1);
     EXPECT_EQ(g.lc->CurrentLevel, 10);
     EXPECT_EQ(g.savedLevel(), 10);
     EXPECT_EQ(Level_Creator::levelPlayCounter, 1) << "the reset ran";
@@ -282,10 +291,17 @@ TEST(LevelCompletion, AVideoArrivingDuringTheSkipWaitIsShownAtOnce) {
 TEST(LevelCompletion, AContinueVideoWhileNoLevelRunsChangesNothing) {
     Loop g({picture(3, 1, 3)}, {.savedLevel = 4});
     g.start();
-    g.complete();
+    g.fillAll();
+    g.run.runFor(1.1f);
+    g.ads->rewardType = RT::CONTINUE;
+    g.pc->Sucessfull_video();  // during the break phase
+    EXPECT_TRUE(g.pc->isCompleting()) << "the running completion goes on";
+    EXPECT_TRUE(g.pc->isBreakMode);
+    for (int i = 0; i < 3; ++i) g.touch();
     ASSERT_TRUE(g.settle());
     ASSERT_EQ(g.lc->CurrentLevel, 5);
-    g.ads->rewardType = RT::CONTINUE;
+    EXPECT_TRUE(g.ui.clearedText->gameObject().activeSelf());
+    g.pc->Sucessfull_video();  // after the completion
     g.pc->Sucessfull_video();
     g.run.runFor(2.0f);
     EXPECT_EQ(g.lc->CurrentLevel, 5);
@@ -357,7 +373,8 @@ TEST(LevelCompletion, CheckAdsFollowsTheFrequencyRule) {
             for (const std::string& e : eventNames())
                 if (e.find("VideoIntersitial") != std::string::npos) ev.push_back(e);
             // Attribution first, then the social wrapper (which records nothing), then analytics.
-            EXPECT_EQ(ev, (std::vector<std::string>{"attribution VideoIntersitial", "analytics VideoIntersitial"}));
+            EXPECT_EQ(
+                ev, (std::vector<std::string>{"attribution VideoIntersitial", "analytics VideoIntersitial"}));
         } else {
             EXPECT_EQ(count(eventNames(), "VideoIntersitial"), 0);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelLoopFixture.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "level/Tutorial_Manager.h"
@@ -64,11 +65,56 @@ TEST(PlayerController, HighlightStartsWhenMinCubeMagnetismHolesRemain) {
                     }
                 }
                 EXPECT_EQ(flashing, c.holes) << "no contact has closed a hole in this test";
-                EXPECT_EQ(g.theme->movingcube_Mat_Instance->shader(), g.theme->movingCubeOutline_Mat->shader());
+                EXPECT_EQ(g.theme->movingcube_Mat_Instance->shader(),
+                          g.theme->movingCubeOutline_Mat->shader());
             }
         }
         EXPECT_EQ(startedAt, c.startsAt);
     }
+}
+
+TEST(PlayerController, HighlightPulsesTheCubesAndFlashesTheHolesUntilTheLevelEnds) {
+    Loop g({picture(7, 1, 7)});
+    g.start();
+    const te::Color base = g.theme->movingcube_Mat_Instance->color();  // (0.4, 0.3, 0.2)
+    g.run.setFrameDt(0.01f);
+    g.pc->UpdatePaintedCounter(1, false);
+    g.pc->UpdatePaintedCounter(1, false);  // five holes left
+    ASSERT_TRUE(PlayerController::isMagnetism);
+    te::Material& cubes = *g.theme->movingcube_Mat_Instance;
+    te::Material& flash = *g.theme->emptyCubeFlash_Mat;
+    EXPECT_EQ(flash.color(), te::Color::black());
+    EXPECT_EQ(cubes.color(), base) << "the outline look keeps the cubes' own colour";
+    g.run.runFor(0.1f + 0.22f + 0.005f);
+    EXPECT_NEAR(flash.color().r, g.pc->flashColor.r, 0.03f);
+    EXPECT_NEAR(flash.color().g, g.pc->flashColor.g, 0.03f);
+    g.run.runFor(0.15f + 0.35f - 0.325f);
+    EXPECT_NEAR(cubes.color().r, 0.72f, 0.02f) << "80 % brighter at the top of the pulse";
+    EXPECT_NEAR(cubes.color().b, 0.36f, 0.02f);
+
+    // A hole filled during the highlight shows its own colour, not the flash.
+    Cell* hole = g.lc->emptyCubeList[3].get();
+    std::vector<te::GameObject*> cubesLeft;
+    for (te::Transform* t : g.lc->GeneratedCubeParent->transform().children())
+        cubesLeft.push_back(&t->gameObject());
+    cubesLeft[0]->getComponent<movingCube>()->OnTriggerEnter(*hole->bc);
+    EXPECT_EQ(hole->mr->sharedMaterial(), g.theme->emptyCube_Mat);
+
+    g.fillAll();  // the completion stops the pulse
+    g.run.step();
+    const te::Color stopped = cubes.color();
+    g.run.runFor(0.3f);
+    EXPECT_EQ(cubes.color(), stopped);
+    EXPECT_FALSE(PlayerController::isMagnetism);
+
+    g.run.setFrameDt(1.0f / 60.0f);
+    g.run.runFor(1.1f);
+    for (int i = 0; i < 3; ++i) g.touch();
+    ASSERT_TRUE(g.settle());
+    g.pc->NextLevel_Click();
+    ASSERT_TRUE(g.settle());
+    EXPECT_EQ(cubes.shader(), g.theme->backupMovingCube->shader()) << "the reset undoes the outline look";
+    EXPECT_EQ(cubes.color(), base);
 }
 
 TEST(PlayerController, AFillAfterTheLastChangesNothing) {
@@ -124,6 +170,7 @@ TEST(PlayerController, FirstTouchStartsPlayAndHidesTheTutorialOnLevelOne) {
         g.touch();
         EXPECT_TRUE(GameData::isStarted);
         EXPECT_FALSE(g.pc->isReadyToStart);
+        EXPECT_EQ(g.pc->_gameState, PlayerController::GAMESTATE::GAMEPLAY);
         EXPECT_TRUE(Custom_Advertisment::isGamePlaying);
         g.run.runFor(0.25f);
         EXPECT_FALSE(NewJoyStick::isJoyStickEnabled) << "the joystick wakes 0.3 s after the start";

@@ -54,7 +54,8 @@ TEST(movingCube, AContactFillsTheHoleOnceAndTheCubeGlidesIntoIt) {
 TEST(movingCube, FallsIntoAnOpenHoleThroughThePhysicsStep) {
     Loop g({picture(3, 1, 3)});
     auto cubes = looseCubes(*g.lc);
-    for (size_t i = 1; i < cubes.size(); ++i) cubes[i]->setActive(false);  // the rest of the heap out of the way
+    for (size_t i = 1; i < cubes.size(); ++i)
+        cubes[i]->setActive(false);  // the rest of the heap out of the way
     te::GameObject& cube = *cubes[0];
     Cell* hole = g.lc->emptyCubeList[1].get();
     auto* rb = cube.getComponent<te::Rigidbody>();
