@@ -1,10 +1,10 @@
 #include "app/AutoplayBot.h"
 
-#include <glm/geometric.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <glm/geometric.hpp>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -32,8 +32,9 @@ using V2 = te::Vector2;
 
 // Half the size of a loose cube, and how far behind its centre the scooper's centre is at contact.
 constexpr float kCubeHalf = 0.48f;
-// A push across a filled hole risks losing the cube down it: only when nothing better is left.
-constexpr float kFilledCost = 25.0f;
+// Filled holes are level with the board (a lid covers them): crossing one costs a little, to prefer
+// clean pushes.
+constexpr float kFilledCost = 0.5f;
 
 V2 flat(const te::Vector3& v) {
     return {v.x, v.z};
@@ -71,11 +72,12 @@ bool clearOf(V2 a, V2 b, V2 p, float clearance) {
     return glm::distance(a + ab * t, p) >= clearance;
 }
 
-// The next point on a circle of radius r round p, one step from `from` towards `to`, the short way.
-V2 orbit(V2 from, V2 p, V2 to, float r) {
+// The next point on a circle of radius r round p, one step from `from` towards `to`.
+V2 orbit(V2 from, V2 p, V2 to, float r, bool longWay) {
     const float a = std::atan2(from.y - p.y, from.x - p.x);
     const float b = std::atan2(to.y - p.y, to.x - p.x);
     float delta = std::remainder(b - a, 2.0f * 3.14159265f);
+    if (longWay) delta = delta > 0 ? delta - 2.0f * 3.14159265f : delta + 2.0f * 3.14159265f;
     const float step = 1.0f;  // radians
     const float next = a + std::clamp(delta, -step, step);
     return p + V2(std::cos(next), std::sin(next)) * r;
@@ -148,7 +150,8 @@ bool AutoplayBot::fits(const Board& board, V2 centre, V2 heading, float halfWidt
     for (float a : {-1.0f, 1.0f})
         for (float b : {-1.0f, 1.0f}) {
             const V2 p = centre + heading * (a * halfDepth) + side * (b * halfWidth);
-            if (p.x < board.min.x || p.x > board.max.x || p.y < board.min.y || p.y > board.max.y) return false;
+            if (p.x < board.min.x || p.x > board.max.x || p.y < board.min.y || p.y > board.max.y)
+                return false;
         }
     return true;
 }
@@ -314,8 +317,10 @@ bool AutoplayBot::choosePlan() {
     for (size_t i = 0; i < cubes.size(); ++i) {
         if (!usable(cubes[i])) continue;
         const V2 p = flat(cubes[i]->transform().position());
-        if (p.x < m_board.min.x || p.x > m_board.max.x || p.y < m_board.min.y || p.y > m_board.max.y) continue;
-        if (auto it = m_skipUntil.find(static_cast<int>(i)); it != m_skipUntil.end() && it->second > now) continue;
+        if (p.x < m_board.min.x || p.x > m_board.max.x || p.y < m_board.min.y || p.y > m_board.max.y)
+            continue;
+        if (auto it = m_skipUntil.find(static_cast<int>(i)); it != m_skipUntil.end() && it->second > now)
+            continue;
         candidates.push_back(static_cast<int>(i));
     }
     if (debugging() && (candidates.empty() || holes.empty())) {
@@ -332,8 +337,21 @@ bool AutoplayBot::choosePlan() {
     auto startCost = [&](V2 c, V2 u, float off) {
         const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
         float cost = 0.5f * glm::distance(s, behind);
-        if (glm::dot(s - c, u) > -contact) cost += 2.0f;  // must go round the cube
+        if (glm::dot(s - c, u) > -contact) cost += 6.0f;  // must go round the cube, shoving others
         return cost + 0.3f * std::fabs(off);
+    };
+    // Cubes where the scooper must go to get behind the cube at c: it would shove them, often
+    // against a wall, where they can only slide along it.
+    std::vector<V2> others;
+    for (te::GameObject* cube : cubes)
+        if (usable(cube)) others.push_back(flat(cube->transform().position()));
+    auto crowd = [&](V2 c, V2 u) {
+        int n = 0;
+        for (const V2& q : others) {
+            const float back = glm::dot(c - q, u), across = std::fabs(glm::dot(q - c, leftOf(u)));
+            if (back > 0.3f && back < m_halfWidth + 2.0f && across < m_halfWidth + 0.5f) ++n;
+        }
+        return static_cast<float>(n);
     };
     float best = std::numeric_limits<float>::max();
     for (int i : candidates) {
@@ -344,7 +362,8 @@ bool AutoplayBot::choosePlan() {
             const V2 u = unit(sw.end - c);
             float off = 0;
             if (!approachOffset(c, u, off)) continue;
-            const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled;
+            const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled +
+                               crowdCost * crowd(c, u);
             if (cost < best) {
                 best = cost;
                 m_plan.cube = i;
@@ -396,7 +415,8 @@ bool AutoplayBot::choosePlan() {
     }
     m_plan.since = now;
     m_plan.bestDist = std::numeric_limits<float>::max();
-    if (debugging()) std::printf("plan cube=%d stages=%zu cost=%.1f\n", m_plan.cube, m_plan.goals.size(), best);
+    if (debugging())
+        std::printf("plan cube=%d stages=%zu cost=%.1f\n", m_plan.cube, m_plan.goals.size(), best);
     return m_plan.cube >= 0;
 }
 
@@ -413,7 +433,8 @@ void AutoplayBot::drive(V2 direction, float thrust) {
     // they are: put the target just ahead of the chase point along the wanted heading. The target
     // only moves once the finger is far enough from where it went down.
     const V2 chase = flat(w->currentPosition), start = flat(w->touchStartPos);
-    const float minReach = std::sqrt(std::max(w->minDragRequired, 0.0f)) * j->global_radius * w->moveSensitivity;
+    const float minReach =
+        std::sqrt(std::max(w->minDragRequired, 0.0f)) * j->global_radius * w->moveSensitivity;
     V2 target = chase + direction * thrust;
     for (int i = 0; i < 40 && glm::distance(target, start) < minReach * 1.25f + 0.05f; ++i) {
         thrust += 0.1f;
@@ -454,7 +475,9 @@ void AutoplayBot::play() {
         return m_plan.cube >= 0 && m_plan.cube < static_cast<int>(cubes.size()) &&
                usable(cubes[static_cast<size_t>(m_plan.cube)]) && m_plan.stage < m_plan.goals.size();
     };
-    if (!planValid() && !choosePlan()) {
+    if (!planValid() && (now < m_nextPlanAt || !choosePlan())) {
+        // The search is not cheap: when it finds nothing, look again a little later.
+        if (now >= m_nextPlanAt) m_nextPlanAt = now + 0.5f;
         // Nothing to push right now (cubes still falling, or all given up on for a while).
         if (m_down) release();
         return;
@@ -517,7 +540,7 @@ void AutoplayBot::play() {
         // Push: head from the cube to the goal, turning a little to keep the cube where it should
         // sit on the face.
         dir = unit(u + leftOf(hd) * ((lat - off) * 0.8f));
-        thrust = last ? 1.2f : std::clamp(0.4f + dist * 0.6f, 0.4f, 1.5f);
+        thrust = pushThrust * (last ? 1.2f : std::clamp(0.4f + dist * 0.6f, 0.4f, 1.5f));
         mode = "push";
     } else {
         const V2 side = leftOf(u);
@@ -538,7 +561,10 @@ void AutoplayBot::play() {
             to = far;
             mode = "back";
         } else {
-            to = inside(orbit(s, c, far, R + 0.2f));
+            // Round the cube the short way, unless that way runs into a wall.
+            to = orbit(s, c, far, R + 0.2f, false);
+            if (glm::distance(inside(to), to) > 0.3f) to = orbit(s, c, far, R + 0.2f, true);
+            to = inside(to);
             mode = "round";
         }
         if (turn) {
@@ -547,15 +573,26 @@ void AutoplayBot::play() {
         } else {
             const float d = glm::distance(s, to);
             dir = unit(to - s);
-            thrust = std::clamp(0.3f + d * 0.6f, 0.3f, 2.0f);
+            thrust = std::clamp(0.3f + d * 0.6f, 0.3f, travelThrust);
             if (glm::dot(dir, hd) < 0.3f) thrust = 0.2f;  // turn first
         }
     }
     if (debugging())
-        std::printf("t=%.2f %s cube=%d stage=%zu c=(%.1f,%.1f) g=(%.1f,%.1f) s=(%.1f,%.1f) hd=(%.2f,%.2f) "
-                    "lat=%.2f along=%.2f F=%.2f v=%.2f painted=%d\n",
-                    now, mode, m_plan.cube, m_plan.stage, c.x, c.y, g.x, g.y, s.x, s.y, hd.x, hd.y, lat, along,
-                    w->finalForce, w->rb ? glm::length(w->rb->velocity()) : 0.0f, pc->PaintedCounter);
+        std::printf(
+            "t=%.2f %s cube=%d stage=%zu c=(%.1f,%.1f) g=(%.1f,%.1f) s=(%.1f,%.1f) hd=(%.2f,%.2f) "
+            "lat=%.2f along=%.2f F=%.2f v=%.2f painted=%d\n",
+            now, mode, m_plan.cube, m_plan.stage, c.x, c.y, g.x, g.y, s.x, s.y, hd.x, hd.y, lat, along,
+            w->finalForce, w->rb ? glm::length(w->rb->velocity()) : 0.0f, pc->PaintedCounter);
+    if (debugging()) {
+        for (size_t i = 0; i < cubes.size(); ++i) {
+            if (!usable(cubes[i])) continue;
+            const V2 q = flat(cubes[i]->transform().position());
+            const bool edge = q.x < m_board.min.x + 0.6f || q.x > m_board.max.x - 0.6f ||
+                              q.y < m_board.min.y + 0.6f || q.y > m_board.max.y - 0.6f;
+            if (edge && !m_edge[i]) std::printf("PIN cube %zu at (%.1f,%.1f) mode=%s\n", i, q.x, q.y, mode);
+            m_edge[i] = edge;
+        }
+    }
     drive(dir, thrust);
 }
 

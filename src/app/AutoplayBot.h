@@ -23,7 +23,7 @@ public:
         te::Vector2 origin{0, 0};  ///< centre of cell (column 0, row 0) on the ground plane (x, z)
         float cell = 1;
         int width = 0, height = 0;
-        std::vector<char> cells;  ///< row-major, row 0 first
+        std::vector<char> cells;           ///< row-major, row 0 first
         te::Vector2 min{0, 0}, max{0, 0};  ///< inner faces of the walls
 
         char at(int column, int row) const;
@@ -31,10 +31,10 @@ public:
     };
     /// Where a straight push of a cube from `from` to `to` ends.
     struct Sweep {
-        bool clear = false;  ///< reaches `to` or an open hole
-        int filled = 0;  ///< filled holes crossed on the way
+        bool clear = false;         ///< reaches `to` or an open hole
+        int filled = 0;             ///< filled holes crossed on the way
         int column = -1, row = -1;  ///< the open hole it meets first, or -1
-        te::Vector2 end{0, 0};  ///< the point of that hole, else `to`
+        te::Vector2 end{0, 0};      ///< the point of that hole, else `to`
     };
 
     /// Sweeps a cube of half size `half` along the segment; the first open hole it touches takes it.
@@ -50,6 +50,12 @@ public:
 
     /// Give up on a cube that has not come closer to its goal in this many seconds.
     float stallTimeout = 4.0f;
+    /// Extra cost of a push per other cube lying where the scooper must go to get behind it.
+    float crowdCost = 4.0f;
+    /// Thrust of the scooper on its way to a cube: gentle, so that it shoves the others less far.
+    float travelThrust = 0.8f;
+    /// Scale of the thrust while pushing a cube.
+    float pushThrust = 0.7f;
 
     void Update() override;
 
@@ -88,7 +94,8 @@ private:
     int m_releaseFrames = 0;
     std::unordered_map<int, float> m_skipUntil;  // cubes given up on, until this game time
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
-    float m_movingSince = 0, m_backOffUntil = 0;
+    std::unordered_map<size_t, bool> m_edge;  // debugging: cubes seen against a wall
+    float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
 };
 

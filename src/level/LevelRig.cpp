@@ -80,6 +80,13 @@ Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d,
     auto& floor = gridHolder.addComponent<te::BoxCollider>();
     floor.setSize(Vector3(1, 0.2f, 1));
     floor.setCenter(Vector3(0, -0.1f, 0));
+    // An invisible lid level with the solid cells: loose cubes slide over open holes (their triggers
+    // reach up to it) and over filled ones alike, instead of dropping into pits they could never leave.
+    te::GameObject& lid = child(scene, "baseGrid_Lid", gridHolder);
+    lid.transform().setLocalPosition(Vector3(0, 0.5f * d.solidCubeScale - d.floorY, 0));
+    auto& lidBox = lid.addComponent<te::BoxCollider>();
+    lidBox.setSize(Vector3(1, 0.2f, 1));
+    lidBox.setCenter(Vector3(0, -0.1f, 0));
     auto gridMat = te::Material::create("Tessera/Lit");
     gridMat->setMainTexture(
         te::Texture::grid(d.gridTexturePixels, d.gridLineWidth, d.gridLineColor, d.gridFillColor));

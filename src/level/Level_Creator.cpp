@@ -147,10 +147,17 @@ struct TemplateParts {
           cell(t.getComponent<Cell>()) {}
 };
 
+// What copyParts made, so the board need not search the copy's components again.
+struct Copy {
+    te::GameObject& go;
+    Cell* cell = nullptr;
+    GradientVerts* gradient = nullptr;
+};
+
 // Copies a template the way the engine would clone it, for the components a board uses. The copy is
 // built inactive so that every component is configured before its Awake registers it.
-te::GameObject& copyParts(const TemplateParts& t, te::Transform& parent, const Vector3& scale,
-                          const Vector3& position, const te::Quaternion& rotation) {
+Copy copyParts(const TemplateParts& t, te::Transform& parent, const Vector3& scale, const Vector3& position,
+               const te::Quaternion& rotation) {
     te::GameObject& go = parent.gameObject().scene().createObject(t.go->name(), &parent);
     go.setActive(false);
     go.setTag(t.go->tag());
@@ -182,26 +189,34 @@ te::GameObject& copyParts(const TemplateParts& t, te::Transform& parent, const V
         rb->setIsKinematic(t.rb->isKinematic());
         rb->setConstraints(t.rb->constraints());
     }
-    if (t.gradient) go.addComponent<GradientVerts>();
+    Copy out{go};
+    if (t.gradient) out.gradient = &go.addComponent<GradientVerts>();
     if (t.cell) {
         Cell& c = go.addComponent<Cell>();
         c.celltype = t.cell->celltype;
         c.mr = mr;
         c.bc = bc;
         c.rb = rb;
+        out.cell = &c;
     }
-    return go;
+    return out;
 }
 }  // namespace
 
 te::GameObject& Level_Creator::CopyTemplate(const te::GameObject& tmpl, te::Transform& parent) {
     return copyParts(TemplateParts(tmpl), parent, tmpl.transform().localScale(),
-                     tmpl.transform().localPosition(), tmpl.transform().localRotation());
+                     tmpl.transform().localPosition(), tmpl.transform().localRotation())
+        .go;
 }
 
 namespace {
+// The parents below still hold the previous board until the end of the frame; setting a value they
+// already have would walk all of it (and its bodies) for nothing.
+void setLocalScale(te::Transform& t, const Vector3& s) {
+    if (t.localScale() != s) t.setLocalScale(s);
+}
 void setScale(const te::Ref<te::GameObject>& obj, const Vector3& s) {
-    if (te::GameObject* go = obj.get()) go->transform().setLocalScale(s);
+    if (te::GameObject* go = obj.get()) setLocalScale(go->transform(), s);
 }
 }  // namespace
 
@@ -209,9 +224,10 @@ void Level_Creator::GenerateLevel() {
     const int W = levelWidth, H = levelHeight;
     VeloGlobal::CustomActive(baseOverlay.get(), false);
     if (te::GameObject* holes = emptyCubeParent.get()) {
-        holes->transform().setLocalScale(Vector3(1));
-        holes->transform().setLocalPosition(Vector3(0, -1, 0));
-        holes->transform().setLocalRotation(te::Rotation::Identity());
+        te::Transform& t = holes->transform();
+        setLocalScale(t, Vector3(1));
+        if (t.localPosition() != Vector3(0, -1, 0)) t.setLocalPosition(Vector3(0, -1, 0));
+        if (t.localRotation() != te::Rotation::Identity()) t.setLocalRotation(te::Rotation::Identity());
     }
     if (te::GameObject* overlay = baseOverlay.get()) {
         if (auto* mr = overlay->getComponent<te::MeshRenderer>(); mr && mr->sharedMaterial()) {
@@ -225,8 +241,8 @@ void Level_Creator::GenerateLevel() {
     setScale(levelParent, Vector3(cubeScale));
     if (te::GameObject* grid = baseGrid_Square.get()) {
         if (te::Transform* holder = grid->transform().parent())
-            holder->setLocalScale(Vector3(static_cast<float>(W), 1, static_cast<float>(H)));
-        grid->transform().setLocalScale(Vector3(cubeScale, cubeScale, 1));
+            setLocalScale(*holder, Vector3(static_cast<float>(W), 1, static_cast<float>(H)));
+        setLocalScale(grid->transform(), Vector3(cubeScale, cubeScale, 1));
         if (auto* mr = grid->getComponent<te::MeshRenderer>(); mr && mr->sharedMaterial())
             mr->material()->setMainTextureScale(te::Vector2(static_cast<float>(W), static_cast<float>(H)));
     }
@@ -258,27 +274,28 @@ void Level_Creator::GenerateLevel() {
             const char ch = row[static_cast<size_t>(i)];
             const Vector3 at(static_cast<float>(i) - halfW, 0, static_cast<float>(r) - halfH);
             if (ch == '0' && solidParent && solidParts) {
-                te::GameObject& go =
+                const Copy copy =
                     copyParts(*solidParts, solidParent->transform(), Vector3(solidCubeScale), at, none);
+                te::GameObject& go = copy.go;
                 go.setActive(true);
-                if (Cell* cell = go.getComponent<Cell>()) {
+                if (Cell* cell = copy.cell) {
                     cell->celltype = _CELLTYPE::SOLID;
                     cell->rowIndex = r;
                     cell->columnIndex = i;
                 }
                 childObj.emplace_back(&go);
             } else if (ch == '1' && holeParent && holeParts) {
-                te::GameObject& go = copyParts(*holeParts, holeParent->transform(), Vector3(emptyCubeScale),
-                                               at + Vector3(0, 0.5f, 0), none);
+                const Copy copy = copyParts(*holeParts, holeParent->transform(), Vector3(emptyCubeScale),
+                                            at + Vector3(0, 0.5f, 0), none);
+                te::GameObject& go = copy.go;
                 go.setActive(true);
-                Cell* cell = go.getComponent<Cell>();
+                Cell* cell = copy.cell;
                 // Invisible until filled, but already detecting loose cubes.
                 if (cell && cell->bc) cell->bc->setEnabled(true);
                 if (cell && cell->mr) cell->mr->setEnabled(false);
-                if (auto* gv = go.getComponent<GradientVerts>()) {
+                if (GradientVerts* gv = copy.gradient) {
                     gv->top.uppearLeft = currentColorMap[static_cast<size_t>(r)][static_cast<size_t>(i)];
-                    gv->DoCopyColor();
-                    gv->DoApply();
+                    gv->DoCopyColor();  // applies the colours too
                 }
                 if (cell) {
                     cell->celltype = _CELLTYPE::EMPTY;
@@ -326,7 +343,8 @@ te::Routine Level_Creator::SpwanMovingCubes() {
     const TemplateParts parts(*tmpl);
     for (size_t a = 0; a < m_heapPositions.size(); ++a) {
         te::GameObject& cube = copyParts(parts, holder->transform(), Vector3(cubeScale), m_heapPositions[a],
-                                         te::Rotation::Euler(m_heapRotations[a]));
+                                         te::Rotation::Euler(m_heapRotations[a]))
+                                   .go;
         cube.setName(std::to_string(a));
         if (onLooseCubeMade) onLooseCubeMade(cube);
         cube.setActive(true);

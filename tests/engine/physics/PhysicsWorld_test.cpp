@@ -301,3 +301,59 @@ TEST(PhysicsWorld, ASleepingBodyInsideAStillVolumeEntersOnlyOnceWoken) {
     r.step(5);
     EXPECT_EQ(log(hole).hits, std::vector<std::string>{"cube"});
 }
+
+// A board's worth of volumes and bodies made in one frame, left to rest, crossed, then destroyed in one
+// frame: every overlap is found once, whichever was made first, and nothing stays behind.
+TEST(PhysicsWorld, ABoardMadeAtOnceFindsEveryOverlapAndGoesAtOnce) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    auto& world = s.system<te::PhysicsWorld>();
+    const size_t before = world.bulletObjectCount();
+    constexpr int kSide = 12;
+    // Built inactive and switched on in one go, as a level's cells are.
+    te::GameObject& board = s.createObject("board");
+    board.setActive(false);
+    te::GameObject& heap = s.createObject("heap");
+    heap.setActive(false);
+    std::vector<TriggerLog*> logs;
+    for (int iz = 0; iz < kSide; ++iz)
+        for (int ix = 0; ix < kSide; ++ix) {
+            te::GameObject& v = s.createObject("volume", &board.transform());
+            v.transform().setPosition({ix * 2.0f, 0, iz * 2.0f});
+            v.addComponent<te::Rigidbody>().setIsKinematic(true);
+            v.addComponent<te::BoxCollider>().setIsTrigger(true);
+            logs.push_back(&v.addComponent<TriggerLog>());
+            if (ix % 3 == 0 && iz % 2 == 0) {
+                te::GameObject& c = s.createObject("cube", &heap.transform());
+                c.transform().setPosition({ix * 2.0f, 0, iz * 2.0f});
+                c.addComponent<te::Rigidbody>().setUseGravity(false);
+                c.addComponent<te::BoxCollider>();
+            }
+        }
+    heap.setActive(true);  // the bodies first: the volumes made after them must still find them
+    board.setActive(true);
+    r.step(1);
+    for (int i = 0; i < kSide * kSide; ++i) {
+        const bool covered = (i % kSide) % 3 == 0 && (i / kSide) % 2 == 0;
+        EXPECT_EQ(logs[static_cast<size_t>(i)]->hits,
+                  covered ? std::vector<std::string>{"cube"} : std::vector<std::string>{})
+            << "volume " << i;
+    }
+
+    r.step(150);  // everything falls asleep and rests
+    auto& runner = box(s, "runner", {-3, 0, 2}, Kind::Dynamic);
+    rb(runner).setUseGravity(false);
+    rb(runner).setVelocity({10, 0, 0});
+    r.step(150);
+    for (int ix = 0; ix < kSide; ++ix) {
+        const auto& hits = logs[static_cast<size_t>(kSide + ix)]->hits;
+        EXPECT_EQ(hits, std::vector<std::string>{"runner"}) << "volume " << kSide + ix;
+    }
+
+    s.destroy(board);
+    s.destroy(heap);
+    s.destroy(runner);
+    r.step(1);
+    EXPECT_EQ(world.bulletObjectCount(), before);
+    EXPECT_EQ(world.overlapCount(), 0u);
+}
