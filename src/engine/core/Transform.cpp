@@ -9,7 +9,8 @@
 namespace te {
 
 void Transform::markDirty() {
-    // Children already dirty have dirty descendants too, so the walk stops there.
+    // Every descendant is told, even one already dirty: its version and its watcher (physics) must
+    // see each move of an ancestor.
     m_worldDirty = true;
     hasChanged = true;
     ++m_version;
