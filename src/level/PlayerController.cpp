@@ -33,19 +33,18 @@ te::StaticReset s_reset([] {
     PlayerController::isMagnetism = false;
 });
 
-void setActive(const te::Ref<te::GameObject>& r, bool on) {
-    if (auto* go = r.get()) go->setActive(on);
-}
-void hide(const te::Ref<Velo_Events>& v) {
-    if (auto* e = v.get()) e->CustomDisable();
-}
-void show(const te::Ref<Velo_Events>& v) {
-    if (auto* e = v.get()) e->gameObject().setActive(true);
-}
 const CONSTATNS* tuning() {
     return XML_CONSTANTS::instance ? &XML_CONSTANTS::instance->VARIABLE : nullptr;
 }
 }  // namespace
+
+void PlayerController::showWindow(const te::Ref<Velo_Events>& window, bool shown) {
+    if (Velo_Events* e = window.get()) VeloGlobal::CustomActive(&e->gameObject(), shown);
+}
+
+void PlayerController::hideWindow(const te::Ref<Velo_Events>& window) {
+    if (Velo_Events* e = window.get()) e->CustomDisable();
+}
 
 void PlayerController::Awake() {
     instance = this;
@@ -66,22 +65,23 @@ void PlayerController::OnDestroy() {
 }
 
 void PlayerController::Start() {
-    setActive(progressBar, false);
+    VeloGlobal::CustomActive(progressBar.get(), false);
     ResetVariables();
     UpdateGUI();
-    setActive(reloadBtn, false);
-    hide(velo_TopButtonsGameplay);
+    VeloGlobal::CustomActive(reloadBtn.get(), false);
+    hideWindow(velo_TopButtonsGameplay);
     invoke("ApplyTutorial_Gesture", 0.6f, [this] { ApplyTutorial_Gesture(); });
     on_XML_Update();
 }
 
 void PlayerController::ApplyTutorial_Gesture() {
     if (Level_Creator::instance && Level_Creator::instance->CurrentLevel == 1 && Tutorial_Manager::instance)
-        show(Tutorial_Manager::instance->velo_Tutorial);
+        showWindow(Tutorial_Manager::instance->velo_Tutorial, true);
 }
 
 void PlayerController::on_XML_Update() {
-    if (const CONSTATNS* t = tuning()) setActive(reloadParent, t->RELOAD_BUTTON_STATUS != 0);
+    if (const CONSTATNS* t = tuning())
+        VeloGlobal::CustomActive(reloadParent.get(), t->RELOAD_BUTTON_STATUS != 0);
 }
 
 void PlayerController::ResetVariables() {
@@ -98,7 +98,7 @@ void PlayerController::TouchDetectPressed(bool State) {
     if (isReadyToStart) {
         if (Level_Creator::instance && Level_Creator::instance->CurrentLevel == 1) {
             invoke("HideTutorial", 1.0f, [] {
-                if (Tutorial_Manager::instance) hide(Tutorial_Manager::instance->velo_Tutorial);
+                if (Tutorial_Manager::instance) hideWindow(Tutorial_Manager::instance->velo_Tutorial);
             });
         }
         StartGame();
@@ -111,12 +111,12 @@ void PlayerController::StartGame() {
     isReadyToStart = false;
     Custom_Advertisment::isGamePlaying = true;
     GameData::isStarted = true;
-    setActive(progressBar, true);
-    hide(velo_TopButtons);
-    hide(velo_TopRightButtons);
+    VeloGlobal::CustomActive(progressBar.get(), true);
+    hideWindow(velo_TopButtons);
+    hideWindow(velo_TopRightButtons);
     invoke("ShowGameplayButtons", 1.0f, [this] {
-        show(velo_TopButtonsGameplay);
-        setActive(reloadBtn, true);
+        showWindow(velo_TopButtonsGameplay, true);
+        VeloGlobal::CustomActive(reloadBtn.get(), true);
     });
     invoke("EnableJoyStick", 0.3f, [] { NewJoyStick::isJoyStickEnabled = true; });
 }
@@ -130,7 +130,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::HideMenu_UI() {
-    hide(velo_TopButtons);
+    hideWindow(velo_TopButtons);
     if (UI_Manager::instance)
         if (auto* t = UI_Manager::instance->startGameTrigger.get()) t->click();
 }

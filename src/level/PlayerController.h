@@ -79,6 +79,9 @@ public:
     bool isCompleting() const;
 
 private:
+    /// A window shown by activating its object, or hidden through its closing animation; absent ones skipped.
+    static void showWindow(const te::Ref<Velo_Events>& window, bool shown);
+    static void hideWindow(const te::Ref<Velo_Events>& window);
     te::Routine LevelFinishedSequence(bool isSkip);
     te::Routine ResetGame();
     te::Routine SkipWait();

@@ -30,15 +30,6 @@
 #include "ui/Velo_Events.h"
 
 namespace {
-void setActive(const te::Ref<te::GameObject>& r, bool on) {
-    if (auto* go = r.get()) go->setActive(on);
-}
-void hide(const te::Ref<Velo_Events>& v) {
-    if (auto* e = v.get()) e->CustomDisable();
-}
-void setShown(const te::Ref<Velo_Events>& v, bool on) {
-    if (auto* e = v.get()) e->gameObject().setActive(on);
-}
 
 // Collections and the rating prompt are not part of this build yet; their calls live here alone.
 void checkCharacterUnlocks() {}
@@ -68,8 +59,8 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
     Level_Creator* lc = Level_Creator::instance;
     // 3: the break phase opens.
     if (!isSkip) {
-        setActive(breakTapAnimation, lc && lc->CurrentLevel < 6);
-        invoke("ShowBreakWindow", 0.8f, [this] { setShown(velo_BreakWindow, true); });
+        VeloGlobal::CustomActive(breakTapAnimation.get(), lc && lc->CurrentLevel < 6);
+        invoke("ShowBreakWindow", 0.8f, [this] { showWindow(velo_BreakWindow, true); });
         invoke("BreakTapReady", 1.0f, [this] { isBreakTapReady = true; });
     }
     // 4
@@ -84,13 +75,13 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
         co_await te::wait(1.2f);
     }
     // 6: each tap breaks part of the board until the last break clears isBreakMode.
-    setActive(skipBtn, false);
+    VeloGlobal::CustomActive(skipBtn.get(), false);
     Custom_Advertisment::isGamePlaying = false;
     co_await te::until([this] { return !isBreakMode; });
     // 7
     co_await te::endOfFrame();
     // 8: banner, fireworks, sound.
-    setActive(progressBar, false);
+    VeloGlobal::CustomActive(progressBar.get(), false);
     lc = Level_Creator::instance;
     const int level = lc ? lc->CurrentLevel : 0;
     const std::string levelText = std::to_string(level);
@@ -117,9 +108,9 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
     if (auto* t = lbl_Level.get()) t->setText("LEVEL " + levelText);
     // 11
     if (!isSkip) {
-        setShown(velo_NextLevel, true);
-        setShown(velo_TopRightButtons, true);
-        hide(velo_TopButtonsGameplay);
+        showWindow(velo_NextLevel, true);
+        showWindow(velo_TopRightButtons, true);
+        hideWindow(velo_TopButtonsGameplay);
     }
     // 12: the level number advances and is saved at once.
     if ((lc = Level_Creator::instance)) {
@@ -146,8 +137,8 @@ te::Routine PlayerController::ResetGame() {
     if (UI_Manager::instance) UI_Manager::instance->DoFadeForward(te::Color::white(), 0.45f);
     co_await te::wait(0.45f);
     // 2: undo the highlight look of the loose cubes.
-    setShown(velo_TopRightButtons, false);
-    setShown(velo_TopButtonsGameplay, true);
+    showWindow(velo_TopRightButtons, false);
+    showWindow(velo_TopButtonsGameplay, true);
     if (ThemeManager* theme = ThemeManager::instance;
         theme && theme->movingcube_Mat_Instance && theme->backupMovingCube) {
         theme->movingcube_Mat_Instance->setShader(theme->backupMovingCube->shader());
@@ -155,19 +146,19 @@ te::Routine PlayerController::ResetGame() {
     }
     co_await te::wait(0.12f);
     // 3: the scooper, the HUD and the board of the new level.
-    setActive(reloadBtn, true);
+    VeloGlobal::CustomActive(reloadBtn.get(), true);
     if (WiperController::instance) WiperController::instance->Reset();
     if (auto* t = clearedText.get()) t->gameObject().setActive(false);
     if (auto* f = win_Fireworks.get()) f->gameObject().setActive(false);
-    setShown(velo_NextLevel, false);
+    showWindow(velo_NextLevel, false);
     ResetVariables();
     if (Custom_Advertisment::instance) Custom_Advertisment::instance->isIntersitialAllowed = true;
     if (Level_Creator::instance) Level_Creator::instance->CreateLevel(-1);
     co_await te::wait(0.05f);
     // 4: the fade clears.
     UpdateGUI();
-    setActive(skipBtn, true);
-    setActive(progressBar, true);
+    VeloGlobal::CustomActive(skipBtn.get(), true);
+    VeloGlobal::CustomActive(progressBar.get(), true);
     if (UI_Manager::instance) UI_Manager::instance->DoFadeBackward(te::Color::white(), FadeDuration * 1.2f);
     co_await te::wait(0.45f);
     // 5
@@ -202,7 +193,7 @@ void PlayerController::ReloadGame() {
     // running one builds (a double press after a completion would replay the level before).
     if (isReseting) return;
     if (isBreakFinished && Level_Creator::instance) Level_Creator::instance->CurrentLevel -= 1;
-    hide(velo_BreakWindow);
+    hideWindow(velo_BreakWindow);
     NextLevel_Click();
 }
 
