@@ -63,19 +63,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The camera clears with the level's background gradient, which the theme writes into its material.
-class BackgroundGradient : public te::Component {
-public:
-    std::shared_ptr<te::Material> source;
-    te::Ref<te::Camera> camera;
-    void LateUpdate() override {
-        te::Camera* cam = camera.get();
-        if (!cam || !source) return;
-        cam->gradientTop = source->getColor("_ColorTop");
-        cam->gradientBottom = source->getColor("_ColorMid");
-    }
-};
-
 // Settings first: the tamper-checked store's keys are installed before anyone reads saved progress.
 bool buildSettings(te::Scene& scene, const SceneSources& src, std::string& error) {
     auto load = SettingsData::load((fs::path(src.assetsDir) / "data" / "settings.json").string());
@@ -124,15 +111,21 @@ ThemeManager& buildTheme(te::Scene& scene, const PlayData& play) {
     return tm;
 }
 
-void bindLevelToTheme(Level_Creator& lc, ThemeManager& tm, const PlayData& play) {
+void bindLevelToTheme(Level_Creator& lc, ThemeManager& tm, const PlayData& play, te::Camera* camera) {
     te::Ref<ThemeManager> theme(&tm);
-    lc.onSetLevelTheme = [theme](bool isInitial, int base) {
+    te::Ref<te::Camera> cam(camera);
+    lc.onSetLevelTheme = [theme, cam](bool isInitial, int base) {
         ThemeManager* t = theme.get();
         if (!t) return;
         t->ChangeTheme(isInitial, false,
                        Level_Creator::ThemeIndex(base + 1, static_cast<int>(t->themes.size())));
         t->ChangeBG_Gradient(isInitial, false,
                              Level_Creator::ThemeIndex(base + 1, static_cast<int>(t->OuterGradients.size())));
+        // The camera clears with the gradient the theme just wrote into its background material.
+        if (te::Camera* c = cam.get(); c && t->topbase_outer) {
+            c->gradientTop = t->topbase_outer->getColor("_ColorTop");
+            c->gradientBottom = t->topbase_outer->getColor("_ColorMid");
+        }
     };
     lc.looseCubeMaterial = [theme] {
         ThemeManager* t = theme.get();
@@ -253,9 +246,6 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
     auto* cam = camera.getComponent<te::Camera>();
     if (cam) cam->clearFlags = te::Camera::ClearFlags::Gradient;
-    auto& bg = camera.addComponent<BackgroundGradient>();
-    bg.source = theme.topbase_outer;
-    bg.camera = cam;
 
     auto& joyGo = scene.createObject("NewJoyStick");
     auto& joystick = joyGo.addComponent<NewJoyStick>();
@@ -279,7 +269,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     pcGo.setActive(true);
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
-    bindLevelToTheme(lc, theme, play);
+    bindLevelToTheme(lc, theme, play, cam);
 
     out.level = &lc;
     out.player = &pc;
