@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "DiscCatalog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/storage/CheckedPrefs.h"
@@ -16,24 +17,9 @@
 
 namespace {
 
-// A disc of opaque pixels on a clear ground: about 78 % holes, the rest solid cells.
-LevelPicture discPicture(int n) {
-    LevelPicture p;
-    p.width = p.height = n;
-    const float c = (n - 1) / 2.0f, r = n / 2.0f;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            p.pixels.push_back(std::hypot(x - c, y - c) < r ? te::Color(0.9f, 0.3f, 0.2f, 1)
-                                                            : te::Color(0, 0, 0, 0));
-    return p;
-}
-
 void BM_CreateLevel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto cat = std::make_shared<LevelCatalog>();
-    cat->finalPathList = {"disc"};
-    cat->levelList = {0};
-    cat->pictures = {discPicture(n)};
+    auto cat = discCatalog(n);
     te::Scene scene;
     LevelData data;
     Level_Creator& lc = LevelRig::Build(scene, data, cat);

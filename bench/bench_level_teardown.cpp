@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "DiscCatalog.h"
 #include "engine/core/Scene.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
@@ -13,26 +14,6 @@
 #include "level/Level_Creator.h"
 
 namespace {
-
-// A disc of opaque pixels on a clear ground: about 78 % holes, the rest solid cells.
-LevelPicture discPicture(int n) {
-    LevelPicture p;
-    p.width = p.height = n;
-    const float c = (n - 1) / 2.0f, r = n / 2.0f;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            p.pixels.push_back(std::hypot(x - c, y - c) < r ? te::Color(0.9f, 0.3f, 0.2f, 1)
-                                                            : te::Color(0, 0, 0, 0));
-    return p;
-}
-
-std::shared_ptr<LevelCatalog> discCatalog(int n) {
-    auto cat = std::make_shared<LevelCatalog>();
-    cat->finalPathList = {"disc"};
-    cat->levelList = {0};
-    cat->pictures = {discPicture(n)};
-    return cat;
-}
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
