@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/DemoScene.h"
 #include "app/GameSession.h"
 #include "app/RecordingRun.h"
 #include "app/Window.h"
