@@ -35,6 +35,8 @@ constexpr float kCubeHalf = 0.48f;
 // Filled holes are level with the board (a lid covers them): crossing one costs a little, to prefer
 // clean pushes.
 constexpr float kFilledCost = 0.5f;
+// A cube sent back by a wall must still be pushed from wherever it lands.
+constexpr float kCornerCost = 6.0f;
 
 V2 flat(const te::Vector3& v) {
     return {v.x, v.z};
@@ -70,17 +72,6 @@ bool clearOf(V2 a, V2 b, V2 p, float clearance) {
     const float len2 = glm::dot(ab, ab);
     const float t = len2 > 1e-6f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     return glm::distance(a + ab * t, p) >= clearance;
-}
-
-// The next point on a circle of radius r round p, one step from `from` towards `to`.
-V2 orbit(V2 from, V2 p, V2 to, float r, bool longWay) {
-    const float a = std::atan2(from.y - p.y, from.x - p.x);
-    const float b = std::atan2(to.y - p.y, to.x - p.x);
-    float delta = std::remainder(b - a, 2.0f * 3.14159265f);
-    if (longWay) delta = delta > 0 ? delta - 2.0f * 3.14159265f : delta + 2.0f * 3.14159265f;
-    const float step = 1.0f;  // radians
-    const float next = a + std::clamp(delta, -step, step);
-    return p + V2(std::cos(next), std::sin(next)) * r;
 }
 
 bool debugging() {
@@ -154,6 +145,14 @@ bool AutoplayBot::fits(const Board& board, V2 centre, V2 heading, float halfWidt
                 return false;
         }
     return true;
+}
+
+float AutoplayBot::nextRandom() {
+    // Its own generator: the bot must not draw from the game's, or it would change the game.
+    m_random ^= m_random << 13;
+    m_random ^= m_random >> 17;
+    m_random ^= m_random << 5;
+    return static_cast<float>(m_random % 10000u) / 10000.0f;
 }
 
 te::Vector2 AutoplayBot::fingerFor(V2 pressAt, V2 touchStart, V2 target, float sensitivity,
@@ -292,7 +291,7 @@ bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset) const {
         if (std::fabs(off) > m_halfWidth - 0.35f) continue;
         const V2 at = c - u * contact - side * off;
         if (fits(m_board, at, u, m_halfWidth, m_halfDepth) &&
-            fits(m_board, at - u * 0.5f, u, m_halfWidth, m_halfDepth)) {
+            fits(m_board, at - u * runUp, u, m_halfWidth, m_halfDepth)) {
             offset = off;
             return true;
         }
@@ -406,6 +405,28 @@ bool AutoplayBot::choosePlan() {
                 }
         }
     }
+    // A cube no hole can be reached from (the scooper cannot get behind it) goes into the nearest
+    // wall it can be pushed against, which sends it back into the open field.
+    for (int i : m_plan.cube < 0 ? candidates : std::vector<int>{}) {
+        const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
+        const V2 lo = m_board.min + V2(kCubeHalf), hi = m_board.max - V2(kCubeHalf);
+        const V2 walls[] = {{lo.x, c.y}, {hi.x, c.y}, {c.x, lo.y}, {c.x, hi.y}};
+        for (const V2& k : walls) {
+            if (glm::distance(c, k) < 0.05f) continue;
+            const Sweep sw = sweep(m_board, c, k, kCubeHalf);
+            if (!sw.clear) continue;
+            const V2 u = unit(sw.end - c);
+            float off = 0;
+            if (!approachOffset(c, u, off)) continue;
+            const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled +
+                               crowdCost * crowd(c, u) + kCornerCost;
+            if (cost < best) {
+                best = cost;
+                m_plan.cube = i;
+                m_plan.goals = {sw.end};
+            }
+        }
+    }
     if (debugging() && m_plan.cube < 0) {
         for (te::GameObject* cube : cubes)
             if (cube->activeSelf())
@@ -428,7 +449,31 @@ void AutoplayBot::drive(V2 direction, float thrust) {
     }
     WiperController* w = WiperController::instance;
     NewJoyStick* j = NewJoyStick::instance;
-    if (!w || !j || !w->isTouch || !j->isDetect || w->moveSensitivity <= 0 || j->dpiMultiplier <= 0) return;
+    if (!w || !j || w->moveSensitivity <= 0 || j->dpiMultiplier <= 0) return;
+    if (!w->isTouch || !j->isDetect) {
+        // The game lost the touch (a window or an ad took the screen): lift the finger, put it down again.
+        release();
+        m_releaseFrames = 1;
+        return;
+    }
+    // A heading change of 110 degrees or more turns the scooper on the spot and stops it: right for
+    // a sharp reversal now and then, but two in a row mean the wish is flipping, and the scooper
+    // would stand still. Then turn the ordinary way, by at most 100 degrees.
+    {
+        const te::Vector3 up = w->transform().up();
+        const V2 hd = unit(V2(-up.x, -up.z));
+        const float turn = std::atan2(hd.x * direction.y - hd.y * direction.x, glm::dot(hd, direction));
+        const float limit = 100.0f * 3.14159265f / 180.0f;
+        const float now = te::Time::time();
+        if (std::fabs(turn) >= limit) {
+            if (now - m_lastSnap < 0.4f) {
+                const float a = std::atan2(hd.y, hd.x) + (turn > 0 ? limit : -limit);
+                direction = V2(std::cos(a), std::sin(a));
+            } else {
+                m_lastSnap = now;
+            }
+        }
+    }
     // The scooper heads from its chase point towards its target and pushes harder the further apart
     // they are: put the target just ahead of the chase point along the wanted heading. The target
     // only moves once the finger is far enough from where it went down.
@@ -478,11 +523,22 @@ void AutoplayBot::play() {
     if (!planValid() && (now < m_nextPlanAt || !choosePlan())) {
         // The search is not cheap: when it finds nothing, look again a little later.
         if (now >= m_nextPlanAt) m_nextPlanAt = now + 0.5f;
+        if (now < m_backOffUntil) {
+            drive(m_backOffDir, 1.0f);
+            return;
+        }
         // Nothing to push right now (cubes still falling, or all given up on for a while).
         if (m_down) release();
         return;
     }
     const V2 c = flat(cubes[static_cast<size_t>(m_plan.cube)]->transform().position());
+    // A cube that jumped (sent back onto the scooper) needs a new plan.
+    if (m_plan.seen && glm::distance(c, m_plan.lastPos) > 1.5f) {
+        m_plan.cube = -1;
+        return;
+    }
+    m_plan.seen = true;
+    m_plan.lastPos = c;
     const bool last = m_plan.stage + 1 == m_plan.goals.size();
     V2 g = m_plan.goals[m_plan.stage];
     float dist = glm::distance(c, g);
@@ -496,11 +552,8 @@ void AutoplayBot::play() {
     if (dist < m_plan.bestDist - 0.25f) {
         m_plan.bestDist = dist;
         m_plan.since = now;
-    } else if (now - m_plan.since > stallTimeout) {
-        m_skipUntil[m_plan.cube] = now + 15.0f;
-        m_plan.cube = -1;
-        return;
     }
+    const bool stalled = now - m_plan.since > stallTimeout;
     const V2 u = unit(g - c);
     float off = 0;
     if (!approachOffset(c, u, off)) off = 0;
@@ -521,13 +574,38 @@ void AutoplayBot::play() {
         return V2(lo.x < hi.x ? std::clamp(p.x, lo.x, hi.x) : (lo.x + hi.x) * 0.5f,
                   lo.y < hi.y ? std::clamp(p.y, lo.y, hi.y) : (lo.y + hi.y) * 0.5f);
     };
-    // Wedged (pushing hard, not moving): back away towards the middle of the board for a moment.
+    if (stalled) {
+        // Give up on the cube for a while, and on any lying with it (a stack, a wedged pair), and
+        // wander off to a random spot: the shove often frees what the plan could not.
+        for (size_t i = 0; i < cubes.size(); ++i)
+            if (usable(cubes[i]) && glm::distance(flat(cubes[i]->transform().position()), c) < 1.2f)
+                m_skipUntil[static_cast<int>(i)] = now + 15.0f;
+        m_skipUntil[m_plan.cube] = now + 15.0f;
+        m_plan.cube = -1;
+        const V2 lo = m_board.min, hi = m_board.max;
+        const V2 spot(lo.x + (hi.x - lo.x) * nextRandom(), lo.y + (hi.y - lo.y) * nextRandom());
+        m_backOffDir = unit(inside(spot) - s, -hd);
+        m_backOffUntil = now + 1.5f;
+        m_movingSince = now + 1.5f;
+        return;
+    }
+    // Wedged (pushing, not moving): back away towards the middle of the board for a moment.
     const float speed = w->rb ? glm::length(w->rb->velocity()) : 1.0f;
-    if (speed > 0.25f || w->finalForce < 0.6f) m_movingSince = now;
+    if (speed > 0.25f || w->finalForce < 0.3f) m_movingSince = now;
     if (now - m_movingSince > 1.0f) {
         m_backOffUntil = now + 0.6f;
         m_movingSince = now + 0.6f;
         m_backOffDir = unit(inside(s) - s - hd * 0.5f, -hd);
+        if (debugging()) {
+            std::vector<te::BoxCollider*> all;
+            for (te::GameObject* root : scene().roots()) root->getComponentsInChildren<te::BoxCollider>(all);
+            for (te::BoxCollider* b : all) {
+                if (!b->enabled() || b->isTrigger() || !b->gameObject().activeInHierarchy()) continue;
+                const te::Vector3 p = b->transform().position();
+                if (glm::distance(flat(p), s) < 2.0f && (b->gameObject().name() != "solidCell_3D" || p.y > 0.05f || true))
+                    std::printf("WEDGE near %s at (%.2f,%.2f,%.2f)\n", b->gameObject().name().c_str(), p.x, p.y, p.z);
+            }
+        }
     }
     V2 dir;
     float thrust;
@@ -545,9 +623,16 @@ void AutoplayBot::play() {
     } else {
         const V2 side = leftOf(u);
         const float R = m_halfWidth + 1.0f;
-        V2 far = c - u * R - side * off;
-        far = inside(far);
         const V2 behind = c - u * (contact + 0.3f) - side * off;
+        // The start of the run-up: as far back on the push line as the walls let the scooper stand.
+        V2 far = behind;
+        for (float t = R; t > contact + 0.3f; t -= 0.1f) {
+            const V2 p = c - u * t - side * off;
+            if (fits(m_board, p, u, m_halfWidth + 0.05f, m_halfDepth + 0.05f)) {
+                far = p;
+                break;
+            }
+        }
         const float back = glm::dot(s - c, u), lateral = glm::dot(s - behind, side);
         V2 to;
         bool turn = false;
@@ -557,14 +642,36 @@ void AutoplayBot::play() {
         } else if (glm::distance(s, far) < 0.45f) {
             turn = true;
             mode = "turn";
-        } else if (clearOf(s, far, c, m_halfWidth + 0.55f)) {
-            to = far;
+        } else if (m_plan.rounded || clearOf(s, far, c, m_halfWidth + 0.55f)) {
+            // From afar, to a point where the scooper can turn whichever way; the last hop after.
+            const V2 open = inside(far);
+            if (glm::distance(s, open) < 0.4f) m_plan.hop = true;
+            to = m_plan.hop ? far : open;
             mode = "back";
         } else {
-            // Round the cube the short way, unless that way runs into a wall.
-            to = orbit(s, c, far, R + 0.2f, false);
-            if (glm::distance(inside(to), to) > 0.3f) to = orbit(s, c, far, R + 0.2f, true);
-            to = inside(to);
+            // Past the cube on the side that keeps clear of the walls and is shorter.
+            const float r = m_halfWidth + kCubeHalf + 0.5f;
+            float bestLen = std::numeric_limits<float>::max();
+            to = far;
+            float chosen = m_plan.side;
+            for (float sigma : {1.0f, -1.0f}) {
+                const V2 wp = c + side * (sigma * r) - u * (0.7f * R);
+                const V2 in = inside(wp);
+                float len = glm::distance(s, in) + glm::distance(in, far) + 3.0f * glm::distance(in, wp);
+                if (sigma != m_plan.side && m_plan.side != 0) len += 2.0f;  // keep to the side taken
+                if (len < bestLen) {
+                    bestLen = len;
+                    to = in;
+                    chosen = sigma;
+                }
+            }
+            m_plan.side = chosen;
+            if (glm::distance(s, to) < 0.5f) {
+                // Past the cube: from here the run-up is in reach; no more rounding (which would
+                // turn the scooper back and forth on the spot).
+                m_plan.rounded = true;
+                to = far;
+            }
             mode = "round";
         }
         if (turn) {
@@ -573,7 +680,7 @@ void AutoplayBot::play() {
         } else {
             const float d = glm::distance(s, to);
             dir = unit(to - s);
-            thrust = std::clamp(0.3f + d * 0.6f, 0.3f, travelThrust);
+            thrust = d > 2.5f ? travelThrust * 1.6f : std::clamp(0.3f + d * 0.6f, 0.3f, travelThrust);
             if (glm::dot(dir, hd) < 0.3f) thrust = 0.2f;  // turn first
         }
     }

@@ -3,6 +3,7 @@
 // cube and a hole it can be pushed into without crossing a filled hole, drives the scooper behind
 // the cube and pushes it there; it taps the board apart when a level is complete and presses the
 // next-level button.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     float crowdCost = 4.0f;
     /// Thrust of the scooper on its way to a cube: gentle, so that it shoves the others less far.
     float travelThrust = 0.8f;
+    /// Room behind the pushing position the scooper needs to line up a push.
+    float runUp = 0.9f;
     /// Scale of the thrust while pushing a cube.
     float pushThrust = 0.7f;
 
@@ -69,6 +72,11 @@ private:
         float offset = 0;  ///< lateral offset of the cube on the push face, + to the left
         float bestDist = 0;
         float since = 0;
+        bool seen = false;
+        float side = 0;
+        bool hop = false;
+        bool rounded = false;  ///< the scooper has gone round the cube  ///< the scooper has reached open ground near the run-up, and goes in  ///< the side the scooper goes round the cube by, once chosen
+        te::Vector2 lastPos{0, 0};
     };
 
     void play();
@@ -79,6 +87,7 @@ private:
     /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`.
     bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset) const;
     void drive(te::Vector2 direction, float thrust);
+    float nextRandom();  ///< 0 to 1
     void press(te::Vector2 p);
     void move(te::Vector2 p);
     void release();
@@ -97,6 +106,8 @@ private:
     std::unordered_map<size_t, bool> m_edge;  // debugging: cubes seen against a wall
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
+    uint32_t m_random = 2463534242u;
+    float m_lastSnap = -1;  // game time of the last turn on the spot
 };
 
 }  // namespace tessera

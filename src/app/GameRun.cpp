@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -62,8 +63,11 @@ int runHeadless(const AppOptions& o) {
         while (scene.clock().realtime + dt * 0.5 < seconds) {
             bool last = scene.clock().realtime + dt * 1.5 >= seconds;
             if (last && gl) te::RenderContext::setGlAvailable(true);
+            const auto frameStart = std::chrono::steady_clock::now();
             runner.step();
-            if (session.afterFrame()) {
+            const bool over = session.afterFrame();
+            session.addFrameTime(std::chrono::steady_clock::now() - frameStart);
+            if (over) {
                 // The run is over: draw this last frame for the screenshot.
                 if (gl && !last) {
                     te::RenderContext::setGlAvailable(true);
@@ -102,9 +106,11 @@ int runWindowed(const AppOptions& o) {
                 pending += window->pace(30);
                 continue;
             }
+            const auto frameStart = std::chrono::steady_clock::now();
             scene.step(static_cast<float>(dt + pending));
             pending = 0;
             bool last = (o.seconds > 0 && scene.clock().realtime >= o.seconds) || session.afterFrame();
+            session.addFrameTime(std::chrono::steady_clock::now() - frameStart);
             if (last && !o.screenshot.empty()) {
                 shot = true;
                 if (!writeScreenshot(o.screenshot)) code = 1;

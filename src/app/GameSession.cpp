@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/AutoplayBot.h"
@@ -7,6 +8,7 @@
 #include "app/Paths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/NotificationCenter.h"
 #include "engine/platform/PlatformOverlay.h"
@@ -40,6 +42,35 @@ private:
     int m_presses = 0, m_backs = 0;
 };
 
+// The physics world steps at order -100 in the fixed-step phase; these two run just before and just
+// after it, so the summary can tell the physics step from the rest of the frame with no hook in the
+// engine. Two clock reads per step cost nothing beside a Bullet step.
+class PhysicsStepStart : public te::SceneSystem {
+public:
+    explicit PhysicsStepStart(te::Scene&) {}
+    int order() const override { return -101; }
+    void onFixedStep(float) override {
+        if (timing) timing->stepStart = std::chrono::steady_clock::now();
+    }
+    std::shared_ptr<GameSession::PhysicsTiming> timing;
+};
+
+class PhysicsStepEnd : public te::SceneSystem {
+public:
+    explicit PhysicsStepEnd(te::Scene&) {}
+    int order() const override { return -99; }
+    void onFixedStep(float) override {
+        if (!timing) return;
+        timing->total += std::chrono::steady_clock::now() - timing->stepStart;
+        ++timing->steps;
+    }
+    std::shared_ptr<GameSession::PhysicsTiming> timing;
+};
+
+double millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 }  // namespace
 
 GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(scene), m_options(options) {
@@ -61,6 +92,9 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     scene.createObject("PlatformOverlay").addComponent<te::PlatformOverlay>();
     scene.createObject("InputTally").addComponent<InputTally>();
     if (options.autoplay) scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
+    m_physics = std::make_shared<PhysicsTiming>();
+    scene.system<PhysicsStepStart>().timing = m_physics;
+    scene.system<PhysicsStepEnd>().timing = m_physics;
     m_ok = true;
     m_runStartWall = m_levelStartWall = std::chrono::steady_clock::now();
 }
@@ -75,7 +109,8 @@ bool GameSession::afterFrame() {
     Level_Creator* lc = m_game.level.get();
     if (!pc || !lc) return false;
     // A level starts counting when its board is up and nothing is filled yet.
-    if (!pc->isLevelFinished && !pc->isBreakMode && pc->PaintedCounter == 0 && m_levelHoles != lc->requireCounter) {
+    if (!pc->isLevelFinished && !pc->isBreakMode && pc->PaintedCounter == 0 &&
+        m_levelHoles != lc->requireCounter) {
         m_levelHoles = lc->requireCounter;
         m_levelStartSim = m_scene.clock().realtime;
         m_levelStartWall = std::chrono::steady_clock::now();
@@ -85,8 +120,9 @@ bool GameSession::afterFrame() {
     if (full && !m_wasFull && m_options.headless) {
         const auto wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_levelStartWall);
-        std::printf("level=%d holes=%d fills=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel, lc->requireCounter,
-                    pc->PaintedCounter, m_scene.clock().realtime - m_levelStartSim, wall.count());
+        std::printf("level=%d holes=%d fills=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel,
+                    lc->requireCounter, pc->PaintedCounter, m_scene.clock().realtime - m_levelStartSim,
+                    wall.count());
         std::fflush(stdout);
     }
     m_wasFull = full;
@@ -103,8 +139,14 @@ bool GameSession::afterFrame() {
 void GameSession::printSummary() const {
     const auto wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_runStartWall);
-    std::printf("summary levels=%d frames=%d sim_s=%.2f wall_ms=%.0f\n", m_levels, m_scene.clock().frameCount,
-                m_scene.clock().realtime, wall.count());
+    // physics_ms and other_ms split the frames' wall time (start-up is in wall_ms only).
+    const double physics = m_physics ? millis(m_physics->total) : 0;
+    const int steps = m_physics ? m_physics->steps : 0;
+    std::printf(
+        "summary levels=%d frames=%d sim_s=%.2f wall_ms=%.0f physics_ms=%.1f other_ms=%.1f "
+        "physics_steps=%d\n",
+        m_levels, m_scene.clock().frameCount, m_scene.clock().realtime, wall.count(), physics,
+        std::max(0.0, millis(m_frameWall) - physics), steps);
     std::fflush(stdout);
 }
 

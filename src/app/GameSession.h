@@ -35,6 +35,16 @@ public:
     /// The closing summary of a headless run.
     void printSummary() const;
     int levelsCompleted() const { return m_levels; }
+    /// Adds the wall time of one frame of the run loop (the scene's step and afterFrame); the
+    /// summary splits these frames into the physics step and everything else.
+    void addFrameTime(std::chrono::steady_clock::duration wall) { m_frameWall += wall; }
+
+    /// Wall time spent inside the physics step, and the number of steps.
+    struct PhysicsTiming {
+        std::chrono::steady_clock::time_point stepStart;
+        std::chrono::steady_clock::duration total{};
+        int steps = 0;
+    };
 
 private:
     te::Scene& m_scene;
@@ -48,6 +58,9 @@ private:
     int m_levelHoles = 0;
     double m_levelStartSim = 0;
     std::chrono::steady_clock::time_point m_levelStartWall, m_runStartWall;
+    std::chrono::steady_clock::duration m_frameWall{};
+    // Shared with the two systems that bracket the physics step; the scene may outlive the session.
+    std::shared_ptr<PhysicsTiming> m_physics;
 };
 
 }  // namespace tessera

@@ -90,7 +90,7 @@ bool PlayData::Parse(const std::string& text, const std::string& fileName, PlayD
         root.only({"scooper", "looseCube", "joystick", "player", "theme"});
         if (root.has("scooper")) {
             Reader s = root.sub("scooper");
-            s.only({"position", "size", "color", "mass", "drag", "angularDrag", "moveSensitivity",
+            s.only({"position", "size", "color", "mass", "drag", "angularDrag", "grip", "moveSensitivity",
                     "turnSpeed", "force", "forceLimit", "friction", "frictionNoTouch", "minDragRequired",
                     "boostMultiplierScale"});
             auto& c = d.scooper;
@@ -102,6 +102,7 @@ bool PlayData::Parse(const std::string& text, const std::string& fileName, PlayD
             s.num("mass", c.mass, 0.001f, 1e6f);
             s.num("drag", c.drag, 0, 1000);
             s.num("angularDrag", c.angularDrag, 0, 1000);
+            s.num("grip", c.grip, 0, 100);
             s.num("moveSensitivity", c.moveSensitivity, 0, 100);
             s.num("turnSpeed", c.turnSpeed, 0, 1000);
             s.num("force", c.force, 0, 1000);

@@ -18,6 +18,7 @@ struct PlayData {
         te::Vector3 size{3.2f, 0.45f, 1.1f};  ///< width, depth (along the push), height
         te::Color color = te::Color::FromBytes(255, 138, 61);
         float mass = 6, drag = 3.5f, angularDrag = 8;
+        float grip = 0.6f;  ///< friction coefficient of its collider: how well a cube holds on its face
         float moveSensitivity = 0.022f, turnSpeed = 15, force = 1, forceLimit = 5, friction = 6,
               frictionNoTouch = 3, minDragRequired = 0.04f, boostMultiplierScale = 1.4f;
     } scooper;

@@ -16,8 +16,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/OutsideRecorder.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/RecordingHttpClient.h"
 #include "engine/platform/ReplayHttpClient.h"
+#include "engine/platform/SqliteSnapshot.h"
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -35,9 +37,115 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-std::vector<std::pair<std::string, SnapshotPart>>& snapshotParts() {
-    static std::vector<std::pair<std::string, SnapshotPart>> parts;
+// Files of the data folder that the "files" part leaves out: the SQLite stores (parts of their own,
+// and the stored settings), what SQLite keeps beside them, stores moved aside as damaged, the debug
+// log (rewritten at every start, read by nobody) and half-written temporaries.
+bool inFilesPart(const fs::path& rel) {
+    const std::string name = rel.filename().string();
+    if (name.ends_with(".tmp") || name.find(".restore") != std::string::npos) return false;
+    if (rel.has_parent_path()) return true;
+    if (name == "tessera.log" || name.starts_with("prefs-damaged-")) return false;
+    std::vector<std::string> stores = te::PlatformServices::storeFiles();
+    stores.emplace_back(te::PlayerPrefs::kFileName);
+    for (const std::string& store : stores)
+        for (const char* beside : {"", "-wal", "-shm", "-journal"})
+            if (name == store + beside) return false;
+    return true;
+}
+
+// A name a recording may give a file of the data folder: relative, inside it, no "." or "..".
+bool safeRelativePath(const std::string& n) {
+    if (n.empty() || n.size() > 400 || n.find('\\') != std::string::npos || n.find('\0') != std::string::npos)
+        return false;
+    const fs::path p(n);
+    if (p.is_absolute()) return false;
+    for (const fs::path& part : p)
+        if (part.empty() || part == "." || part == "..") return false;
+    return true;
+}
+
+json saveDataFiles(const std::string& dataDir) {
+    json files = json::object();
+    std::error_code ec;
+    if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return files;
+    for (auto it = fs::recursive_directory_iterator(dataDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
+        const fs::path rel = it->path().lexically_relative(dataDir);
+        if (inFilesPart(rel))
+            files[rel.generic_string()] = te::OutsideRecorder::bytesToJson(readFile(it->path()));
+    }
+    return files;
+}
+
+bool writeWhole(const fs::path& path, const std::string& bytes, std::string& error) {
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return error = "cannot write " + tmp.string(), false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return error = "cannot write " + path.string(), false;
+    }
+    return true;
+}
+
+// The data folder's other files become exactly the recorded ones (none for an older recording).
+bool restoreDataFiles(const json& snapshot, const std::string& dataDir, std::string& error) {
+    const json files = snapshot.is_null() ? json::object() : snapshot;
+    if (!files.is_object()) return error = "the data files are not an object of names and contents", false;
+    std::error_code ec;
+    for (const auto& [name, content] : files.items()) {
+        if (!safeRelativePath(name) || !inFilesPart(fs::path(name)))
+            return error = "the recording names a data file '" + name + "'", false;
+        if (!content.is_string() && !(content.is_object() && content.contains("base64")))
+            return error = "the data file '" + name + "' has no readable content", false;
+        // A folder of the replay's data folder that leads elsewhere is not written through.
+        for (fs::path at = fs::path(dataDir) / fs::path(name).parent_path(); at != fs::path(dataDir);
+             at = at.parent_path())
+            if (fs::is_symlink(at, ec))
+                return error = "the data folder's " + at.string() + " is a link", false;
+    }
+    const json present = saveDataFiles(dataDir);
+    for (const auto& [name, content] : present.items())
+        if (!files.contains(name)) fs::remove(fs::path(dataDir) / name, ec);
+    for (const auto& [name, content] : files.items()) {
+        const fs::path target = fs::path(dataDir) / name;
+        fs::create_directories(target.parent_path(), ec);
+        if (!writeWhole(target, te::OutsideRecorder::bytesFromJson(content), error)) return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<std::string, SnapshotPart>> builtInParts() {
+    std::vector<std::pair<std::string, SnapshotPart>> parts;
+    for (const std::string& file : te::PlatformServices::storeFiles()) {
+        SnapshotPart p;
+        p.save = [file](const std::string& dir) {
+            return dir.empty() ? json() : te::SqliteSnapshot::save((fs::path(dir) / file).string());
+        };
+        p.restore = [file](const json& j, const std::string& dir, std::string& error) {
+            return te::SqliteSnapshot::restore(j, (fs::path(dir) / file).string(), error);
+        };
+        parts.emplace_back(file, std::move(p));
+    }
+    parts.emplace_back("files", SnapshotPart{saveDataFiles, restoreDataFiles});
     return parts;
+}
+
+std::vector<std::pair<std::string, SnapshotPart>>& snapshotParts() {
+    static std::vector<std::pair<std::string, SnapshotPart>> parts = builtInParts();
+    return parts;
+}
+
+// The folder the run keeps its stores in: the open stored settings' own, else the run's.
+std::string runDataDir(const AppOptions& o) {
+    if (te::PlayerPrefs::isOpen()) return fs::path(te::PlayerPrefs::path()).parent_path().string();
+    return findDataDir(o);
 }
 
 json prefsSnapshot() {
@@ -168,9 +276,10 @@ json makeRecordingHeader(const AppOptions& o) {
     h["dataCrc32"] = std::move(hashes);
     h["prefs"] = storedSettingsSnapshot(o);
     json parts = json::object();
+    const std::string dataDir = runDataDir(o);
     for (const auto& [name, part] : snapshotParts())
-        if (part.save) parts[name] = part.save();
-    if (!parts.empty()) h["snapshot"] = std::move(parts);
+        if (part.save) parts[name] = part.save(dataDir);
+    h["snapshot"] = std::move(parts);
     return h;
 }
 
@@ -287,14 +396,19 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         return 1;
     }
     te::PlayerPrefs::save();
-    if (rec.header.contains("snapshot") && rec.header["snapshot"].is_object()) {
-        for (const auto& [name, part] : snapshotParts()) {
-            if (!rec.header["snapshot"].contains(name) || !part.restore) continue;
-            if (!part.restore(rec.header["snapshot"][name], dataDir, error)) {
-                std::fprintf(stderr, "tessera: replay: %s: snapshot part '%s': %s\n", options.replay.c_str(),
-                             name.c_str(), error.c_str());
-                return 1;
-            }
+    // Every part, also those the recording lacks (older recordings): a missing part is an empty store.
+    const json& snapshot = rec.header.contains("snapshot") ? rec.header["snapshot"] : json::object();
+    if (!snapshot.is_object()) {
+        std::fprintf(stderr, "tessera: replay: %s: the header's snapshot is not an object\n",
+                     options.replay.c_str());
+        return 1;
+    }
+    for (const auto& [name, part] : snapshotParts()) {
+        if (!part.restore) continue;
+        if (!part.restore(snapshot.contains(name) ? snapshot[name] : json(), dataDir, error)) {
+            std::fprintf(stderr, "tessera: replay: %s: snapshot part '%s': %s\n", options.replay.c_str(),
+                         name.c_str(), error.c_str());
+            return 1;
         }
     }
 

@@ -37,11 +37,13 @@ private:
     std::unique_ptr<Recorder> m_recorder;
 };
 
-/// Stored state a recording carries beside the stored settings (an event outbox, a local player
-/// profile): `save` gives it as JSON when recording starts; `restore` puts it into the replay's
-/// data folder before the scene is built, false with the reason when the JSON is unusable.
+/// Stored state a recording carries beside the stored settings: `save` gives it as JSON from the
+/// run's data folder when recording starts; `restore` puts it into the replay's data folder before
+/// the scene is built (null: the recording has no such part, the store starts empty), false with
+/// the reason when the JSON is unusable. The platform stores (analytics outbox, games service,
+/// notifications) and the data folder's other files (the cached settings file) are built in.
 struct SnapshotPart {
-    std::function<nlohmann::json()> save;
+    std::function<nlohmann::json(const std::string& dataDir)> save;
     std::function<bool(const nlohmann::json&, const std::string& dataDir, std::string& error)> restore;
 };
 /// Adds (or replaces) a named part of every later recording's snapshot.
@@ -49,7 +51,8 @@ void addSnapshotPart(const std::string& name, SnapshotPart part);
 
 /// The header of a recording of this run: versions, screen, frame-time mode, the scene data files
 /// of the assets folder and a snapshot of every stored setting: te::PlayerPrefs as it is when open,
-/// else as the data folder's store holds it (what the run is about to open).
+/// else as the data folder's store holds it (what the run is about to open); then the snapshot
+/// parts, from the open store's folder, else the run's data folder.
 nlohmann::json makeRecordingHeader(const AppOptions& options);
 
 /// Starts --record FILE (nullptr without --record). `http` is the client that really answers

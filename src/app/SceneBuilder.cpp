@@ -154,7 +154,7 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     mat->name = "scooper";
     mat->setColor(s.color);
     go.addComponent<te::MeshRenderer>(te::Mesh::cube(), mat);
-    go.addComponent<te::BoxCollider>();
+    go.addComponent<te::BoxCollider>().setFriction(s.grip);
     auto& rb = go.addComponent<te::Rigidbody>();
     rb.setMass(s.mass);
     rb.setDrag(s.drag);

@@ -157,6 +157,7 @@ bool LevelData::Parse(const std::string& text, const std::string& fileName, Leve
     r.vec3("heapParentPosition", d.heapParentPosition);
     r.vec3("baseTriggerPosition", d.baseTriggerPosition);
     r.vec3("baseTriggerSize", d.baseTriggerSize);
+    r.number("wallReturnDepth", d.wallReturnDepth, 0, 10);
 
     r.vec3("cameraPosition", d.cameraPosition);
     r.vec3("cameraEuler", d.cameraEuler);

@@ -40,6 +40,8 @@ struct LevelData {
     te::Vector3 heapParentPosition{0, 0, -9};
     te::Vector3 baseTriggerPosition{0, -6, 0};
     te::Vector3 baseTriggerSize{400, 2, 400};
+    /// How far the cube-return volumes along the walls reach into the field, in cells.
+    float wallReturnDepth = 0.25f;
 
     // Camera.
     te::Vector3 cameraPosition{0, 52, -30};

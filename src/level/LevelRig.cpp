@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "level/Cell.h"
+#include "level/WallReturn.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
 #include "level/Level_Creator.h"
@@ -119,6 +120,21 @@ Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d,
     b.Inner_RightMargin = d.Inner_RightMargin;
     b.Inner_TopMargin = d.Inner_TopMargin;
     b.Inner_BottomMargin = d.Inner_BottomMargin;
+    // Return volumes along the walls' inner faces: a cube pushed against a wall, where it could only
+    // slide along it, comes back into the open field.
+    const char* edges[] = {"leftReturn", "rightReturn", "topReturn", "bottomReturn"};
+    const float depth = d.wallReturnDepth;
+    const Vector3 sizes[] = {{depth, h, 1}, {depth, h, 1}, {1, h, depth}, {1, h, depth}};
+    const Vector3 centres[] = {{depth / 2, yc, 0}, {-depth / 2, yc, 0}, {0, yc, -depth / 2}, {0, yc, depth / 2}};
+    for (int i = 0; i < 4; ++i) {
+        te::GameObject& holder = child(scene, edges[i], walls);
+        auto& box = holder.addComponent<te::BoxCollider>();
+        box.setIsTrigger(true);
+        box.setSize(sizes[i]);
+        box.setCenter(centres[i]);
+        holder.addComponent<WallReturn>().surfaceY = 0.5f * d.solidCubeScale;
+        b.returnObjs[i] = &holder;
+    }
 
     te::GameObject& heap = scene.createObject("GeneratedCubeParent");
     heap.transform().setLocalPosition(d.heapHolderPosition);

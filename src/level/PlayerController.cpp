@@ -138,8 +138,9 @@ void PlayerController::HideMenu_UI() {
 void PlayerController::UpdatePaintedCounter(int amount, bool /*isTestMode*/) {
     if (isLevelFinished || isBreakMode) return;
     // The board under a reset's fade is about to be replaced: a fill there must not start a
-    // completion that would then run on the next board.
-    if (isReseting) return;
+    // completion that would then run on the next board. Fills of the new board, built while the
+    // fade still covers the screen (its heap may stand on holes), count.
+    if (isReseting && !m_resetBoardBuilt) return;
     const float now = te::Time::time();
     if (now - lastHapticTime > hapicTimerWindow) {
         lastHapticTime = now;

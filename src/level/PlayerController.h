@@ -86,5 +86,6 @@ private:
     te::Routine ResetGame();
     te::Routine SkipWait();
     te::RoutineId m_completion, m_reset, m_skipWait;
+    bool m_resetBoardBuilt = false;  // the running reset has built the next board
     te::Tween m_progressTween;
 };

@@ -127,6 +127,7 @@ void PlayerController::NextLevel_Click() {
     if (isReseting) return;
     invoke("CheckAds", 0.45f, [this] { CheckAds(); });
     isReseting = true;
+    m_resetBoardBuilt = false;
     m_reset = startRoutine(ResetGame());
 }
 
@@ -154,6 +155,7 @@ te::Routine PlayerController::ResetGame() {
     ResetVariables();
     if (Custom_Advertisment::instance) Custom_Advertisment::instance->isIntersitialAllowed = true;
     if (Level_Creator::instance) Level_Creator::instance->CreateLevel(-1);
+    m_resetBoardBuilt = true;
     co_await te::wait(0.05f);
     // 4: the fade clears.
     UpdateGUI();

@@ -8,7 +8,8 @@
 
 namespace te {
 class Mesh;
-}
+class MeshRenderer;
+}  // namespace te
 
 class GradientVerts : public te::Component {
 public:
@@ -35,17 +36,19 @@ public:
     bool isApply = false;
     bool isCopyColor = false;
 
-    /// Takes this object's own mesh instance from its renderer.
+    /// Finds the renderer whose mesh it paints.
     void Awake() override;
     /// Paints every corner of every face with top.uppearLeft, then applies.
     void DoCopyColor();
-    /// Writes the 24 corner colours to the mesh (entries past 23 stay clear).
+    /// Gives the renderer a copy of its mesh with the 24 corner colours (entries past 23 clear).
+    /// Objects painted alike share that copy, so paint through DoApply, never through mesh().
     void DoApply();
     /// The colour each of the 24 cube vertices gets, in mesh order.
     std::vector<te::Color> cornerColors() const;
-    /// The mesh written to; null when the object has no renderer with a mesh.
+    /// The mesh the renderer draws with its colours; null when the object has no renderer with a mesh.
     const std::shared_ptr<te::Mesh>& mesh() const { return msh; }
 
 private:
+    te::MeshRenderer* m_renderer = nullptr;  // on the same object: lives exactly as long as this one
     std::shared_ptr<te::Mesh> msh;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
+#include "engine/storage/CheckedPrefs.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 #include "support/TempDir.h"
@@ -126,25 +127,19 @@ struct BotRun {
 
 }  // namespace
 
-TEST(Autoplay, FillsMostOfTheFirstLevelWithFingerInputOnly) {
+TEST(Autoplay, FillsEveryHoleOfTheFirstLevelWithFingerInputOnly) {
     BotRun r;
     ASSERT_TRUE(r.session->ok());
-    r.run(1, 150);
-    const PlayerController* pc = PlayerController::instance;
-    const Level_Creator* lc = Level_Creator::instance;
-    ASSERT_TRUE(pc && lc);
-    // The heap fills a few holes as it lands; the rest are the bot's pushes.
-    EXPECT_GE(pc->PaintedCounter * 10, lc->requireCounter * 6)
-        << pc->PaintedCounter << " of " << lc->requireCounter;
+    r.run(1, 400);
+    EXPECT_EQ(r.session->levelsCompleted(), 1) << "within 400 simulated seconds";
 }
 
-// Not yet reachable: level 1's full-width row of holes lies between the heap and the eight holes
-// beyond it, and a cube pushed over a filled hole drops into its empty pit; cubes the scooper shoves
-// against a wall can besides only slide along it. With one loose cube per hole, either loss leaves
-// the level unfinishable.
-TEST(Autoplay, DISABLED_CompletesTheFirstTwoLevels) {
+// The loop: fill, wait for the tap readiness, three taps, the next-level button, the next board.
+TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
     BotRun r;
     ASSERT_TRUE(r.session->ok());
-    r.run(2, 900);
-    EXPECT_EQ(r.session->levelsCompleted(), 2);
+    r.run(3, 1500);
+    ASSERT_EQ(r.session->levelsCompleted(), 3);
+    r.run(4, 3);  // the completion sequence saves the next level
+    EXPECT_EQ(te::CheckedPrefs::GetInt("CurrentLevel", 1), 4);
 }

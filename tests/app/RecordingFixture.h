@@ -219,14 +219,16 @@ struct ReplayResult {
     std::vector<std::string> prefs;
 };
 
-inline ReplayResult replay(const std::string& recording, const fs::path& work, const fs::path& assets) {
+/// With `freshDataDir` false the replay meets what the data folder already holds.
+inline ReplayResult replay(const std::string& recording, const fs::path& work, const fs::path& assets,
+                           bool freshDataDir = true) {
     ReplayResult r;
     tessera::AppOptions o;
     o.replay = recording;
     o.trace = (work / "replay.trace").string();
     o.dataDir = (work / "replayed").string();
     o.assetsDir = assets.string();
-    fs::remove_all(o.dataDir);
+    if (freshDataDir) fs::remove_all(o.dataDir);
     fs::remove(o.trace);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();

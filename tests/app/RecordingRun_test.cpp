@@ -6,6 +6,8 @@
 #include "RecordingFixture.h"
 #include "app/CommandLine.h"
 #include "app/RecordingFile.h"
+#include "engine/platform/EventOutbox.h"
+#include "engine/platform/LocalNotifications.h"
 
 using namespace recording_fixture;
 
@@ -108,6 +110,122 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         EXPECT_NE(r.err.find(p.string()), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.trace.empty());
+    }
+}
+
+namespace {
+
+std::string asRecord(const nlohmann::json& j) {
+    const std::string text = j.dump();
+    return fmt::format("{} {:08x} {}\n", text.size(), tessera::crc32(text), text);
+}
+
+// Every event of the data folder's outbox as `tessera events` shows it, with its sent flag.
+std::vector<std::string> eventLines(const fs::path& dataDir) {
+    te::EventOutbox& outbox = te::EventOutbox::shared();
+    EXPECT_TRUE(outbox.open(dataDir.string()));
+    std::vector<std::string> lines;
+    for (const te::OutboxEvent& e : outbox.tail()) lines.push_back(e.line() + (e.sent ? " (sent)" : ""));
+    outbox.close();
+    return lines;
+}
+
+std::vector<std::string> pendingNotifications(const fs::path& dataDir) {
+    te::LocalNotifications& notes = te::LocalNotifications::shared();
+    EXPECT_TRUE(notes.open(dataDir.string()));
+    std::vector<std::string> out;
+    for (const te::LocalNotification& n : notes.pending())
+        out.push_back(std::to_string(n.id) + " " + std::to_string(n.dueMs) + " " + n.title);
+    notes.close();
+    return out;
+}
+
+}  // namespace
+
+TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
+    RecordedRun run;
+    const fs::path played = run.dir / "played", replayed = run.dir / "replayed";
+    const std::string cached = "gorvixDemo_XML_CONSTANTS_Android.xml", picture("\x89PNG\0\xff", 6);
+    fs::create_directories(played / "previews");
+    {
+        te::EventOutbox& outbox = te::EventOutbox::shared();
+        ASSERT_TRUE(outbox.open(played.string()));
+        outbox.markSent({outbox.append("analytics", "level_start", {{"level", int64_t{3}}})});
+        outbox.append("attribution", "install", {{"gain", 0.1}});
+        outbox.close();
+        te::LocalNotifications& notes = te::LocalNotifications::shared();
+        ASSERT_TRUE(notes.open(played.string()));
+        te::LocalNotification n;
+        n.id = 4;
+        n.dueMs = 1'800'000'000'000;
+        n.title = "Your gift is ready";
+        notes.schedule(n);
+        notes.close();
+    }
+    std::ofstream(played / cached) << "<cached settings/>";
+    std::ofstream(played / "previews" / "p1.png", std::ios::binary) << picture;
+    std::ofstream(played / "tessera.log") << "the log of the run before";
+    run.record(10);
+
+    // The replay's folder holds another game's state, which must not leak into the replay.
+    fs::create_directories(replayed);
+    {
+        te::EventOutbox& outbox = te::EventOutbox::shared();
+        ASSERT_TRUE(outbox.open(replayed.string()));
+        outbox.append("analytics", "stale");
+        outbox.close();
+    }
+    std::ofstream(replayed / "stale.txt") << "from another run";
+    const ReplayResult r = replay(run.recording, run.dir.path(), run.assets(), false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.prefs, run.finalPrefs);
+    EXPECT_EQ(eventLines(replayed).size(), 2u);
+    EXPECT_EQ(eventLines(replayed), eventLines(played));
+    EXPECT_EQ(pendingNotifications(replayed), pendingNotifications(played));
+    EXPECT_EQ(pendingNotifications(replayed).size(), 1u);
+    EXPECT_EQ(readAll(replayed / cached), "<cached settings/>");
+    EXPECT_EQ(readAll(replayed / "previews" / "p1.png"), picture);
+    EXPECT_FALSE(fs::exists(replayed / "stale.txt"));
+    EXPECT_FALSE(fs::exists(replayed / "tessera.log")) << "the debug log is no store";
+
+    // Recordings with other snapshots, replayed over what the first replay left.
+    const std::string bytes = readAll(run.recording);
+    const tessera::Recording rec = tessera::Recording::load(run.recording);
+    const std::string frames = bytes.substr(bytes.find('\n') + 1);
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        int code;
+        const char* message;
+    } cases[] = {
+        // Made before the snapshot held more than the stored settings: the stores start empty.
+        {"older recording", [](nlohmann::json& h) { h.erase("snapshot"); }, 0, ""},
+        {"file outside the data folder",
+         [](nlohmann::json& h) {
+             h["snapshot"]["files"] = {{"../escaped.txt", "x"}};
+         },
+         1, "'../escaped.txt'"},
+        {"file over a store",
+         [](nlohmann::json& h) {
+             h["snapshot"]["files"] = {{"events.db", "x"}};
+         },
+         1, "'events.db'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json header = rec.header;
+        c.edit(header);
+        const fs::path edited = run.dir / "edited.rec";
+        std::ofstream(edited, std::ios::binary) << asRecord(header) << frames;
+        const ReplayResult e = replay(edited.string(), run.dir.path(), run.assets(), false);
+        EXPECT_EQ(e.code, c.code) << e.err;
+        EXPECT_NE(e.err.find(c.message), std::string::npos) << e.err;
+        EXPECT_FALSE(fs::exists(run.dir / "escaped.txt"));
+        if (c.code != 0) continue;
+        EXPECT_TRUE(eventLines(replayed).empty());
+        EXPECT_TRUE(pendingNotifications(replayed).empty());
+        EXPECT_FALSE(fs::exists(replayed / cached));
+        EXPECT_EQ(e.prefs, run.finalPrefs);
     }
 }
 

@@ -87,7 +87,7 @@ struct LoopOptions {
     int savedLevel = 1;
     int savedPlays = 0;
     bool tutorialDone = true;
-    std::function<void(CONSTATNS&)> tune;
+    std::function<void(CONSTATNS&)> tune = {};
 };
 
 struct Loop {

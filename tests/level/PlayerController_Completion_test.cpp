@@ -400,3 +400,21 @@ TEST(LevelCompletion, MovingOnChecksInterstitialsWhenTheFadeCoversTheScreen) {
 }
 
 }  // namespace
+
+TEST(LevelCompletion, FillsDuringTheResetCountOnlyOnceTheNewBoardIsBuilt) {
+    Loop g({picture(3, 1, 3), picture(4, 1, 4)});
+    g.start();
+    g.complete();
+    ASSERT_TRUE(g.settle());
+    g.pc->NextLevel_Click();
+    g.run.runFor(0.2f);
+    g.pc->UpdatePaintedCounter(1, false);  // the old board, under the fade
+    g.run.runFor(0.4f);                    // the new board exists; the fade still covers it
+    ASSERT_TRUE(g.pc->isReseting);
+    ASSERT_EQ(g.lc->requireCounter, 4);
+    EXPECT_EQ(g.pc->PaintedCounter, 0);
+    g.pc->UpdatePaintedCounter(1, false);  // a loose cube of the new heap standing on a hole
+    EXPECT_EQ(g.pc->PaintedCounter, 1);
+    ASSERT_TRUE(g.settle(2.0f));
+    EXPECT_EQ(g.pc->PaintedCounter, 1) << "the reset does not forget it";
+}

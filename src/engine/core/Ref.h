@@ -48,7 +48,10 @@ private:
     uint64_t m_serial = 0;
 };
 
-uint32_t objectSlot(const Object* p);
+/// The slot of a live object (inline: every handle made reads it).
+inline uint32_t objectSlot(const Object* p) {
+    return p->m_slot;
+}
 
 template <class T>
 uint32_t Ref<T>::slotOf(const Object* p) {

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/RoutineTask.h"
@@ -25,10 +26,6 @@ Object* resolveObject(uint32_t slot, uint64_t serial) {
     return sl.serial == serial ? sl.obj : nullptr;
 }
 
-uint32_t objectSlot(const Object* p) {
-    return p->m_slot;
-}
-
 Scene::Scene() {
     StaticRegistry::resetAll();
     g_current = this;
@@ -40,18 +37,26 @@ Scene::~Scene() {
     for (GameObject* go : m_objects)
         if (go && !go->m_transform.parent()) destroy(*go);
     processDestroys(true);
+    for (GameObject* go : m_objects) delete go;  // none should be left; any that is still goes
+    m_objects.clear();
     m_routines.clear();
     m_invokes.clear();
     m_systemsOrdered.clear();
-    m_systemIndex.clear();
+    m_systemById.clear();
     m_systems.clear();
     g_current = previous == this ? nullptr : previous;
 }
 
-void Scene::addSystem(std::type_index t, std::unique_ptr<SceneSystem> s) {
+size_t Scene::nextSystemId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Scene::addSystem(size_t id, std::unique_ptr<SceneSystem> s) {
     SceneSystem* raw = s.get();
     m_systems.push_back(std::move(s));
-    m_systemIndex[t] = raw;
+    if (m_systemById.size() <= id) m_systemById.resize(id + 1, nullptr);
+    m_systemById[id] = raw;
     m_systemsOrdered.push_back(raw);
     std::stable_sort(m_systemsOrdered.begin(), m_systemsOrdered.end(),
                      [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
@@ -85,10 +90,8 @@ void Scene::registerComponent(Component& c) {
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
-    auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-    GameObject& ref = *go;
+    GameObject& ref = *new GameObject(*this, std::move(name));
     registerObject(ref);
-    m_owned.emplace(&ref, std::move(go));
     m_objects.push_back(&ref);
     ++m_objectCount;
     if (parent) {
@@ -437,8 +440,7 @@ void Scene::freeObject(GameObject& root) {
         }
         unregisterObject(*go);
         go->m_freed = true;
-        auto node = m_owned.extract(go);
-        if (!node.empty()) m_graveyard.push_back(std::move(node.mapped()));
+        m_graveyard.emplace_back(go);
         --m_objectCount;
     }
     m_componentsDirty = true;

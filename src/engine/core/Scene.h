@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -60,18 +58,18 @@ public:
     /// The system of type T, created on first use.
     template <class T>
     T& system() {
-        auto it = m_systemIndex.find(typeid(T));
-        if (it != m_systemIndex.end()) return *static_cast<T*>(it->second);
+        const size_t id = systemId<T>();
+        if (id < m_systemById.size() && m_systemById[id]) return *static_cast<T*>(m_systemById[id]);
         auto s = std::make_unique<T>(*this);
         T& ref = *s;
-        addSystem(typeid(T), std::move(s));
+        addSystem(id, std::move(s));
         return ref;
     }
     /// The system of type T if it exists.
     template <class T>
     T* findSystem() const {
-        auto it = m_systemIndex.find(typeid(T));
-        return it == m_systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = systemId<T>();
+        return id < m_systemById.size() ? static_cast<T*>(m_systemById[id]) : nullptr;
     }
 
     /// First active object with this name (depth first from the roots), or nullptr.
@@ -108,7 +106,15 @@ private:
         double due;
     };
 
-    void addSystem(std::type_index t, std::unique_ptr<SceneSystem> s);
+    // A small number per system type, so that components reach their system (once per object
+    // made) by indexing instead of hashing a type name.
+    static size_t nextSystemId();
+    template <class T>
+    static size_t systemId() {
+        static const size_t id = nextSystemId();
+        return id;
+    }
+    void addSystem(size_t id, std::unique_ptr<SceneSystem> s);
     void registerObject(Object& o);
     void unregisterObject(Object& o);
     void registerComponent(Component& c);
@@ -144,7 +150,8 @@ private:
 
     std::vector<Slot> m_slots{1};  // slot 0 is never used
     std::vector<uint32_t> m_freeSlots;
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> m_owned;
+    // Objects are owned through this list (deleted by buryFreed or the destructor): a map from
+    // pointer to owner cost a cache miss or two per object made or freed.
     std::vector<GameObject*> m_objects;  // creation order; null once freed
     size_t m_objectCount = 0;
 
@@ -168,7 +175,7 @@ private:
 
     std::vector<std::unique_ptr<SceneSystem>> m_systems;
     std::vector<SceneSystem*> m_systemsOrdered;
-    std::unordered_map<std::type_index, SceneSystem*> m_systemIndex;
+    std::vector<SceneSystem*> m_systemById;  // by systemId; null where none was made
 };
 
 }  // namespace te

@@ -12,6 +12,7 @@ void Transform::markDirty() {
     // Every descendant is told, even one already dirty: its version and its watcher (physics) must
     // see each move of an ancestor.
     m_worldDirty = true;
+    m_rotationDirty = true;
     hasChanged = true;
     ++m_version;
     if (m_watcher) m_watcher->transformChanged(*this);
@@ -57,7 +58,12 @@ void Transform::setPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    if (!m_parent) return m_localRotation;
+    if (m_rotationDirty) {
+        m_worldRotation = glm::normalize(m_parent->rotation() * m_localRotation);
+        m_rotationDirty = false;
+    }
+    return m_worldRotation;
 }
 
 void Transform::setRotation(const Quaternion& q) {

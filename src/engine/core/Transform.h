@@ -100,7 +100,11 @@ private:
     Quaternion m_localRotation{1, 0, 0, 0};
     Vector3 m_localScale{1, 1, 1};
     mutable Matrix4 m_world{1.0f};
+    // World rotation, remembered like the matrix: a board of cells asks it once per cell and
+    // would otherwise walk (and renormalise) every ancestor each time.
+    mutable Quaternion m_worldRotation{1, 0, 0, 0};
     mutable bool m_worldDirty = true;
+    mutable bool m_rotationDirty = true;
     uint32_t m_version = 0;
     TransformWatcher* m_watcher = nullptr;
 };

@@ -89,7 +89,8 @@ class BodyPool {
 public:
     btRigidBody* make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
         if (m_free.empty()) {
-            m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
+            // Raw storage: a body is constructed in its slot when it is made.
+            m_chunks.push_back(std::unique_ptr<Slot[]>(new Slot[kChunk]));
             for (size_t i = kChunk; i-- > 0;) m_free.push_back(&m_chunks.back()[i]);
         }
         Slot* slot = m_free.back();

@@ -18,6 +18,11 @@ std::vector<std::string> PlatformServices::open(const std::string& dataDir, bool
     return problems;
 }
 
+std::vector<std::string> PlatformServices::storeFiles() {
+    // The names each store's open() uses; a recording's snapshot carries each of these files.
+    return {"events.db", "games.db", "notifications.db"};
+}
+
 void PlatformServices::close() {
     EventOutbox::shared().close();
     GamesService::shared().close();

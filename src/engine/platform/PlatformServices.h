@@ -13,6 +13,8 @@ public:
     static std::vector<std::string> open(const std::string& dataDir, bool headless);
     /// Back to in-memory stores (tests, shutdown).
     static void close();
+    /// The file names open() keeps its stores in, inside the data folder (SQLite databases).
+    static std::vector<std::string> storeFiles();
 };
 
 }  // namespace te

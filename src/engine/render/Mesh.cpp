@@ -36,9 +36,11 @@ void addFace(const std::vector<Vector3>& v, std::array<uint32_t, 4> f, Vector3 n
 Mesh::Mesh() : m_geometry(std::make_shared<Geometry>()) {}
 
 std::shared_ptr<Mesh> Mesh::clone() const {
-    auto m = std::make_shared<Mesh>();
-    m->m_geometry = m_geometry;
-    m->m_colors = m_colors;
+    // Copy-constructed: a default one would make a geometry block only to drop it.
+    auto m = std::make_shared<Mesh>(*this);
+    m->m_version = 1;
+    m->m_uniformVersion = 0;
+    m->m_uniform.reset();
     return m;
 }
 

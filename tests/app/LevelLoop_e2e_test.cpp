@@ -1,0 +1,417 @@
+// The level loop end to end: the real game binary runs headless with the bot on a catalogue of tiny
+// pictures, as a child process whose output the test reads line by line; some runs are killed with
+// SIGKILL and started again on the same data folder.
+//
+// The bot finishes a level of this catalogue when the level's heap is a circle (levels 1, 3, 4, 6,
+// 7, …: the heap kind is drawn from the level number); the two cubes of a rectangle heap land in the
+// bottom corners of so small a board, where it cannot get behind them. The runs therefore start at
+// level 3 (stored through the game's own checked settings), so that levels 3 and 4 (the first
+// mirrored one) are played.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/Png.h"
+#include "engine/storage/CheckedPrefs.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "settings/SettingsData.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
+const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+
+// Rows top first: '#' an opaque pixel (a hole), '.' a transparent one.
+void writePicture(const fs::path& path, const std::vector<std::string>& rows, uint8_t red) {
+    te::Picture p(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#') {
+                uint8_t* px = &p.pixels[(static_cast<size_t>(y) * p.width + x) * 4];
+                px[0] = red, px[1] = 60, px[2] = 40, px[3] = 255;
+            }
+    ASSERT_TRUE(te::Png::write(path.string(), p));
+}
+
+// Three pictures: level 1 (and the mirrored level 4) is the asymmetric one, so that its mirror shows.
+struct Catalogue {
+    te::testing::TempDir dir;
+    Catalogue() {
+        const std::vector<std::string> small = {"........", "........", "........", "...##...",
+                                                "........", "........", "........", "........"};
+        writePicture(dir / "a.png", {"......", "..#...", "..##..", "......", "......", "......"}, 200);
+        writePicture(dir / "b.png", small, 150);
+        writePicture(dir / "c.png", small, 100);
+    }
+};
+
+// The settings key the level is stored under, written as the game writes it (with its check).
+void storeLevel(const fs::path& dataDir, int level) {
+    auto settings = SettingsData::load(kAssets + "/data/settings.json");
+    ASSERT_TRUE(settings) << settings.error;
+    ASSERT_TRUE(te::CheckedPrefs::installKeys(settings.value->checkKeys));
+    ASSERT_TRUE(te::PlayerPrefs::open(dataDir.string()).ok);
+    te::CheckedPrefs::SetInt("CurrentLevel", level);
+    te::PlayerPrefs::close();
+    te::CheckedPrefs::clearKeys();
+}
+
+// The game binary as a child process: stdout through a pipe read line by line, stderr to a file.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args, const fs::path& errFile) {
+        args.insert(args.begin(), kGame);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, kGame.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_fd = fds[0];
+    }
+    ~Child() {
+        if (m_pid > 0 && !m_reaped) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_fd >= 0) close(m_fd);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    /// The next whole line of output; nothing at the end of the output (a cut last line is dropped).
+    std::optional<std::string> line() {
+        for (;;) {
+            if (size_t nl = m_buffer.find('\n'); nl != std::string::npos) {
+                std::string l = m_buffer.substr(0, nl);
+                m_buffer.erase(0, nl + 1);
+                return l;
+            }
+            char chunk[8192];
+            const ssize_t n = read(m_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return std::nullopt;
+            m_buffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    void killNow() { kill(m_pid, SIGKILL); }
+    /// Waits for the end; the raw waitpid status.
+    int wait() {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_reaped = true;
+        return status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    bool m_reaped = false;
+    std::string m_buffer;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ChildRun {
+    int status = 0;
+    std::vector<std::string> lines;
+    std::string err;
+    bool exitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
+
+ChildRun runToEnd(std::vector<std::string> args, const te::testing::TempDir& scratch) {
+    const fs::path errFile = scratch / "stderr.txt";
+    Child c(std::move(args), errFile);
+    ChildRun r;
+    if (!c.started()) return {1 << 8, {}, "could not start " + kGame};
+    while (auto l = c.line()) r.lines.push_back(*l);
+    r.status = c.wait();
+    r.err = readAll(errFile);
+    return r;
+}
+
+// One `level=N holes=H fills=F sim_s=S wall_ms=W` line.
+struct LevelLine {
+    int level, holes, fills;
+    double simS, wallMs;
+};
+
+std::optional<LevelLine> levelLine(const std::string& l) {
+    LevelLine v{};
+    int used = 0;
+    if (std::sscanf(l.c_str(), "level=%d holes=%d fills=%d sim_s=%lf wall_ms=%lf%n", &v.level, &v.holes,
+                    &v.fills, &v.simS, &v.wallMs, &used) != 5 ||
+        static_cast<size_t>(used) != l.size())
+        return std::nullopt;
+    return v;
+}
+
+std::vector<LevelLine> levelLines(const std::vector<std::string>& lines) {
+    std::vector<LevelLine> out;
+    for (const auto& l : lines)
+        if (auto ll = levelLine(l)) out.push_back(*ll);
+    return out;
+}
+
+// The level of a trace line (one JSON object per frame), or nothing for other lines.
+std::optional<int> tracedLevel(const std::string& l) {
+    if (!l.starts_with("{\"frame\"")) return std::nullopt;
+    const auto j = nlohmann::json::parse(l, nullptr, false);
+    if (j.is_discarded() || !j.contains("CurrentLevel")) return std::nullopt;
+    return j["CurrentLevel"].get<int>();
+}
+
+// The stored level as `tessera prefs` shows it; fails the test when the store is not readable as
+// it was written (a message on stderr, a check that fails, the key missing).
+int storedLevel(const fs::path& dataDir, const te::testing::TempDir& scratch) {
+    const ChildRun r = runToEnd({"prefs", "--data-dir", dataDir.string(), "--assets", kAssets}, scratch);
+    EXPECT_TRUE(r.exitedWith(0)) << r.err;
+    EXPECT_EQ(r.err, "") << "the stored settings were not read as written";
+    for (const auto& l : r.lines) {
+        EXPECT_EQ(l.find("check fails"), std::string::npos) << l;
+        std::istringstream fields(l);
+        std::string key, store, type;
+        int value = 0;
+        if (fields >> key >> store >> type >> value && key == "CurrentLevel") {
+            EXPECT_EQ(store + " " + type, "checked int");
+            return value;
+        }
+    }
+    ADD_FAILURE() << "no checked CurrentLevel in the stored settings";
+    return 0;
+}
+
+std::vector<std::string> autoplay(const Catalogue& cat, const fs::path& data, int levels, int seconds) {
+    return {"--headless", "--autoplay",
+            "--levels",   std::to_string(levels),
+            "--seconds",  std::to_string(seconds),
+            "--catalog",  cat.dir.str(),
+            "--data-dir", data.string(),
+            "--assets",   kAssets};
+}
+
+nlohmann::json levelShow(const Catalogue& cat, int level, const te::testing::TempDir& scratch) {
+    const ChildRun r = runToEnd(
+        {"--assets", kAssets, "level", "show", std::to_string(level), "--catalog", cat.dir.str(), "--json"},
+        scratch);
+    EXPECT_TRUE(r.exitedWith(0)) << r.err;
+    if (r.lines.size() != 1) return {};
+    return nlohmann::json::parse(r.lines[0], nullptr, false);
+}
+
+// Colours as the level tool prints them, RRGGBBAA: no channel darker, one at least lighter.
+bool brighter(const std::string& now, const std::string& was) {
+    bool lighter = false;
+    for (size_t i = 0; i < 6; i += 2) {
+        const int a = std::stoi(now.substr(i, 2), nullptr, 16), b = std::stoi(was.substr(i, 2), nullptr, 16);
+        if (a < b) return false;
+        lighter |= a > b;
+    }
+    return lighter;
+}
+
+}  // namespace
+
+TEST(LevelLoop, AutoplayCompletesLevelsInARowIntoTheMirroredPass) {
+    Catalogue cat;
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data";
+    storeLevel(data, 3);
+    const ChildRun r = runToEnd(autoplay(cat, data, 2, 300), dir);
+    ASSERT_TRUE(r.exitedWith(0)) << r.err;
+
+    const std::vector<LevelLine> done = levelLines(r.lines);
+    ASSERT_EQ(done.size(), 2u) << ::testing::PrintToString(r.lines);
+    struct Expect {
+        int level, holes;
+    } expected[] = {{3, 2}, {4, 3}};
+    for (size_t i = 0; i < done.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(expected[i].level));
+        EXPECT_EQ(done[i].level, expected[i].level);
+        EXPECT_EQ(done[i].holes, expected[i].holes);
+        EXPECT_EQ(done[i].fills, expected[i].holes) << "every hole filled once";
+        EXPECT_GT(done[i].simS, 0);
+        EXPECT_LT(done[i].simS, 120);
+    }
+    // Both completions were saved: the next launch starts at level 5.
+    EXPECT_EQ(storedLevel(data, dir), 5);
+
+    // The summary splits the frames' wall time into the physics step and the rest.
+    int levels = 0, frames = 0, steps = 0, used = 0;
+    double simS = 0, wallMs = 0, physicsMs = 0, otherMs = 0;
+    ASSERT_FALSE(r.lines.empty());
+    const std::string& last = r.lines.back();
+    ASSERT_EQ(std::sscanf(last.c_str(),
+                          "summary levels=%d frames=%d sim_s=%lf wall_ms=%lf physics_ms=%lf other_ms=%lf "
+                          "physics_steps=%d%n",
+                          &levels, &frames, &simS, &wallMs, &physicsMs, &otherMs, &steps, &used),
+              7)
+        << last;
+    EXPECT_EQ(static_cast<size_t>(used), last.size()) << last;
+    EXPECT_EQ(levels, 2);
+    EXPECT_GT(frames, 0);
+    EXPECT_GT(steps, 0);
+    EXPECT_GT(physicsMs, 0);
+    EXPECT_GT(otherMs, 0);
+    EXPECT_LE(physicsMs + otherMs, wallMs + 1) << "the frames are part of the run";
+
+    // Level 4 is level 1's picture mirrored left to right, and brighter.
+    const nlohmann::json first = levelShow(cat, 1, dir), mirrored = levelShow(cat, 4, dir);
+    ASSERT_TRUE(first.is_object() && mirrored.is_object());
+    EXPECT_FALSE(first["mirrored"].get<bool>());
+    EXPECT_TRUE(mirrored["mirrored"].get<bool>());
+    EXPECT_EQ(mirrored["picture"], first["picture"]);
+    EXPECT_EQ(mirrored["holes"], 3);
+    ASSERT_EQ(mirrored["map"].size(), first["map"].size());
+    const int width = first["width"].get<int>();
+    for (size_t row = 0; row < first["map"].size(); ++row) {
+        std::string flipped = first["map"][row].get<std::string>();
+        std::reverse(flipped.begin(), flipped.end());
+        EXPECT_EQ(mirrored["map"][row].get<std::string>(), flipped) << "row " << row;
+        for (int c = 0; c < width; ++c) {
+            if (flipped[static_cast<size_t>(c)] != '1') continue;
+            const std::string was = first["colors"][row][width - 1 - c], now = mirrored["colors"][row][c];
+            EXPECT_TRUE(brighter(now, was))
+                << "row " << row << " column " << c << ": " << now << " after " << was;
+        }
+    }
+}
+
+// Killed just after the line of its second level: that level's last hole is filled, but its
+// completion (which saves the next level) comes only after the break taps, a second and more of game
+// time later. The trace on the same pipe shows how far the run got before the kill.
+TEST(LevelLoop, KilledAfterASecondLevelLineResumesAtTheSavedLevel) {
+    Catalogue cat;
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data";
+    storeLevel(data, 3);
+    std::vector<std::string> args = autoplay(cat, data, 6, 600);
+    args.insert(args.end(), {"--trace", "/dev/stdout"});
+    int lastTraced = 0;
+    std::vector<LevelLine> done;
+    {
+        Child c(args, dir / "first.err");
+        ASSERT_TRUE(c.started());
+        while (auto l = c.line()) {
+            if (auto level = tracedLevel(*l)) lastTraced = *level;
+            if (auto ll = levelLine(*l)) done.push_back(*ll);
+            if (done.size() == 2) break;
+        }
+        c.killNow();
+        while (auto l = c.line())  // what the run wrote before the kill took it
+            if (auto level = tracedLevel(*l)) lastTraced = *level;
+        const int status = c.wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the run ended before the kill: " << readAll(dir / "first.err");
+    }
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0].level, 3);
+    EXPECT_EQ(done[1].level, 4);
+
+    // Level 3's completion was saved before level 4 began; level 4's only once the trace shows
+    // level 5. Each frame's settings are committed before its trace line is written, so a kill
+    // between the two can leave the store one frame ahead of the trace.
+    const int stored = storedLevel(data, dir);
+    EXPECT_GE(stored, 4);
+    EXPECT_TRUE(stored == lastTraced || stored == lastTraced + 1)
+        << "stored " << stored << ", last traced " << lastTraced;
+
+    // The restart begins at the stored level and, at level 4 (the expected case), completes it.
+    const ChildRun again = runToEnd(autoplay(cat, data, 1, 120), dir);
+    ASSERT_TRUE(again.exitedWith(0)) << again.err;
+    const std::vector<LevelLine> resumed = levelLines(again.lines);
+    if (stored == 4) {
+        ASSERT_FALSE(resumed.empty()) << ::testing::PrintToString(again.lines);
+        EXPECT_EQ(resumed[0].level, 4);
+        EXPECT_EQ(storedLevel(data, dir), 5);
+    } else {
+        EXPECT_TRUE(resumed.empty() || resumed[0].level == stored);
+    }
+}
+
+// Kills at seeded random frames, each run going on from the data folder the last one left: the
+// stored settings always read back, and no run starts below what the previous one reached.
+TEST(LevelLoop, KilledAtRandomMomentsNeverLosesProgressOrTheStoredSettings) {
+    Catalogue cat;
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data";
+    storeLevel(data, 3);
+    std::mt19937 random(20261223);
+    // Two levels take about 600 frames; frame 0 kills the run while it starts up.
+    std::vector<int> killFrames = {0};
+    for (int i = 0; i < 5; ++i) killFrames.push_back(std::uniform_int_distribution<int>(1, 700)(random));
+    int saved = 3;
+    for (const int killAt : killFrames) {
+        SCOPED_TRACE("killed at frame " + std::to_string(killAt));
+        std::vector<std::string> args = autoplay(cat, data, 6, 600);
+        args.insert(args.end(), {"--trace", "/dev/stdout"});
+        Child c(args, dir / "run.err");
+        ASSERT_TRUE(c.started());
+        std::optional<int> firstTraced;
+        int lastTraced = 0, frames = 0;
+        auto take = [&](const std::string& l) {
+            if (auto level = tracedLevel(l)) {
+                if (!firstTraced) firstTraced = *level;
+                lastTraced = *level;
+                ++frames;
+            }
+        };
+        if (killAt > 0)
+            while (auto l = c.line()) {
+                take(*l);
+                if (frames >= killAt) break;
+            }
+        c.killNow();
+        while (auto l = c.line()) take(*l);
+        const int status = c.wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << readAll(dir / "run.err");
+
+        if (firstTraced) {
+            EXPECT_EQ(*firstTraced, saved) << "the run did not start at the saved level";
+        }
+        const int stored = storedLevel(data, dir);
+        EXPECT_GE(stored, saved) << "progress was lost";
+        if (frames > 0) {
+            EXPECT_TRUE(stored == lastTraced || stored == lastTraced + 1)
+                << "stored " << stored << ", last traced " << lastTraced;
+        }
+        saved = stored;
+    }
+    EXPECT_GT(saved, 3) << "no kill came after a completion; the seed no longer tests one";
+}
