@@ -59,11 +59,13 @@ std::vector<te::GameObject*> looseCubes(Level_Creator& lc) {
     return out;
 }
 
-// A cube still in play: active, colliding, and on the board's surface rather than down a hole.
+// A cube still in play: active, colliding, and on the board's surface rather than down a hole or
+// on top of another cube (that one falls when the one beneath it is pushed).
 bool usable(te::GameObject* cube) {
     if (!cube || !cube->activeSelf()) return false;
     auto* bc = cube->getComponent<te::BoxCollider>();
-    return bc && bc->enabled() && cube->transform().position().y > 0.6f;
+    const float y = cube->transform().position().y;
+    return bc && bc->enabled() && y > 0.6f && y < 1.4f;
 }
 
 // Whether the segment a-b keeps at least `clearance` from p.

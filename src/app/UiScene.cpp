@@ -604,6 +604,11 @@ UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
         if (Velo_Events* e = top.get()) e->gameObject().setActive(true);
         if (Velo_Events* e = right.get()) e->gameObject().setActive(true);
     };
+    // … and leave with it: the top-right buttons stand over the progress bar's end, and after a reset
+    // the press that switches to gameplay no longer runs the first start that hid them.
+    out.gameplayView->onShowStarted += [right = out.velo_TopRightButtons] {
+        if (Velo_Events* e = right.get(); e && e->gameObject().activeSelf()) e->CustomDisable();
+    };
 
     ui.mainMenu.lbl_currentLevel = out.lbl_currentLevel;
     ui.mainMenu.lbl_destLevel = out.lbl_destLevel;

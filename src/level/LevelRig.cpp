@@ -120,12 +120,19 @@ Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d,
     b.Inner_RightMargin = d.Inner_RightMargin;
     b.Inner_TopMargin = d.Inner_TopMargin;
     b.Inner_BottomMargin = d.Inner_BottomMargin;
-    // Return volumes along the walls' inner faces: a cube pushed against a wall, where it could only
-    // slide along it, comes back into the open field.
+    // Return volumes over each wall and a little into the field: a cube pushed against a wall,
+    // where it could only slide along it, or thrown onto one, comes back into the open field.
     const char* edges[] = {"leftReturn", "rightReturn", "topReturn", "bottomReturn"};
-    const float depth = d.wallReturnDepth;
-    const Vector3 sizes[] = {{depth, h, 1}, {depth, h, 1}, {1, h, depth}, {1, h, depth}};
-    const Vector3 centres[] = {{depth / 2, yc, 0}, {-depth / 2, yc, 0}, {0, yc, -depth / 2}, {0, yc, depth / 2}};
+    const float depth = d.wallReturnDepth, above = 2.0f;
+    const float yr = yc + above / 2, hr = h + above;
+    const Vector3 sizes[] = {{d.LeftMargin + depth, hr, 1},
+                             {d.RightMargin + depth, hr, 1},
+                             {1, hr, d.TopMargin + depth},
+                             {1, hr, d.BottomMargin + depth}};
+    const Vector3 centres[] = {{(depth - d.LeftMargin) / 2, yr, 0},
+                               {(d.RightMargin - depth) / 2, yr, 0},
+                               {0, yr, (d.TopMargin - depth) / 2},
+                               {0, yr, (depth - d.BottomMargin) / 2}};
     for (int i = 0; i < 4; ++i) {
         te::GameObject& holder = child(scene, edges[i], walls);
         auto& box = holder.addComponent<te::BoxCollider>();

@@ -28,8 +28,8 @@ void boundary::ApplyBoundary(float W, float H, float s) {
     appliedScale = s;
     set(returnObjs[0], {s, 1, H * s}, {-W / 2 * s, 0, 0});
     set(returnObjs[1], {s, 1, H * s}, {W / 2 * s, 0, 0});
-    set(returnObjs[2], {W * s, 1, s}, {0, 0, H / 2 * s});
-    set(returnObjs[3], {W * s, 1, s}, {0, 0, -H / 2 * s});
+    set(returnObjs[2], {span, 1, s}, {0, 0, H / 2 * s});
+    set(returnObjs[3], {span, 1, s}, {0, 0, -H / 2 * s});
     if (!isInnerMode) return;
     rescale(leftObj, {Inner_LeftMargin - W / 2 * s, 1, H * s});
     rescale(rightObj, {Inner_RightMargin - W / 2 * s, 1, H * s});

@@ -14,9 +14,8 @@ public:
     float LeftMargin = 2, RightMargin = 2, TopMargin = 2, BottomMargin = 2;
     float Inner_LeftMargin = 2, Inner_RightMargin = 2, Inner_TopMargin = 2, Inner_BottomMargin = 2;
     float grid_width = 1, grid_height = 1, cubeScale = 1;
-    /// Optional holders of the cube-return volumes along the walls' inner faces (left, right, top,
-    /// bottom): each is laid on its wall's board edge and scaled to the edge's length, and the cell
-    /// size across it.
+    /// Optional holders of the cube-return volumes of the walls (left, right, top, bottom): each is
+    /// laid on its wall's board edge, scaled to its wall's length, and to the cell size across it.
     te::Ref<te::GameObject> returnObjs[4];
     /// The board the walls were last laid around.
     float appliedWidth = 0, appliedHeight = 0, appliedScale = 1;

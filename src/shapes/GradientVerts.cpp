@@ -1,6 +1,8 @@
 #include "shapes/GradientVerts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 
@@ -40,19 +42,21 @@ public:
 
 private:
     static constexpr size_t kFirstPrune = 256;
+    // Bit for bit: the copy is shared only with renderers that would have drawn the very same colours.
     static bool matches(const te::Mesh& m, const te::Mesh::Geometry* g, const te::Color (&corners)[24]) {
         if (m.geometry().get() != g) return false;
         const std::vector<te::Color>& c = m.colors();
-        if (c.size() != m.vertices().size() || !std::equal(std::begin(corners), std::end(corners), c.begin()))
-            return false;
-        return std::all_of(c.begin() + 24, c.end(),
-                           [](const te::Color& x) { return x == te::Color(0, 0, 0, 0); });
+        if (c.size() != m.vertices().size() || std::memcmp(c.data(), corners, sizeof corners) != 0) return false;
+        static const te::Color clear(0, 0, 0, 0);
+        for (size_t i = 24; i < c.size(); ++i)
+            if (std::memcmp(&c[i], &clear, sizeof clear) != 0) return false;
+        return true;
     }
     static size_t hashOf(const te::Mesh::Geometry* g, const te::Color (&corners)[24]) {
+        uint32_t bits[sizeof corners / sizeof(uint32_t)];
+        std::memcpy(bits, corners, sizeof corners);
         size_t h = std::hash<const void*>()(g);
-        const std::hash<float> hf;
-        for (const te::Color& c : corners)
-            for (float f : {c.r, c.g, c.b, c.a}) h = (h * 1099511628211u) ^ hf(f);
+        for (uint32_t b : bits) h = (h ^ b) * 1099511628211u;
         return h;
     }
     std::shared_ptr<te::Mesh> remember(const std::shared_ptr<te::Mesh>& m) {

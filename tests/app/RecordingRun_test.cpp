@@ -5,9 +5,18 @@
 
 #include "RecordingFixture.h"
 #include "app/CommandLine.h"
+#include "app/GameSession.h"
 #include "app/RecordingFile.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/platform/EventOutbox.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/storage/CheckedPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "level/Level_Creator.h"
+#include "level/PlayerController.h"
+#include "services/Custom_Advertisment.h"
 
 using namespace recording_fixture;
 
@@ -277,5 +286,162 @@ TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents
     EXPECT_EQ(storedSettingsIn(dir / "replayed"), storedSettingsIn(dir / "played"));
     const CommandRun eventsPlayed = runTessera({"events", "--data-dir", (dir / "played").string()});
     const CommandRun eventsReplayed = runTessera({"events", "--data-dir", (dir / "replayed").string()});
+    EXPECT_EQ(eventsReplayed.out, eventsPlayed.out);
+}
+
+namespace {
+
+// The shipped assets with scene data of the test's own: the levels are linked, the data copied and
+// `edit` applied to services.json.
+fs::path assetsWithServices(const fs::path& into, const std::function<void(nlohmann::json&)>& edit) {
+    const fs::path shipped = fs::path(TESSERA_SOURCE_DIR) / "assets";
+    fs::create_directories(into / "data");
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().filename() != "data")
+            fs::create_directory_symlink(entry.path(), into / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "data"))
+        fs::copy_file(entry.path(), into / "data" / entry.path().filename());
+    nlohmann::json services = nlohmann::json::parse(readAll(into / "data" / "services.json"));
+    edit(services);
+    std::ofstream(into / "data" / "services.json") << services.dump(2);
+    return into;
+}
+
+// Drives the real game as a finger would, frame by frame.
+struct Finger {
+    te::Scene& scene;
+    te::SceneRunner runner;
+    tessera::GameSession& session;
+
+    bool stepUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            runner.step();
+            session.afterFrame();
+        }
+        return done();
+    }
+    void tap(te::Vector2 at) {
+        scene.input().push({te::InputEvent::Type::PointerDown, at});
+        stepUntil([] { return false; }, 2);
+        scene.input().push({te::InputEvent::Type::PointerUp, at});
+        stepUntil([] { return false; }, 2);
+    }
+    // The first button under the named object, where a finger would press it; nullopt when hidden.
+    std::optional<te::Vector2> buttonAt(const char* name) const {
+        te::GameObject* go = scene.find(name);
+        if (!go || !go->activeInHierarchy()) return std::nullopt;
+        std::vector<te::Button*> buttons;
+        go->getComponentsInChildren<te::Button>(buttons);
+        if (buttons.empty() || !buttons[0]->interactable()) return std::nullopt;
+        return buttons[0]->getComponent<te::RectTransform>()->screenPosition();
+    }
+};
+
+}  // namespace
+
+TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwork) {
+    te::testing::TempDir dir;
+    const fs::path played = dir / "played", replayed = dir / "replayed";
+    const std::string rec = (dir / "run.rec").string();
+    // The ad network of this run: every rewarded load fills half a second after it was asked, and
+    // the video pays out after two seconds.
+    const fs::path assets = assetsWithServices(dir / "assets", [](nlohmann::json& s) {
+        auto& net = s["Custom_AdMediation"]["adNetwork"];
+        net["rewarded"] = {{"fillDelaySeconds", 0.5}, {"fillRate", 1.0}};
+        net["rewardedSeconds"] = 2;
+    });
+    // The settings server answers with a tuning record of its own.
+    ASSERT_EQ(runTessera({"settings", "export", (dir / "served.xml").string()}).code, 0);
+    std::string served = readAll(dir / "served.xml");
+    const size_t at = served.find("<FREQUENCY_NUMBER>");
+    ASSERT_NE(at, std::string::npos);
+    served.replace(at, served.find('<', at + 1) - at, "<FREQUENCY_NUMBER>7");
+    auto server = std::make_shared<te::ScriptedHttpClient>();
+    te::HttpResponse answer;
+    answer.status = 200;
+    answer.body = served;
+    server->respond("http://settings.test/gorvixDemo_XML_CONSTANTS_Android.xml", answer);
+
+    tessera::AppOptions o;
+    o.headless = true;
+    o.dataDir = played.string();
+    o.assetsDir = assets.string();
+    o.settingsServer = "http://settings.test";
+    o.record = rec;
+    o.trace = (dir / "run.trace").string();
+    int storedLevel = 0;
+    {
+        te::Scene scene;
+        scene.input().screenWidth = o.width;
+        scene.input().screenHeight = o.height;
+        std::string error;
+        auto recording = tessera::startRecording(o, scene, error, server);
+        ASSERT_TRUE(recording) << error;
+        auto tracer = tessera::startTrace(o, scene, error);
+        ASSERT_TRUE(tracer) << error;
+        tessera::GameSession session(scene, o);
+        ASSERT_TRUE(session.ok());
+        Finger finger{scene, te::SceneRunner(scene, o.frameDt), session};
+        auto* pc = PlayerController::instance;
+        ASSERT_TRUE(pc && Level_Creator::instance);
+        finger.stepUntil([] { return false; }, 30);
+        // The first touch starts the level; then the skip button shows.
+        finger.tap({o.width * 0.5f, o.height * 0.6f});
+        ASSERT_TRUE(finger.stepUntil([&] { return finger.buttonAt("skipBtn").has_value(); }, 300));
+        ASSERT_TRUE(finger.stepUntil(
+            [] {
+                return Custom_Advertisment::instance &&
+                       Custom_Advertisment::instance->isRewardVideoAvailable();
+            },
+            600));
+        finger.tap(*finger.buttonAt("skipBtn"));
+        const te::AdNetwork& ads = scene.system<te::AdNetwork>();
+        ASSERT_TRUE(finger.stepUntil([&] { return ads.showing() && ads.showing()->rewarded; }, 600));
+        ASSERT_TRUE(finger.stepUntil([&] { return finger.buttonAt("ad close").has_value(); }, 60));
+        finger.tap(*finger.buttonAt("ad close"));
+        ASSERT_TRUE(finger.stepUntil(
+            [&] { return Level_Creator::instance->CurrentLevel == 2 && !pc->isReseting; }, 1200));
+        finger.stepUntil([] { return false; }, 60);
+        storedLevel = te::CheckedPrefs::GetInt("CurrentLevel", 0);
+        EXPECT_FALSE(ads.showing());
+        scene.applicationQuit();
+    }
+    te::HttpClient::setShared(nullptr);
+    tessera::TraceProbes::clear();
+    EXPECT_EQ(storedLevel, 2) << "the rewarded skip advanced the stored level";
+    EXPECT_EQ(readAll(played / "gorvixDemo_XML_CONSTANTS_Android.xml"), served)
+        << "the server's record is cached";
+
+    // The recording holds what came from outside: the server's answer and the network's fill.
+    const tessera::Recording recording = tessera::Recording::load(rec);
+    ASSERT_EQ(recording.problem, tessera::Recording::Problem::None) << recording.message;
+    int answers = 0, rewardedFills = 0;
+    for (const auto& f : recording.frames)
+        for (const auto& [channel, value] : f.outcomes) {
+            answers += channel == "http" && value.value("status", 0) == 200;
+            rewardedFills +=
+                channel == "ads.fill" && value.value("format", -1) == 2 && value.value("filled", false);
+        }
+    EXPECT_EQ(answers, 1);
+    EXPECT_GE(rewardedFills, 1);
+
+    // No server and no scripted network now: only the recording answers.
+    const CommandRun replay = runTessera(
+        {"--replay", rec, "--data-dir", replayed.string(), "--trace", (dir / "replay.trace").string()});
+    tessera::TraceProbes::clear();
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    const std::string log = readAll(replayed / "tessera.log");
+    EXPECT_EQ(log.find("no fill answer"), std::string::npos) << "the replay asked the ad network:\n" << log;
+    EXPECT_EQ(log.find("diverged"), std::string::npos) << log;
+    EXPECT_EQ(replay.err.find("differed"), std::string::npos) << replay.err;
+    const std::string trace = readAll(dir / "run.trace");
+    EXPECT_NE(trace.find("\"CurrentLevel\":2,"), std::string::npos);
+    EXPECT_EQ(readAll(dir / "replay.trace"), trace);
+    EXPECT_EQ(storedSettingsIn(replayed), storedSettingsIn(played));
+    EXPECT_EQ(readAll(replayed / "gorvixDemo_XML_CONSTANTS_Android.xml"), served);
+    const CommandRun eventsPlayed = runTessera({"events", "--data-dir", played.string()});
+    const CommandRun eventsReplayed = runTessera({"events", "--data-dir", replayed.string()});
+    EXPECT_NE(eventsPlayed.out.find("LevelSkip_Reward_Video"), std::string::npos) << eventsPlayed.out;
     EXPECT_EQ(eventsReplayed.out, eventsPlayed.out);
 }

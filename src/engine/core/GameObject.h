@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -12,6 +15,32 @@ namespace te {
 
 class Component;
 class Scene;
+
+namespace detail {
+/// dynamic_cast of a component to T, remembered per dynamic type: component look-ups run for
+/// every object made or moved, and a cast that misses walks the class tree comparing type names.
+/// A complete object of one type always holds its T part at the same offset, so the offset can be
+/// remembered. C is Component (a parameter only so that it need not be complete here).
+template <class T, class C>
+T* componentCast(C* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    static thread_local Entry memo[16];
+    const std::type_info& type = typeid(*c);
+    const auto key = reinterpret_cast<std::uintptr_t>(&type);
+    Entry& e = memo[((key >> 3) ^ (key >> 9)) & 15];
+    if (e.type != &type) {
+        T* p = dynamic_cast<T*>(c);
+        e.type = &type;
+        e.is = p != nullptr;
+        e.offset = p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : 0;
+    }
+    return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
+}  // namespace detail
 
 /// An object of the scene: a name, a tag, a transform, components, and an activation state.
 class GameObject : public Object {
@@ -48,14 +77,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : m_components)
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (auto* p = detail::componentCast<T>(c.get())) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = detail::componentCast<T>(c.get())) out.push_back(p);
         return out;
     }
     /// First T on this object or a descendant (depth first); inactive ones only when asked.
@@ -71,7 +100,7 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = detail::componentCast<T>(c.get())) out.push_back(p);
         for (Transform* c : m_transform.children())
             c->gameObject().getComponentsInChildren<T>(out, includeInactive);
     }
@@ -82,6 +111,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// Makes room for n components at once (for copies of a template with a known count).
+    void reserveComponents(size_t n) { m_components.reserve(n); }
 
 private:
     friend class Scene;
