@@ -242,6 +242,9 @@ void AutoplayBot::nextLevel() {
     }
     m_plan = Plan();
     m_skipUntil.clear();
+    m_failures.clear();
+    m_lastFillAt = te::Time::time();
+    m_shakeUntil = 0;
     if (te::Time::time() < m_nextTap) return;
     m_nextTap = te::Time::time() + 0.5f;
     PlayerController* pc = PlayerController::instance;
@@ -355,7 +358,13 @@ bool AutoplayBot::choosePlan() {
         return static_cast<float>(n);
     };
     float best = std::numeric_limits<float>::max();
+    // A cube whose pushes keep failing goes into a wall instead, to come back somewhere better.
+    auto failing = [&](int i) {
+        auto it = m_failures.find(i);
+        return it != m_failures.end() && it->second >= 2;
+    };
     for (int i : candidates) {
+        if (failing(i)) continue;
         const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
         for (const V2& h : holes) {
             const Sweep sw = sweep(m_board, c, h, kCubeHalf);
@@ -409,7 +418,10 @@ bool AutoplayBot::choosePlan() {
     }
     // A cube no hole can be reached from (the scooper cannot get behind it) goes into the nearest
     // wall it can be pushed against, which sends it back into the open field.
-    for (int i : m_plan.cube < 0 ? candidates : std::vector<int>{}) {
+    std::vector<int> toWall;
+    for (int i : candidates)
+        if (m_plan.cube < 0 || failing(i)) toWall.push_back(i);
+    for (int i : toWall) {
         const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
         const V2 lo = m_board.min + V2(kCubeHalf), hi = m_board.max - V2(kCubeHalf);
         const V2 walls[] = {{lo.x, c.y}, {hi.x, c.y}, {c.x, lo.y}, {c.x, hi.y}};
@@ -515,7 +527,27 @@ void AutoplayBot::play() {
     if (!w) return;
     if (pc->PaintedCounter != m_lastPainted) {
         m_lastPainted = pc->PaintedCounter;
+        m_lastFillAt = now;
         m_plan.cube = -1;
+    }
+    if (now - m_lastFillAt > stuckAfter) {
+        // Long without a fill: the plans keep failing on what is left. Shove about at random for a
+        // while, as an impatient player would; the walls send back what ends up against them.
+        m_lastFillAt = now;
+        m_shakeUntil = now + shakeFor;
+        m_plan = Plan();
+        m_skipUntil.clear();
+        m_failures.clear();
+    }
+    if (now < m_shakeUntil) {
+        if (now >= m_backOffUntil && readBoard()) {
+            const V2 lo = m_board.min, hi = m_board.max;
+            const V2 spot(lo.x + (hi.x - lo.x) * nextRandom(), lo.y + (hi.y - lo.y) * nextRandom());
+            m_backOffDir = unit(spot - flat(w->transform().position()));
+            m_backOffUntil = now + 1.2f;
+        }
+        drive(m_backOffDir, 1.6f);
+        return;
     }
     std::vector<te::GameObject*> cubes = looseCubes(lc);
     auto planValid = [&] {
@@ -536,6 +568,7 @@ void AutoplayBot::play() {
     const V2 c = flat(cubes[static_cast<size_t>(m_plan.cube)]->transform().position());
     // A cube that jumped (sent back onto the scooper) needs a new plan.
     if (m_plan.seen && glm::distance(c, m_plan.lastPos) > 1.5f) {
+        m_failures.erase(m_plan.cube);
         m_plan.cube = -1;
         return;
     }
@@ -551,11 +584,14 @@ void AutoplayBot::play() {
         dist = glm::distance(c, g);
     }
     // Give up on a cube that does not come closer: it is wedged, or the push keeps failing.
+    // Only pushing time counts against the cube: the way to it may be long. The whole plan gets a
+    // longer limit, for a way that never ends.
     if (dist < m_plan.bestDist - 0.25f) {
         m_plan.bestDist = dist;
-        m_plan.since = now;
+        m_plan.pushing = 0;
     }
-    const bool stalled = now - m_plan.since > stallTimeout;
+    if (m_plan.wasPushing) m_plan.pushing += te::Time::deltaTime();
+    const bool stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout;
     const V2 u = unit(g - c);
     float off = 0;
     if (!approachOffset(c, u, off)) off = 0;
@@ -583,6 +619,7 @@ void AutoplayBot::play() {
             if (usable(cubes[i]) && glm::distance(flat(cubes[i]->transform().position()), c) < 1.2f)
                 m_skipUntil[static_cast<int>(i)] = now + 15.0f;
         m_skipUntil[m_plan.cube] = now + 15.0f;
+        ++m_failures[m_plan.cube];
         m_plan.cube = -1;
         const V2 lo = m_board.min, hi = m_board.max;
         const V2 spot(lo.x + (hi.x - lo.x) * nextRandom(), lo.y + (hi.y - lo.y) * nextRandom());
@@ -598,20 +635,11 @@ void AutoplayBot::play() {
         m_backOffUntil = now + 0.6f;
         m_movingSince = now + 0.6f;
         m_backOffDir = unit(inside(s) - s - hd * 0.5f, -hd);
-        if (debugging()) {
-            std::vector<te::BoxCollider*> all;
-            for (te::GameObject* root : scene().roots()) root->getComponentsInChildren<te::BoxCollider>(all);
-            for (te::BoxCollider* b : all) {
-                if (!b->enabled() || b->isTrigger() || !b->gameObject().activeInHierarchy()) continue;
-                const te::Vector3 p = b->transform().position();
-                if (glm::distance(flat(p), s) < 2.0f && (b->gameObject().name() != "solidCell_3D" || p.y > 0.05f || true))
-                    std::printf("WEDGE near %s at (%.2f,%.2f,%.2f)\n", b->gameObject().name().c_str(), p.x, p.y, p.z);
-            }
-        }
     }
     V2 dir;
     float thrust;
     const char* mode;
+    m_plan.wasPushing = false;
     if (now < m_backOffUntil) {
         dir = m_backOffDir;
         thrust = 1.0f;
@@ -622,6 +650,7 @@ void AutoplayBot::play() {
         dir = unit(u + leftOf(hd) * ((lat - off) * 0.8f));
         thrust = pushThrust * (last ? 1.2f : std::clamp(0.4f + dist * 0.6f, 0.4f, 1.5f));
         mode = "push";
+        m_plan.wasPushing = true;
     } else {
         const V2 side = leftOf(u);
         const float R = m_halfWidth + 1.0f;
@@ -636,6 +665,17 @@ void AutoplayBot::play() {
             }
         }
         const float back = glm::dot(s - c, u), lateral = glm::dot(s - behind, side);
+        // A moving scooper sweeps a band as wide as itself: keep the cube out of it until the run-up.
+        const float clear = m_halfWidth + kCubeHalf + 0.05f;
+        // Where the scooper lines up for the run-up: straight behind it if there is room, else to
+        // one side, so that the last move onto the run-up sweeps nothing.
+        V2 stage = far;
+        for (const V2& p : {far - u * 1.0f, far - u * 0.6f, far + side * 1.2f, far - side * 1.2f}) {
+            if (glm::distance(inside(p), p) < 0.05f && clearOf(p, far, c, clear)) {
+                stage = p;
+                break;
+            }
+        }
         V2 to;
         bool turn = false;
         if (back < -(contact + 0.1f) && std::fabs(lateral) < 0.4f && glm::dot(hd, u) > 0.9f) {
@@ -644,36 +684,28 @@ void AutoplayBot::play() {
         } else if (glm::distance(s, far) < 0.45f) {
             turn = true;
             mode = "turn";
-        } else if (m_plan.rounded || clearOf(s, far, c, m_halfWidth + 0.55f)) {
-            // From afar, to a point where the scooper can turn whichever way; the last hop after.
-            const V2 open = inside(far);
-            if (glm::distance(s, open) < 0.4f) m_plan.hop = true;
-            to = m_plan.hop ? far : open;
+        } else if (m_plan.hop || glm::distance(s, stage) < 0.45f) {
+            m_plan.hop = true;  // lined up: onto the run-up
+            to = far;
+            mode = "back";
+        } else if (clearOf(s, stage, c, clear)) {
+            to = stage;
             mode = "back";
         } else {
-            // Past the cube on the side that keeps clear of the walls and is shorter.
-            const float r = m_halfWidth + kCubeHalf + 0.5f;
-            float bestLen = std::numeric_limits<float>::max();
-            to = far;
-            float chosen = m_plan.side;
-            for (float sigma : {1.0f, -1.0f}) {
-                const V2 wp = c + side * (sigma * r) - u * (0.7f * R);
-                const V2 in = inside(wp);
-                float len = glm::distance(s, in) + glm::distance(in, far) + 3.0f * glm::distance(in, wp);
-                if (sigma != m_plan.side && m_plan.side != 0) len += 2.0f;  // keep to the side taken
-                if (len < bestLen) {
-                    bestLen = len;
-                    to = in;
-                    chosen = sigma;
-                }
+            // Round the cube, a step at a time on a circle clear of it, the way first chosen.
+            const float r = m_halfWidth + kCubeHalf * 1.42f + 0.45f;
+            const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(stage.y - c.y, stage.x - c.x);
+            const float delta = std::remainder(b - a, 2.0f * 3.14159265f);
+            if (m_plan.side == 0) m_plan.side = delta >= 0 ? 1.0f : -1.0f;
+            float step = 1.0f;  // radians
+            V2 wp = c + V2(std::cos(a + m_plan.side * step), std::sin(a + m_plan.side * step)) * r;
+            if (glm::distance(inside(wp), wp) > 0.6f && !m_plan.flipped) {
+                // That way runs into a wall: the other way round, once.
+                m_plan.side = -m_plan.side;
+                m_plan.flipped = true;
+                wp = c + V2(std::cos(a + m_plan.side * step), std::sin(a + m_plan.side * step)) * r;
             }
-            m_plan.side = chosen;
-            if (glm::distance(s, to) < 0.5f) {
-                // Past the cube: from here the run-up is in reach; no more rounding (which would
-                // turn the scooper back and forth on the spot).
-                m_plan.rounded = true;
-                to = far;
-            }
+            to = inside(wp);
             mode = "round";
         }
         if (turn) {

@@ -57,6 +57,8 @@ public:
     float travelThrust = 0.8f;
     /// Room behind the pushing position the scooper needs to line up a push.
     float runUp = 0.9f;
+    /// Seconds without a fill after which the bot shoves about at random, and for how long.
+    float stuckAfter = 40.0f, shakeFor = 8.0f;
     /// Scale of the thrust while pushing a cube.
     float pushThrust = 0.7f;
 
@@ -73,9 +75,11 @@ private:
         float bestDist = 0;
         float since = 0;
         bool seen = false;
-        float side = 0;
-        bool hop = false;
-        bool rounded = false;  ///< the scooper has gone round the cube  ///< the scooper has reached open ground near the run-up, and goes in  ///< the side the scooper goes round the cube by, once chosen
+        float side = 0;           ///< the way round the cube, once chosen: +1 or -1
+        bool hop = false;         ///< the scooper has lined up for the run-up, and goes onto it
+        bool flipped = false;     ///< the way round the cube was reversed at a wall
+        float pushing = 0;        ///< seconds of pushing since the cube last came closer
+        bool wasPushing = false;  ///< the last frame pushed
         te::Vector2 lastPos{0, 0};
     };
 
@@ -102,12 +106,14 @@ private:
     int m_presses = 0;
     int m_releaseFrames = 0;
     std::unordered_map<int, float> m_skipUntil;  // cubes given up on, until this game time
+    std::unordered_map<int, int> m_failures;     // pushes given up on, per cube, since it last moved far
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
     std::unordered_map<size_t, bool> m_edge;  // debugging: cubes seen against a wall
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
+    float m_lastFillAt = 0, m_shakeUntil = 0;
 };
 
 }  // namespace tessera

@@ -74,8 +74,9 @@ struct RunCapture {
 /// scene's objects are built.
 RunCapture startCapture(const AppOptions& options, te::Scene& scene);
 
-/// --replay FILE: runs the recording headless from its snapshot (stored settings restored into
-/// --data-dir, else a temporary folder; scene data from the recording) and ends at its end.
+/// --replay FILE: runs the recording headless from its snapshot (stored settings and snapshot parts
+/// restored into --data-dir, else a temporary folder; scene data from the recording) and ends at
+/// its end.
 /// Returns the exit code: 1, with a message naming the file, frame and byte, for a recording that
 /// is unreadable, newer, corrupted (nothing replayed) or truncated (its whole frames replayed).
 int runReplay(const AppOptions& options, const SceneBuilder& build);

@@ -137,6 +137,7 @@ struct TemplateParts {
     const te::Rigidbody* rb = nullptr;
     bool gradient = false;
     const Cell* cell = nullptr;
+    size_t count = 0;  // components a copy gets
 
     explicit TemplateParts(const te::GameObject& t)
         : go(&t),
@@ -144,7 +145,9 @@ struct TemplateParts {
           bc(t.getComponent<te::BoxCollider>()),
           rb(t.getComponent<te::Rigidbody>()),
           gradient(t.getComponent<GradientVerts>() != nullptr),
-          cell(t.getComponent<Cell>()) {}
+          cell(t.getComponent<Cell>()) {
+        count = (mr ? 1 : 0) + (bc ? 1 : 0) + (rb ? 1 : 0) + (gradient ? 1 : 0) + (cell ? 1 : 0);
+    }
 };
 
 // What copyParts made, so the board need not search the copy's components again.
@@ -160,6 +163,7 @@ Copy copyParts(const TemplateParts& t, te::Transform& parent, const Vector3& sca
                const te::Quaternion& rotation) {
     te::GameObject& go = parent.gameObject().scene().createObject(t.go->name(), &parent);
     go.setActive(false);
+    go.reserveComponents(t.count);
     go.setTag(t.go->tag());
     go.layer = t.go->layer;
     go.transform().setLocalScale(scale);

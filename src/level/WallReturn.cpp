@@ -10,6 +10,11 @@
 #include "level/boundary.h"
 #include "level/movingCube.h"
 
+namespace {
+// How far the scooper must be from the board's centre for a returned cube to go there.
+constexpr float kCentreClearance = 3.0f;
+}  // namespace
+
 te::Vector3 WallReturn::dropPoint(te::Vector3 centre, te::Vector2 halfSize, te::Vector3 scooper,
                                   const std::vector<te::Vector3>& occupied, float clearance) {
     const te::Vector2 h = halfSize * 0.5f;
@@ -18,7 +23,9 @@ te::Vector3 WallReturn::dropPoint(te::Vector3 centre, te::Vector2 halfSize, te::
     float bestScore = -1e30f;
     for (const te::Vector2& o : offsets) {
         const te::Vector3 p(centre.x + o.x, centre.y, centre.z + o.y);
-        float score = std::hypot(p.x - scooper.x, p.z - scooper.z);
+        // The centre, with room all round to get behind the cube, unless the scooper is there.
+        const float away = std::hypot(p.x - scooper.x, p.z - scooper.z);
+        float score = o.x == 0 && o.y == 0 && away >= kCentreClearance ? 100.0f : away;
         for (const te::Vector3& q : occupied)
             if (std::hypot(p.x - q.x, p.z - q.z) < clearance) {
                 score -= 1000;  // taken: only if every spot is
@@ -41,14 +48,16 @@ void WallReturn::OnTriggerEnter(te::Collider& other) {
     boundary* b = walls ? walls->gameObject().getComponent<boundary>() : nullptr;
     if (!b) return;
     const te::Vector3 centre = walls->position();
-    const te::Vector2 half(b->appliedWidth * b->appliedScale * 0.5f, b->appliedHeight * b->appliedScale * 0.5f);
+    const te::Vector2 half(b->appliedWidth * b->appliedScale * 0.5f,
+                           b->appliedHeight * b->appliedScale * 0.5f);
     const te::Vector3 scooper =
         WiperController::instance ? WiperController::instance->transform().position() : centre;
     std::vector<te::Vector3> occupied;
     if (Level_Creator* lc = Level_Creator::instance)
         if (te::GameObject* holder = lc->GeneratedCubeParent.get())
             for (te::Transform* t : holder->transform().children())
-                if (&t->gameObject() != &go && t->gameObject().activeSelf()) occupied.push_back(t->position());
+                if (&t->gameObject() != &go && t->gameObject().activeSelf())
+                    occupied.push_back(t->position());
     te::Vector3 p = dropPoint(centre, half, scooper, occupied, 1.0f);
     p.y = surfaceY + dropHeight;
     if (te::Rigidbody* body = cube->rb.get()) {

@@ -1,9 +1,10 @@
 #pragma once
 // A thin return volume along the inner face of one wall. A loose cube pushed against a wall can
 // only slide along it, and one in a corner can never be pushed out again; with one cube per hole the
-// level could then not be finished. The volume lifts such a cube back into the open field, at the
-// one of five spots (the board's centre and the points half-way to its corners) farthest from the
-// scooper that no other loose cube stands on, and lets it drop.
+// level could then not be finished. The volume lifts such a cube back into the open field and lets
+// it drop: at the board's centre, where there is room all round to get behind it, unless the
+// scooper is near it or a cube lies there; else at the point half-way to a corner farthest from the
+// scooper that no other loose cube stands on.
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 

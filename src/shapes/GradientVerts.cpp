@@ -46,7 +46,8 @@ private:
     static bool matches(const te::Mesh& m, const te::Mesh::Geometry* g, const te::Color (&corners)[24]) {
         if (m.geometry().get() != g) return false;
         const std::vector<te::Color>& c = m.colors();
-        if (c.size() != m.vertices().size() || std::memcmp(c.data(), corners, sizeof corners) != 0) return false;
+        if (c.size() != m.vertices().size() || std::memcmp(c.data(), corners, sizeof corners) != 0)
+            return false;
         static const te::Color clear(0, 0, 0, 0);
         for (size_t i = 24; i < c.size(); ++i)
             if (std::memcmp(&c[i], &clear, sizeof clear) != 0) return false;
@@ -72,6 +73,8 @@ private:
     std::weak_ptr<te::Mesh> m_last;
     size_t m_pruneAt = kFirstPrune;
 };
+
+static_assert(sizeof(te::Color) == 4 * sizeof(float), "colours are compared and hashed as raw bits");
 
 PaintedMeshes s_painted;
 te::StaticReset s_resetPainted([] { s_painted.clear(); });

@@ -138,7 +138,7 @@ TEST(Autoplay, FillsEveryHoleOfTheFirstLevelWithFingerInputOnly) {
 TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
     BotRun r;
     ASSERT_TRUE(r.session->ok());
-    r.run(3, 2500);
+    r.run(3, 1200);
     ASSERT_EQ(r.session->levelsCompleted(), 3);
     r.run(4, 3);  // the completion sequence saves the next level
     EXPECT_EQ(te::CheckedPrefs::GetInt("CurrentLevel", 1), 4);

@@ -2,11 +2,11 @@
 // pictures, as a child process whose output the test reads line by line; some runs are killed with
 // SIGKILL and started again on the same data folder.
 //
-// The bot finishes a level of this catalogue when the level's heap is a circle (levels 1, 3, 4, 6,
-// 7, …: the heap kind is drawn from the level number); the two cubes of a rectangle heap land in the
-// bottom corners of so small a board, where it cannot get behind them. The runs therefore start at
-// level 3 (stored through the game's own checked settings), so that levels 3 and 4 (the first
-// mirrored one) are played.
+// The runs start at level 3 (stored through the game's own checked settings) and play levels 3 and
+// 4, the first mirrored one. The heap kind is drawn from the level number: levels 3 and 4 get a
+// circle, which lands by the holes of these boards; the rectangle heap of levels 2 and 5 puts its
+// cubes into the bottom corners of so small a board, and whether the bot gets them out depends on
+// its current tactics, which these tests are not about.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -197,24 +197,23 @@ std::optional<int> tracedLevel(const std::string& l) {
     return j["CurrentLevel"].get<int>();
 }
 
-// The stored level as `tessera prefs` shows it; fails the test when the store is not readable as
-// it was written (a message on stderr, a check that fails, the key missing).
+// The stored level as `tessera prefs` shows it (1, the game's default, while none is stored); fails
+// the test when the store is not readable as it was written (a message on stderr, a failing check).
 int storedLevel(const fs::path& dataDir, const te::testing::TempDir& scratch) {
     const ChildRun r = runToEnd({"prefs", "--data-dir", dataDir.string(), "--assets", kAssets}, scratch);
     EXPECT_TRUE(r.exitedWith(0)) << r.err;
     EXPECT_EQ(r.err, "") << "the stored settings were not read as written";
+    int level = 1;
     for (const auto& l : r.lines) {
         EXPECT_EQ(l.find("check fails"), std::string::npos) << l;
         std::istringstream fields(l);
         std::string key, store, type;
-        int value = 0;
-        if (fields >> key >> store >> type >> value && key == "CurrentLevel") {
+        if (fields >> key >> store >> type && key == "CurrentLevel") {
             EXPECT_EQ(store + " " + type, "checked int");
-            return value;
+            fields >> level;
         }
     }
-    ADD_FAILURE() << "no checked CurrentLevel in the stored settings";
-    return 0;
+    return level;
 }
 
 std::vector<std::string> autoplay(const Catalogue& cat, const fs::path& data, int levels, int seconds) {
@@ -311,6 +310,17 @@ TEST(LevelLoop, AutoplayCompletesLevelsInARowIntoTheMirroredPass) {
                 << "row " << row << " column " << c << ": " << now << " after " << was;
         }
     }
+
+    // A launch that starts at the mirrored level (N + 1 of N pictures) completes it as well.
+    const fs::path fresh = dir / "fresh";
+    storeLevel(fresh, 4);
+    const ChildRun mirroredRun = runToEnd(autoplay(cat, fresh, 1, 300), dir);
+    ASSERT_TRUE(mirroredRun.exitedWith(0)) << mirroredRun.err;
+    const std::vector<LevelLine> mirroredDone = levelLines(mirroredRun.lines);
+    ASSERT_EQ(mirroredDone.size(), 1u) << ::testing::PrintToString(mirroredRun.lines);
+    EXPECT_EQ(mirroredDone[0].level, 4);
+    EXPECT_EQ(mirroredDone[0].fills, 3);
+    EXPECT_EQ(storedLevel(fresh, dir), 5);
 }
 
 // Killed just after the line of its second level: that level's last hole is filled, but its

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <sstream>
+
 #include "RecordingFixture.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -11,6 +14,7 @@
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/EventOutbox.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -266,27 +270,72 @@ std::vector<std::string> storedSettingsIn(const fs::path& dataDir) {
 
 }  // namespace
 
+namespace {
+
+// A catalogue of two tiny pictures, two holes each, so that the bot is done in seconds.
+fs::path tinyCatalogue(const fs::path& into) {
+    fs::create_directories(into);
+    const std::vector<std::vector<std::pair<int, int>>> levels = {{{2, 2}, {3, 2}}, {{2, 1}, {2, 2}}};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        te::Picture p(6, 4);
+        for (auto [x, y] : levels[i]) p.setPixel(x, y, te::Color(0.8f, 0.2f, 0.2f, 1));
+        EXPECT_TRUE(te::Png::write((into / fmt::format("level{}.png", i + 1)).string(), p));
+    }
+    return into;
+}
+
+size_t linesStartingWith(const std::string& text, const std::string& start) {
+    std::istringstream in(text);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+// A bot run of the two tiny levels, recorded and traced in `dir`.
+CommandRun recordBotRun(const te::testing::TempDir& dir) {
+    const std::string catalogue = tinyCatalogue(dir / "levels").string();
+    CommandRun played =
+        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "120", "--catalog", catalogue,
+                    "--data-dir", (dir / "played").string(), "--record", (dir / "run.rec").string(),
+                    "--trace", (dir / "run.trace").string()});
+    tessera::TraceProbes::clear();
+    return played;
+}
+
+}  // namespace
+
 TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents) {
     te::testing::TempDir dir;
-    const std::string rec = (dir / "run.rec").string();
-    const CommandRun played =
-        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "3", "--data-dir",
-                    (dir / "played").string(), "--record", rec, "--trace", (dir / "run.trace").string()});
+    const CommandRun played = recordBotRun(dir);
     ASSERT_EQ(played.code, 0) << played.err;
-    const CommandRun replayed = runTessera({"--replay", rec, "--data-dir", (dir / "replayed").string(),
-                                            "--trace", (dir / "replay.trace").string()});
+    EXPECT_GE(linesStartingWith(played.out, "level="), 1u) << played.out;
+    const CommandRun replayed =
+        runTessera({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "replayed").string(),
+                    "--trace", (dir / "replay.trace").string()});
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     tessera::TraceProbes::clear();
 
     const std::string trace = readAll(dir / "run.trace");
-    EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 100);
     EXPECT_NE(trace.find("\"CurrentLevel\":1,\"PaintedCounter\":"), std::string::npos)
         << "the game's probes are traced";
+    EXPECT_NE(trace.find("\"CurrentLevel\":2,"), std::string::npos) << "a level was completed";
     EXPECT_EQ(readAll(dir / "replay.trace"), trace);
     EXPECT_EQ(storedSettingsIn(dir / "replayed"), storedSettingsIn(dir / "played"));
     const CommandRun eventsPlayed = runTessera({"events", "--data-dir", (dir / "played").string()});
     const CommandRun eventsReplayed = runTessera({"events", "--data-dir", (dir / "replayed").string()});
+    EXPECT_NE(eventsPlayed.out.find("level"), std::string::npos) << eventsPlayed.out;
     EXPECT_EQ(eventsReplayed.out, eventsPlayed.out);
+}
+
+// Not yet reachable: on the second level the bot never makes the touch that starts it (the game
+// waits at its start menu, GameData::isStarted already true). When it does, the run above covers
+// two levels and its check can ask for both.
+TEST(RecordingRun, DISABLED_HeadlessBotCompletesBothTinyLevelsOfTheRecordedRun) {
+    te::testing::TempDir dir;
+    const CommandRun played = recordBotRun(dir);
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(linesStartingWith(played.out, "level="), 2u) << played.out;
+    EXPECT_NE(readAll(dir / "run.trace").find("\"CurrentLevel\":3,"), std::string::npos);
 }
 
 namespace {
@@ -444,4 +493,51 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
     const CommandRun eventsReplayed = runTessera({"events", "--data-dir", replayed.string()});
     EXPECT_NE(eventsPlayed.out.find("LevelSkip_Reward_Video"), std::string::npos) << eventsPlayed.out;
     EXPECT_EQ(eventsReplayed.out, eventsPlayed.out);
+}
+
+TEST(RecordingRun, GameRecordingCutAtARandomByteReplaysItsWholeFramesAndSaysWhereItStopped) {
+    te::testing::TempDir dir;
+    const std::string rec = (dir / "run.rec").string();
+    const CommandRun played =
+        runTessera({"--headless", "--autoplay", "--seconds", "3", "--data-dir", (dir / "played").string(),
+                    "--record", rec, "--trace", (dir / "run.trace").string()});
+    ASSERT_EQ(played.code, 0) << played.err;
+    tessera::TraceProbes::clear();
+    const std::string bytes = readAll(rec);
+    std::vector<std::string> traceLines;
+    {
+        std::istringstream in(readAll(dir / "run.trace"));
+        for (std::string line; std::getline(in, line);) traceLines.push_back(line);
+    }
+    ASSERT_GT(traceLines.size(), 100u);
+
+    std::mt19937 rng(20261223);
+    const size_t headerEnd = bytes.find('\n') + 1;
+    for (int i = 0; i < 3; ++i) {
+        const size_t cut = std::uniform_int_distribution<size_t>(headerEnd, bytes.size() - 2)(rng);
+        SCOPED_TRACE(cut);
+        // The frame records that end before the cut.
+        size_t whole = 0;
+        for (size_t at = 0, end; (end = bytes.find('\n', at)) < cut; at = end + 1)
+            whole += bytes.substr(at, end - at).find("\"t\":\"frame\"") != std::string::npos;
+        const fs::path cutRec = dir / "cut.rec";
+        std::ofstream(cutRec, std::ios::binary) << bytes.substr(0, cut);
+        fs::remove_all(dir / "replayed");
+        const CommandRun r =
+            runTessera({"--replay", cutRec.string(), "--data-dir", (dir / "replayed").string(), "--trace",
+                        (dir / "cut.trace").string()});
+        tessera::TraceProbes::clear();
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find(fmt::format("replayed {} frames", whole)), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("truncated at byte "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(fmt::format("the {} whole frames before it were replayed", whole)),
+                  std::string::npos)
+            << r.err;
+        // The whole frames replayed to the same game as far as they go.
+        std::vector<std::string> cutLines;
+        std::istringstream in(readAll(dir / "cut.trace"));
+        for (std::string line; std::getline(in, line);) cutLines.push_back(line);
+        ASSERT_EQ(cutLines.size(), whole);
+        EXPECT_TRUE(std::equal(cutLines.begin(), cutLines.end(), traceLines.begin()));
+    }
 }

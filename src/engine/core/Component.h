@@ -80,6 +80,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool m_inPending = false;      // listed among the components waiting for Start
     uint8_t m_flags = 0;
 };
 

@@ -10,6 +10,10 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::reserveComponents(size_t n) {
+    m_components.reserve(n);
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component& comp = *c;
     comp.m_gameObject = this;
@@ -31,7 +35,9 @@ void GameObject::setActive(bool on) {
     propagateActivity();
 }
 
-void GameObject::onParentActivityChanged(bool /*wasActive*/) { propagateActivity(); }
+void GameObject::onParentActivityChanged(bool /*wasActive*/) {
+    propagateActivity();
+}
 
 void GameObject::propagateActivity() {
     const Transform* p = m_transform.parent();
@@ -59,6 +65,7 @@ void GameObject::activateComponents() {
             c.m_enabledCalled = true;
             c.OnEnable();
         }
+        if (!c.m_started) m_scene->queueStart(c);
     }
 }
 

@@ -112,7 +112,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     /// Makes room for n components at once (for copies of a template with a known count).
-    void reserveComponents(size_t n) { m_components.reserve(n); }
+    void reserveComponents(size_t n);
 
 private:
     friend class Scene;

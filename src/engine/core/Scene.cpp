@@ -86,7 +86,33 @@ void Scene::unregisterObject(Object& o) {
 void Scene::registerComponent(Component& c) {
     registerObject(c);
     m_components.push_back(&c);
-    m_pendingStart.push_back(&c);
+    m_pendingStart.push_back(&c);  // serials grow, so the list stays in serial order
+    c.m_inPending = true;
+}
+
+namespace {
+bool bySerial(const Component* a, const Component* b) {
+    return a->serial() < b->serial();
+}
+// Inserts in serial order; returns the position. Mostly an append: newer components have higher serials.
+size_t insertBySerial(std::vector<Component*>& v, Component* c) {
+    if (v.empty() || v.back()->serial() < c->serial()) {
+        v.push_back(c);
+        return v.size() - 1;
+    }
+    auto at = std::lower_bound(v.begin(), v.end(), c, bySerial);
+    const size_t pos = static_cast<size_t>(at - v.begin());
+    v.insert(at, c);
+    return pos;
+}
+}  // namespace
+
+void Scene::queueStart(Component& c) {
+    if (c.m_inPending || c.m_started || c.m_destroying) return;
+    c.m_inPending = true;
+    // Where the full list of unstarted components would have it, so that Start keeps its order.
+    if (insertBySerial(m_pendingStart, &c) <= m_pendingCursor && m_pendingCursor < m_pendingStart.size())
+        ++m_pendingCursor;
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
@@ -153,27 +179,13 @@ void Scene::step(float frameDt) {
 
     // 3. Update, routines, delayed calls, tweens
     startPending();
-    const size_t n = m_components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (!c || (c->m_flags & Component::kNoUpdate) || !c->m_started || !c->m_enabled ||
-            !c->m_gameObject->m_activeInHierarchy)
-            continue;
-        c->Update();
-    }
+    runHook(m_updaters, Component::kNoUpdate, &Component::Update);
     runRoutines(false);
     runInvokes();
     forEachSystem([&](SceneSystem& s) { s.onUpdate(m_clock.deltaTime, m_clock.unscaledDeltaTime); });
 
     // 4. LateUpdate
-    const size_t n2 = m_components.size();
-    for (size_t i = 0; i < n2; ++i) {
-        Component* c = m_components[i];
-        if (!c || (c->m_flags & Component::kNoLateUpdate) || !c->m_started || !c->m_enabled ||
-            !c->m_gameObject->m_activeInHierarchy)
-            continue;
-        c->LateUpdate();
-    }
+    runHook(m_lateUpdaters, Component::kNoLateUpdate, &Component::LateUpdate);
     forEachSystem([](SceneSystem& s) { s.onLateUpdate(); });
 
     // 5. render
@@ -189,14 +201,40 @@ void Scene::step(float frameDt) {
 }
 
 void Scene::startPending() {
-    // Start may add components; those are picked up by this same pass.
-    for (size_t i = 0; i < m_pendingStart.size(); ++i) {
-        Component* c = m_pendingStart[i];
-        if (!c || c->m_started || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
+    // Start may add or enable components; those behind the cursor are picked up by this same pass.
+    for (m_pendingCursor = 0; m_pendingCursor < m_pendingStart.size(); ++m_pendingCursor) {
+        Component* c = m_pendingStart[m_pendingCursor];
+        if (c->m_started || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
         c->m_started = true;
+        // In the hook lists before its Start runs, as it was in the one list of every component.
+        insertBySerial(m_updaters, c);
+        insertBySerial(m_fixedUpdaters, c);
+        insertBySerial(m_lateUpdaters, c);
         c->Start();
     }
-    std::erase_if(m_pendingStart, [](Component* c) { return !c || c->m_started; });
+    m_pendingCursor = 0;
+    std::erase_if(m_pendingStart, [](Component* c) {
+        const bool waits = !c->m_started && !c->m_destroying && c->m_awoken && c->isActiveAndEnabled();
+        if (!waits) c->m_inPending = false;
+        return !waits;
+    });
+}
+
+void Scene::runHook(std::vector<Component*>& list, uint8_t doneFlag, void (Component::*hook)()) {
+    // Components started during the pass wait for the next one, as before.
+    const size_t n = list.size();
+    bool drop = false;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->m_flags & doneFlag) {
+            drop = true;
+            continue;
+        }
+        if (!c->m_enabled || !c->m_gameObject->m_activeInHierarchy) continue;
+        (c->*hook)();
+        drop = drop || (c->m_flags & doneFlag);
+    }
+    if (drop) std::erase_if(list, [&](Component* c) { return (c->m_flags & doneFlag) != 0; });
 }
 
 void Scene::runFixedSteps() {
@@ -206,14 +244,7 @@ void Scene::runFixedSteps() {
         m_accumulator -= dt;
         m_clock.fixedTime += dt;
         m_clock.inFixedStep = true;
-        const size_t n = m_components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_components[i];
-            if (!c || (c->m_flags & Component::kNoFixedUpdate) || !c->m_started || !c->m_enabled ||
-                !c->m_gameObject->m_activeInHierarchy)
-                continue;
-            c->FixedUpdate();
-        }
+        runHook(m_fixedUpdaters, Component::kNoFixedUpdate, &Component::FixedUpdate);
         forEachSystem([&](SceneSystem& s) { s.onFixedStep(dt); });
         m_clock.inFixedStep = false;
     }
@@ -402,7 +433,8 @@ void Scene::removeComponentNow(Component& c) {
     if (c.m_awoken) c.OnDestroy();
     unregisterObject(c);
     std::replace(m_components.begin(), m_components.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(m_pendingStart.begin(), m_pendingStart.end(), &c, static_cast<Component*>(nullptr));
+    for (auto* list : {&m_pendingStart, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters})
+        std::erase(*list, &c);
     m_componentsDirty = true;
     auto& list = c.m_gameObject->m_components;
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -450,8 +482,8 @@ void Scene::buryFreed() {
     if (m_graveyard.empty()) return;
     for (Component*& c : m_components)
         if (c && c->m_freed) c = nullptr;
-    for (Component*& c : m_pendingStart)
-        if (c && c->m_freed) c = nullptr;
+    for (auto* list : {&m_pendingStart, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters})
+        std::erase_if(*list, [](Component* c) { return c->m_freed; });
     for (GameObject*& go : m_objects)
         if (go && go->m_freed) go = nullptr;
     std::sort(m_detachFrom.begin(), m_detachFrom.end());

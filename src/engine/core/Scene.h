@@ -118,7 +118,10 @@ private:
     void registerObject(Object& o);
     void unregisterObject(Object& o);
     void registerComponent(Component& c);
+    /// Lists a component that may now get its Start (enabled, or its object activated).
+    void queueStart(Component& c);
     void startPending();
+    void runHook(std::vector<Component*>& list, uint8_t doneFlag, void (Component::*hook)());
     void runFixedSteps();
     void runRoutines(bool endOfFrame);
     void resumeTask(RoutineTask& t);
@@ -156,7 +159,14 @@ private:
     size_t m_objectCount = 0;
 
     std::vector<Component*> m_components;  // registration order; null once removed
+    // Components that may get their Start soon, in registration (serial) order. One that cannot
+    // (disabled, or on an inactive object) leaves the list until it is enabled or activated: a
+    // board of thousands of hidden cells would otherwise be walked twice a frame.
     std::vector<Component*> m_pendingStart;
+    size_t m_pendingCursor = 0;  // the entry startPending is at; inserts before it move it on
+    // Started components that may override Update, FixedUpdate or LateUpdate, in registration
+    // order; one leaves a list for good once the base version of that hook has run.
+    std::vector<Component*> m_updaters, m_fixedUpdaters, m_lateUpdaters;
     bool m_componentsDirty = false;
 
     std::vector<std::unique_ptr<RoutineTask>> m_routines;

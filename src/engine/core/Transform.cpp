@@ -31,8 +31,12 @@ void Transform::setLocalScale(const Vector3& s) {
     m_localScale = s;
     markDirty();
 }
-Vector3 Transform::localEulerAngles() const { return Rotation::ToEuler(m_localRotation); }
-void Transform::setLocalEulerAngles(const Vector3& d) { setLocalRotation(Rotation::Euler(d)); }
+Vector3 Transform::localEulerAngles() const {
+    return Rotation::ToEuler(m_localRotation);
+}
+void Transform::setLocalEulerAngles(const Vector3& d) {
+    setLocalRotation(Rotation::Euler(d));
+}
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (m_worldDirty) {
@@ -82,16 +86,26 @@ void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
     markDirty();
 }
 
-Vector3 Transform::eulerAngles() const { return Rotation::ToEuler(rotation()); }
-void Transform::setEulerAngles(const Vector3& d) { setRotation(Rotation::Euler(d)); }
+Vector3 Transform::eulerAngles() const {
+    return Rotation::ToEuler(rotation());
+}
+void Transform::setEulerAngles(const Vector3& d) {
+    setRotation(Rotation::Euler(d));
+}
 
 Vector3 Transform::lossyScale() const {
     return m_parent ? m_parent->lossyScale() * m_localScale : m_localScale;
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
@@ -99,9 +113,13 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(world, 1.0f));
 }
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 
-void Transform::Translate(const Vector3& delta) { setPosition(position() + delta); }
+void Transform::Translate(const Vector3& delta) {
+    setPosition(position() + delta);
+}
 void Transform::Rotate(const Vector3& eulerDegrees) {
     setLocalRotation(m_localRotation * Rotation::Euler(eulerDegrees));
 }

@@ -364,7 +364,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void transformChanged(Transform& t) override {
         if (&t == writing) return;  // our own write-back
         for (const auto& c : t.gameObject().components())
-            if (auto* col = dynamic_cast<Collider*>(c.get()))
+            if (auto* col = detail::componentCast<Collider>(c.get()))
                 if (PhysicsBody* b = col->m_body; b && !b->queued) {
                     b->queued = true;
                     moved.push_back(b);
@@ -979,7 +979,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     // The transform stays watched while another collider of its object is in the world.
     bool watched = false;
     for (const auto& comp : c.gameObject().components())
-        if (auto* other = dynamic_cast<Collider*>(comp.get()); other && other->m_body) watched = true;
+        if (auto* other = detail::componentCast<Collider>(comp.get()); other && other->m_body) watched = true;
     if (!watched) b->transform->setWatcher(nullptr);
     delete b;
 }
