@@ -1,8 +1,10 @@
 #pragma once
 // The bot: plays the game through the same input path as a finger. It reads the board, picks a loose
-// cube and a hole it can be pushed into without crossing a filled hole, drives the scooper behind
-// the cube and pushes it there; it taps the board apart when a level is complete and presses the
-// next-level button.
+// cube and an open hole it can be pushed into in a straight line, drives the scooper round to behind
+// the cube, keeping the cube out of the band the scooper sweeps, and pushes it there. A cube it
+// cannot get behind goes into a wall, which sends it back into the field; when nothing has filled
+// for long it shoves about at random. It taps the board apart when a level is complete and presses
+// the next-level button.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +51,7 @@ public:
     static te::Vector2 fingerFor(te::Vector2 pressAt, te::Vector2 touchStart, te::Vector2 target,
                                  float sensitivity, float dpiMultiplier);
 
-    /// Give up on a cube that has not come closer to its goal in this many seconds.
+    /// Give up on a cube that has not come closer to its goal in this many seconds of pushing.
     float stallTimeout = 4.0f;
     /// Extra cost of a push per other cube lying where the scooper must go to get behind it.
     float crowdCost = 4.0f;
@@ -108,7 +110,6 @@ private:
     std::unordered_map<int, float> m_skipUntil;  // cubes given up on, until this game time
     std::unordered_map<int, int> m_failures;     // pushes given up on, per cube, since it last moved far
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
-    std::unordered_map<size_t, bool> m_edge;  // debugging: cubes seen against a wall
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
     uint32_t m_random = 2463534242u;

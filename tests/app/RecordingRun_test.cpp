@@ -272,13 +272,19 @@ std::vector<std::string> storedSettingsIn(const fs::path& dataDir) {
 
 namespace {
 
-// A catalogue of two tiny pictures, two holes each, so that the bot is done in seconds.
+// A catalogue of two small pictures with two holes each in the middle, so that the bot is done in
+// seconds. Rows top first: '#' an opaque pixel (a hole).
 fs::path tinyCatalogue(const fs::path& into) {
     fs::create_directories(into);
-    const std::vector<std::vector<std::pair<int, int>>> levels = {{{2, 2}, {3, 2}}, {{2, 1}, {2, 2}}};
+    const std::vector<std::vector<std::string>> levels = {
+        {"........", "........", "........", "...##...", "........", "........", "........", "........"},
+        {"........", "........", "........", "...#....", "...#....", "........", "........", "........"}};
     for (size_t i = 0; i < levels.size(); ++i) {
-        te::Picture p(6, 4);
-        for (auto [x, y] : levels[i]) p.setPixel(x, y, te::Color(0.8f, 0.2f, 0.2f, 1));
+        te::Picture p(8, 8);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (levels[i][static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
+                    p.setPixel(x, y, te::Color(0.8f, 0.2f, 0.2f, 1));
         EXPECT_TRUE(te::Png::write((into / fmt::format("level{}.png", i + 1)).string(), p));
     }
     return into;
@@ -291,24 +297,17 @@ size_t linesStartingWith(const std::string& text, const std::string& start) {
     return n;
 }
 
-// A bot run of the two tiny levels, recorded and traced in `dir`.
-CommandRun recordBotRun(const te::testing::TempDir& dir) {
-    const std::string catalogue = tinyCatalogue(dir / "levels").string();
-    CommandRun played =
-        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "120", "--catalog", catalogue,
-                    "--data-dir", (dir / "played").string(), "--record", (dir / "run.rec").string(),
-                    "--trace", (dir / "run.trace").string()});
-    tessera::TraceProbes::clear();
-    return played;
-}
-
 }  // namespace
 
 TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents) {
     te::testing::TempDir dir;
-    const CommandRun played = recordBotRun(dir);
+    const CommandRun played =
+        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "120", "--catalog",
+                    tinyCatalogue(dir / "levels").string(), "--data-dir", (dir / "played").string(),
+                    "--record", (dir / "run.rec").string(), "--trace", (dir / "run.trace").string()});
+    tessera::TraceProbes::clear();
     ASSERT_EQ(played.code, 0) << played.err;
-    EXPECT_GE(linesStartingWith(played.out, "level="), 1u) << played.out;
+    EXPECT_EQ(linesStartingWith(played.out, "level="), 2u) << played.out;
     const CommandRun replayed =
         runTessera({"--replay", (dir / "run.rec").string(), "--data-dir", (dir / "replayed").string(),
                     "--trace", (dir / "replay.trace").string()});
@@ -318,24 +317,13 @@ TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents
     const std::string trace = readAll(dir / "run.trace");
     EXPECT_NE(trace.find("\"CurrentLevel\":1,\"PaintedCounter\":"), std::string::npos)
         << "the game's probes are traced";
-    EXPECT_NE(trace.find("\"CurrentLevel\":2,"), std::string::npos) << "a level was completed";
+    EXPECT_NE(trace.find("\"CurrentLevel\":3,"), std::string::npos) << "two levels completed";
     EXPECT_EQ(readAll(dir / "replay.trace"), trace);
     EXPECT_EQ(storedSettingsIn(dir / "replayed"), storedSettingsIn(dir / "played"));
     const CommandRun eventsPlayed = runTessera({"events", "--data-dir", (dir / "played").string()});
     const CommandRun eventsReplayed = runTessera({"events", "--data-dir", (dir / "replayed").string()});
     EXPECT_NE(eventsPlayed.out.find("level"), std::string::npos) << eventsPlayed.out;
     EXPECT_EQ(eventsReplayed.out, eventsPlayed.out);
-}
-
-// Not yet reachable: on the second level the bot never makes the touch that starts it (the game
-// waits at its start menu, GameData::isStarted already true). When it does, the run above covers
-// two levels and its check can ask for both.
-TEST(RecordingRun, DISABLED_HeadlessBotCompletesBothTinyLevelsOfTheRecordedRun) {
-    te::testing::TempDir dir;
-    const CommandRun played = recordBotRun(dir);
-    ASSERT_EQ(played.code, 0) << played.err;
-    EXPECT_EQ(linesStartingWith(played.out, "level="), 2u) << played.out;
-    EXPECT_NE(readAll(dir / "run.trace").find("\"CurrentLevel\":3,"), std::string::npos);
 }
 
 namespace {
@@ -514,12 +502,15 @@ TEST(RecordingRun, GameRecordingCutAtARandomByteReplaysItsWholeFramesAndSaysWher
     std::mt19937 rng(20261223);
     const size_t headerEnd = bytes.find('\n') + 1;
     for (int i = 0; i < 3; ++i) {
-        const size_t cut = std::uniform_int_distribution<size_t>(headerEnd, bytes.size() - 2)(rng);
+        size_t cut = std::uniform_int_distribution<size_t>(headerEnd, bytes.size() - 2)(rng);
+        if (bytes[cut - 1] == '\n') ++cut;  // between two records the file is whole, not cut
         SCOPED_TRACE(cut);
-        // The frame records that end before the cut.
-        size_t whole = 0;
-        for (size_t at = 0, end; (end = bytes.find('\n', at)) < cut; at = end + 1)
+        // The frame records that end before the cut, and where the cut one starts.
+        size_t whole = 0, cutRecord = 0;
+        for (size_t at = 0, end; (end = bytes.find('\n', at)) < cut; at = end + 1) {
             whole += bytes.substr(at, end - at).find("\"t\":\"frame\"") != std::string::npos;
+            cutRecord = end + 1;
+        }
         const fs::path cutRec = dir / "cut.rec";
         std::ofstream(cutRec, std::ios::binary) << bytes.substr(0, cut);
         fs::remove_all(dir / "replayed");
@@ -529,7 +520,7 @@ TEST(RecordingRun, GameRecordingCutAtARandomByteReplaysItsWholeFramesAndSaysWher
         tessera::TraceProbes::clear();
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.out.find(fmt::format("replayed {} frames", whole)), std::string::npos) << r.out;
-        EXPECT_NE(r.err.find("truncated at byte "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(fmt::format("truncated at byte {} ", cutRecord)), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(fmt::format("the {} whole frames before it were replayed", whole)),
                   std::string::npos)
             << r.err;

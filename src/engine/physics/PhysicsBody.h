@@ -3,6 +3,7 @@
 // inside; Bullet types are forward-declared so that no Bullet header reaches the game.
 #include <cstdint>
 
+#include "engine/core/Object.h"
 #include "engine/math/Types.h"
 
 class btRigidBody;
@@ -17,6 +18,16 @@ class Transform;
 /// One collision object (internal to the physics module).
 struct PhysicsBody {
     enum class Kind : uint8_t { Static, Kinematic, Dynamic };
+
+#if TE_POOL_OBJECTS
+    // One per collider: made and freed with the scene's objects, from the same pool.
+    static void* operator new(std::size_t size) {
+        return SmallObjectPool::shared().allocate(size);
+    }
+    static void operator delete(void* p, std::size_t size) noexcept {
+        SmallObjectPool::shared().deallocate(p, size);
+    }
+#endif
 
     Collider* collider = nullptr;    ///< null for a merged rectangle of static cells
     Rigidbody* rigidbody = nullptr;  ///< the body's own Rigidbody; null for static colliders

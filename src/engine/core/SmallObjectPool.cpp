@@ -1,0 +1,66 @@
+#include "engine/core/SmallObjectPool.h"
+
+#include <mutex>
+#include <new>
+
+namespace te {
+
+namespace {
+size_t classOf(size_t size) {
+    return (size + SmallObjectPool::kStep - 1) / SmallObjectPool::kStep - 1;
+}
+}  // namespace
+
+SmallObjectPool& SmallObjectPool::shared() {
+    // Per thread, so that no lock is taken per block; every pool stays listed (and its memory
+    // reachable) after its thread ends, since its blocks may still be in use.
+    thread_local SmallObjectPool* pool = [] {
+        static std::mutex mutex;
+        static auto* all = new std::vector<std::unique_ptr<SmallObjectPool>>;
+        std::lock_guard<std::mutex> lock(mutex);
+        all->push_back(std::make_unique<SmallObjectPool>());
+        return all->back().get();
+    }();
+    return *pool;
+}
+
+void* SmallObjectPool::allocate(size_t size) {
+    if (size == 0) size = 1;
+    if (size > kMaxSize) return ::operator new(size);
+    const size_t cls = classOf(size);
+    if (!m_free[cls]) refill(cls);
+    FreeBlock* b = m_free[cls];
+    m_free[cls] = b->next;
+    return b;
+}
+
+void SmallObjectPool::deallocate(void* p, size_t size) noexcept {
+    if (!p) return;
+    if (size == 0) size = 1;
+    if (size > kMaxSize) {
+        ::operator delete(p, size);
+        return;
+    }
+    const size_t cls = classOf(size);
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = m_free[cls];
+    m_free[cls] = b;
+}
+
+void SmallObjectPool::refill(size_t cls) {
+    const size_t block = (cls + 1) * kStep;
+    // operator new[] of std::byte is aligned for any ordinary type, and blocks are multiples of 16.
+    m_chunks.push_back(std::unique_ptr<std::byte[]>(new std::byte[kChunkBytes]));
+    std::byte* base = m_chunks.back().get();
+    // Linked so that the first blocks handed out are the lowest addresses: neighbours in time
+    // are neighbours in memory.
+    FreeBlock* head = m_free[cls];
+    for (size_t n = kChunkBytes / block; n-- > 0;) {
+        auto* b = reinterpret_cast<FreeBlock*>(base + n * block);
+        b->next = head;
+        head = b;
+    }
+    m_free[cls] = head;
+}
+
+}  // namespace te
