@@ -15,6 +15,7 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Cell.h"
@@ -75,6 +76,7 @@ void AutoplayBot::Update() {
         --m_releaseFrames;
         return;
     }
+    if (watchAd()) return;
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {
@@ -84,6 +86,27 @@ void AutoplayBot::Update() {
     } else if (m_down) {
         release();
     }
+}
+
+bool AutoplayBot::watchAd() {
+    const te::AdNetwork* ads = scene().findSystem<te::AdNetwork>();
+    if (!ads || !ads->showing()) return false;
+    // An ad covers the screen: lift the finger and watch it to the end, as a player would, then
+    // close it. Taps on the ad itself would be clicks.
+    if (m_down) {
+        release();
+        return true;
+    }
+    const float now = te::Time::unscaledTime();
+    if (ads->showing()->remaining > 0 || now < m_nextAdTap) return true;
+    te::GameObject* close = scene().find("ad close");
+    auto* rt = close && close->activeInHierarchy() ? close->getComponent<te::RectTransform>() : nullptr;
+    if (!rt) return true;
+    m_nextAdTap = now + 0.5f;
+    press(rt->screenPosition());
+    m_releaseFrames = 1;
+    release();
+    return true;
 }
 
 void AutoplayBot::breakBoard() {

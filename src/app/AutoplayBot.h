@@ -86,6 +86,7 @@ private:
     };
 
     void play();
+    bool watchAd();  ///< true while an ad covers the screen
     void breakBoard();
     void nextLevel();
     bool readBoard();
@@ -115,6 +116,7 @@ private:
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;
+    float m_nextAdTap = 0;  // real time
 };
 
 }  // namespace tessera

@@ -487,13 +487,13 @@ void buildTutorial(Ctx& c, te::GameObject& canvas, Tutorial_Manager& tm) {
     te::Image& bg = image(bgGo, nullptr, d.colors.dim, false);  // dims, but the first touch goes through
     bg.setAlpha(0);
     te::Text& instruction =
-        shadowedLabel(c, "LBL_instruction", *root, {0.5f, 0.40f}, {500, 70}, {0, 0}, "", 44, d.colors.light);
-    gestureHint(c, *root, {0.5f, 0.24f}, {0, 0}, GESTURETYPE::HOLD);
+        shadowedLabel(c, "LBL_instruction", *root, {0.5f, 0.365f}, {500, 70}, {0, 0}, "", 44, d.colors.light);
+    gestureHint(c, *root, {0.5f, 0.22f}, {0, 0}, GESTURETYPE::HOLD);
     te::GameObject* arrows[4] = {};
     const Vector2 at[4] = {{-150, 0}, {150, 0}, {0, 130}, {0, -130}};
     const float turn[4] = {180, 0, 90, -90};
     for (int i = 0; i < 4; ++i) {
-        te::GameObject& a = node(c.scene, "swipe", *root, {0.5f, 0.24f}, {54, 62}, at[i]);
+        te::GameObject& a = node(c.scene, "swipe", *root, {0.5f, 0.22f}, {54, 62}, at[i]);
         a.transform().setLocalEulerAngles({0, 0, turn[i]});
         image(a, UiArt::arrowRight(54, 62), d.colors.light, false);
         a.setActive(false);

@@ -1,3 +1,6 @@
+// Recording and replay of whole runs. First the scripted probe game of RecordingFixture.h (frame
+// times, outcomes, the wall clock, refused recordings, the data folder's snapshot), then the real
+// game: a bot run of two levels, a rewarded skip with a settings server, a recording cut short.
 #include "app/RecordingRun.h"
 
 #include <fmt/format.h>

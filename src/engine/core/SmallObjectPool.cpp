@@ -31,6 +31,8 @@ void* SmallObjectPool::allocate(size_t size) {
     if (!m_free[cls]) refill(cls);
     FreeBlock* b = m_free[cls];
     m_free[cls] = b->next;
+    // The next block's link is read at the next call; freed blocks are cold, so start the load now.
+    if (m_free[cls]) __builtin_prefetch(m_free[cls], 1);
     return b;
 }
 

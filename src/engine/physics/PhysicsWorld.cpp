@@ -89,8 +89,7 @@ class BodyPool {
 public:
     btRigidBody* make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
         if (m_free.empty()) {
-            // Raw storage: a body is constructed in its slot when it is made.
-            m_chunks.push_back(std::unique_ptr<Slot[]>(new Slot[kChunk]));
+            m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
             for (size_t i = kChunk; i-- > 0;) m_free.push_back(&m_chunks.back()[i]);
         }
         Slot* slot = m_free.back();

@@ -170,6 +170,9 @@ void AdNetwork::close() {
 
 void AdNetwork::click() {
     if (m_showing) {
+        // Taps after the first on the same ad are not new clicks.
+        if (m_showing->clicked) return;
+        m_showing->clicked = true;
         m_showing->format == AdFormat::Rewarded ? onRewardedClicked() : onInterstitialClicked();
     } else if (m_banner && m_banner->loaded && m_banner->visible) {
         onBannerClicked();

@@ -47,8 +47,9 @@ public:
     struct Showing {
         AdFormat format;
         std::string unit;
-        float remaining;  ///< countdown seconds left
-        bool rewarded;    ///< the reward was paid
+        float remaining;       ///< countdown seconds left
+        bool rewarded;         ///< the reward was paid
+        bool clicked = false;  ///< a click was reported: one per impression, as a network counts
     };
     struct Banner {
         std::string unit;
@@ -106,7 +107,8 @@ public:
     void payOut();
     /// The close button: hides the placeholder (a rewarded one closed early pays nothing).
     void close();
-    /// A click on the shown placeholder, or on the banner when nothing is shown.
+    /// A click on the shown placeholder (reported once per impression), or on the banner when
+    /// nothing is shown.
     void click();
     bool isLoading(AdFormat f) const { return m_slots[static_cast<int>(f)].loading; }
 

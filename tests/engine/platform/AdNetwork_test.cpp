@@ -113,7 +113,9 @@ TEST(AdNetwork, RewardedPaysOutWhenTheCountdownEndsAndClosingEarlyPaysNothing) {
     EXPECT_FALSE(f.ads.isRewardedReady("rv"));  // shown ads are used up
     f.run.runFor(2.5f);
     f.ads.click();
+    f.ads.click();  // more taps on the same ad are not more clicks
     f.run.runFor(0.7f);
+    f.ads.click();
     f.ads.close();
     EXPECT_FALSE(f.ads.showing().has_value());
     EXPECT_EQ(f.rec.events,
