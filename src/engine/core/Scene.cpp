@@ -86,6 +86,7 @@ void Scene::unregisterObject(Object& o) {
 void Scene::registerComponent(Component& c) {
     registerObject(c);
     m_components.push_back(&c);
+    m_componentSerials.push_back(c.m_serial);
     m_pendingStart.push_back(&c);  // serials grow, so the list stays in serial order
     c.m_inPending = true;
 }
@@ -119,6 +120,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     GameObject& ref = *new GameObject(*this, std::move(name));
     registerObject(ref);
     m_objects.push_back(&ref);
+    m_objectSerials.push_back(ref.m_serial);
     ++m_objectCount;
     if (parent) {
         ref.m_transform.m_parent = parent;
@@ -207,9 +209,11 @@ void Scene::startPending() {
         if (c->m_started || c->m_destroying || !c->m_awoken || !c->isActiveAndEnabled()) continue;
         c->m_started = true;
         // In the hook lists before its Start runs, as it was in the one list of every component.
-        insertBySerial(m_updaters, c);
-        insertBySerial(m_fixedUpdaters, c);
-        insertBySerial(m_lateUpdaters, c);
+        if (auto known = m_baseHooks.find(&typeid(*c)); known != m_baseHooks.end())
+            c->m_flags |= known->second;
+        if (!(c->m_flags & Component::kNoUpdate)) insertBySerial(m_updaters, c);
+        if (!(c->m_flags & Component::kNoFixedUpdate)) insertBySerial(m_fixedUpdaters, c);
+        if (!(c->m_flags & Component::kNoLateUpdate)) insertBySerial(m_lateUpdaters, c);
         c->Start();
     }
     m_pendingCursor = 0;
@@ -232,7 +236,10 @@ void Scene::runHook(std::vector<Component*>& list, uint8_t doneFlag, void (Compo
         }
         if (!c->m_enabled || !c->m_gameObject->m_activeInHierarchy) continue;
         (c->*hook)();
-        drop = drop || (c->m_flags & doneFlag);
+        if (c->m_flags & doneFlag) {
+            drop = true;
+            m_baseHooks[&typeid(*c)] |= doneFlag;  // the base version ran: the class does not override it
+        }
     }
     if (drop) std::erase_if(list, [&](Component* c) { return (c->m_flags & doneFlag) != 0; });
 }
@@ -384,6 +391,38 @@ void Scene::runInvokes() {
 
 // ---- destruction ----
 
+namespace {
+// Nulls the entries of `list` whose serial is in `gone`; `serials` holds the serial of each entry
+// of `list` in ascending order.
+template <class T>
+void dropBySerial(std::vector<T*>& list, const std::vector<uint64_t>& serials, std::vector<uint64_t>& gone) {
+    std::sort(gone.begin(), gone.end());
+    size_t j = 0;
+    for (size_t i = 0; i < list.size() && j < gone.size(); ++i) {
+        while (j < gone.size() && gone[j] < serials[i]) ++j;
+        if (j < gone.size() && gone[j] == serials[i]) {
+            list[i] = nullptr;
+            ++j;
+        }
+    }
+    gone.clear();
+}
+
+// Drops the null entries of `list` and their serials.
+template <class T>
+void compactList(std::vector<T*>& list, std::vector<uint64_t>& serials) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (list[r]) {
+            list[w] = list[r];
+            serials[w] = serials[r];
+            ++w;
+        }
+    list.resize(w);
+    serials.resize(w);
+}
+}  // namespace
+
 // Skips what an earlier root of the same pass already freed (it stays listed until buryFreed).
 static void collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     if (go.isFreed()) return;
@@ -416,8 +455,8 @@ void Scene::processDestroys(bool everything) {
         buryFreed();
     }
     if (m_componentsDirty) {
-        std::erase(m_components, nullptr);
-        std::erase(m_objects, nullptr);
+        compactList(m_components, m_componentSerials);
+        compactList(m_objects, m_objectSerials);
         m_componentsDirty = false;
     }
 }
@@ -469,9 +508,11 @@ void Scene::freeObject(GameObject& root) {
         for (auto& c : go->m_components) {
             unregisterObject(*c);
             c->m_freed = true;
+            m_freedComponentSerials.push_back(c->m_serial);
         }
         unregisterObject(*go);
         go->m_freed = true;
+        m_freedObjectSerials.push_back(go->m_serial);
         m_graveyard.emplace_back(go);
         --m_objectCount;
     }
@@ -480,12 +521,10 @@ void Scene::freeObject(GameObject& root) {
 
 void Scene::buryFreed() {
     if (m_graveyard.empty()) return;
-    for (Component*& c : m_components)
-        if (c && c->m_freed) c = nullptr;
+    dropBySerial(m_components, m_componentSerials, m_freedComponentSerials);
     for (auto* list : {&m_pendingStart, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters})
         std::erase_if(*list, [](Component* c) { return c->m_freed; });
-    for (GameObject*& go : m_objects)
-        if (go && go->m_freed) go = nullptr;
+    dropBySerial(m_objects, m_objectSerials, m_freedObjectSerials);
     std::sort(m_detachFrom.begin(), m_detachFrom.end());
     m_detachFrom.erase(std::unique(m_detachFrom.begin(), m_detachFrom.end()), m_detachFrom.end());
     for (Transform* parent : m_detachFrom) {

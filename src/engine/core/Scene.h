@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -156,6 +158,11 @@ private:
     // Objects are owned through this list (deleted by buryFreed or the destructor): a map from
     // pointer to owner cost a cache miss or two per object made or freed.
     std::vector<GameObject*> m_objects;  // creation order; null once freed
+    // Serials of the entries of m_objects and m_components (ascending, as both are in creation
+    // order), and of those freed in this destroy pass: buryFreed finds the freed entries by
+    // merging the two lists instead of reading every live object, which is out of the caches.
+    std::vector<uint64_t> m_objectSerials, m_componentSerials;
+    std::vector<uint64_t> m_freedObjectSerials, m_freedComponentSerials;
     size_t m_objectCount = 0;
 
     std::vector<Component*> m_components;  // registration order; null once removed
@@ -167,6 +174,9 @@ private:
     // Started components that may override Update, FixedUpdate or LateUpdate, in registration
     // order; one leaves a list for good once the base version of that hook has run.
     std::vector<Component*> m_updaters, m_fixedUpdaters, m_lateUpdaters;
+    // Per component class, the hooks it was seen to leave to the base version: later components of
+    // that class skip those lists, rather than each being called once to find out.
+    std::unordered_map<const std::type_info*, uint8_t> m_baseHooks;
     bool m_componentsDirty = false;
 
     std::vector<std::unique_ptr<RoutineTask>> m_routines;

@@ -28,11 +28,13 @@ void* SmallObjectPool::allocate(size_t size) {
     if (size == 0) size = 1;
     if (size > kMaxSize) return ::operator new(size);
     const size_t cls = classOf(size);
-    if (!m_free[cls]) refill(cls);
-    FreeBlock* b = m_free[cls];
-    m_free[cls] = b->next;
-    // The next block's link is read at the next call; freed blocks are cold, so start the load now.
-    if (m_free[cls]) __builtin_prefetch(m_free[cls], 1);
+    std::vector<void*>& stack = m_free[cls];
+    if (stack.empty()) refill(cls);
+    void* b = stack.back();
+    stack.pop_back();
+    // The blocks handed out next are cold too: start fetching one a few calls ahead.
+    constexpr size_t kAhead = 4;
+    if (stack.size() >= kAhead) __builtin_prefetch(stack[stack.size() - kAhead], 1);
     return b;
 }
 
@@ -40,13 +42,14 @@ void SmallObjectPool::deallocate(void* p, size_t size) noexcept {
     if (!p) return;
     if (size == 0) size = 1;
     if (size > kMaxSize) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
-    const size_t cls = classOf(size);
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = m_free[cls];
-    m_free[cls] = b;
+    try {
+        m_free[classOf(size)].push_back(p);
+    } catch (...) {
+        // Out of memory for the stack itself: the block is simply not reused.
+    }
 }
 
 void SmallObjectPool::refill(size_t cls) {
@@ -54,15 +57,10 @@ void SmallObjectPool::refill(size_t cls) {
     // operator new[] of std::byte is aligned for any ordinary type, and blocks are multiples of 16.
     m_chunks.push_back(std::unique_ptr<std::byte[]>(new std::byte[kChunkBytes]));
     std::byte* base = m_chunks.back().get();
-    // Linked so that the first blocks handed out are the lowest addresses: neighbours in time
-    // are neighbours in memory.
-    FreeBlock* head = m_free[cls];
-    for (size_t n = kChunkBytes / block; n-- > 0;) {
-        auto* b = reinterpret_cast<FreeBlock*>(base + n * block);
-        b->next = head;
-        head = b;
-    }
-    m_free[cls] = head;
+    // Stacked so that the first blocks handed out are the lowest addresses: neighbours in time are
+    // neighbours in memory.
+    std::vector<void*>& stack = m_free[cls];
+    for (size_t n = kChunkBytes / block; n-- > 0;) stack.push_back(base + n * block);
 }
 
 }  // namespace te

@@ -30,14 +30,13 @@ public:
     static SmallObjectPool& shared();
 
 private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
     static constexpr size_t kClasses = kMaxSize / kStep;
     static constexpr size_t kChunkBytes = 64 * 1024;
     void refill(size_t cls);
 
-    FreeBlock* m_free[kClasses] = {};
+    // Free blocks as stacks of addresses rather than lists linked through the blocks: a block
+    // freed a frame ago is out of the caches, and reading its link would stall every allocation.
+    std::vector<void*> m_free[kClasses];
     std::vector<std::unique_ptr<std::byte[]>> m_chunks;
 };
 

@@ -975,10 +975,13 @@ void PhysicsWorld::removeCollider(Collider& c) {
     m->bodies[i]->index = i;
     m->bodies.pop_back();
     c.m_body = nullptr;
-    // The transform stays watched while another collider of its object is in the world.
+    // The transform stays watched while another collider of its object is in the world. When the
+    // object itself is being freed, all of its colliders go in this same pass.
     bool watched = false;
-    for (const auto& comp : c.gameObject().components())
-        if (auto* other = detail::componentCast<Collider>(comp.get()); other && other->m_body) watched = true;
+    if (!(c.isDestroying() && c.gameObject().isDestroying()))
+        for (const auto& comp : c.gameObject().components())
+            if (auto* other = detail::componentCast<Collider>(comp.get()); other && other->m_body)
+                watched = true;
     if (!watched) b->transform->setWatcher(nullptr);
     delete b;
 }
