@@ -54,7 +54,7 @@ private:
         return true;
     }
     static size_t hashOf(const te::Mesh::Geometry* g, const te::Color (&corners)[24]) {
-        uint32_t bits[sizeof corners / sizeof(uint32_t)];
+        uint32_t bits[sizeof corners / (sizeof(uint32_t))];  // the colours as 32-bit words
         std::memcpy(bits, corners, sizeof corners);
         size_t h = std::hash<const void*>()(g);
         for (uint32_t b : bits) h = (h ^ b) * 1099511628211u;
