@@ -43,6 +43,10 @@ struct PhysicsBody {
     bool trigger = false;
     bool merged = false;  ///< a static cell drawn into a merged rectangle; has no Bullet object
     bool queued = false;  ///< in the world's list of moved transforms
+    /// A still kinematic trigger with no Bullet object yet: one is made once a dynamic body comes
+    /// near it or anything about it changes.
+    bool dormant = false;
+    uint32_t dormantSlot = 0;  ///< its place in the world's list of dormant volumes
 };
 
 }  // namespace te

@@ -429,6 +429,21 @@ struct PhysicsWorld::Impl : TransformWatcher {
     std::vector<Overlap> entered;
     btManifoldArray manifolds;
 
+    // Dormant volumes: world boxes in a list (a gone one leaves a null), found through a grid over x
+    // and z whose cells are at least as large as the largest box, rebuilt when volumes are added.
+    struct Dormant {
+        PhysicsBody* body;
+        btVector3 min, max;  // world box, once measured
+        bool measured;
+    };
+    std::vector<Dormant> dormant;
+    size_t dormantLive = 0;
+    bool gridDirty = false;
+    float gridX = 0, gridZ = 0, gridCell = 1;
+    int gridNx = 0, gridNz = 0;
+    std::vector<uint32_t> gridStart, gridItems;  // cell c holds gridItems[gridStart[c] .. gridStart[c+1])
+    std::vector<uint32_t> waking;
+
     // records
     btTransform bodyPose(const PhysicsBody& b) const;
     void createBullet(PhysicsBody& b);
@@ -439,6 +454,19 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void resize(PhysicsBody& b);
     void transformMoved(PhysicsBody& b);
     bool poolable(const PhysicsBody& b) const;
+    // dormant volumes
+    bool doze(PhysicsBody& b);       // makes b dormant if it may be
+    bool measure(Dormant& d) const;  // false for a box that is nowhere (not finite)
+    void unslot(PhysicsBody& b);
+    void wake(PhysicsBody& b);
+    void buildGrid();
+    // The cell of coordinate v along an axis of the grid, clamped to it (NaN to the first).
+    int gridIndex(float v, float origin, int n) const {
+        const float f = (v - origin) / gridCell;
+        if (!(f > 0)) return 0;
+        return f >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(f);
+    }
+    void wakeNear();
     // merging
     void clearRectangles();
     void rebuildStatics();
@@ -486,9 +514,11 @@ void PhysicsWorld::Impl::createBullet(PhysicsBody& b) {
     }
     if (b.kind == PhysicsBody::Kind::Kinematic && !b.rigidbody) {
         // A collider below a Rigidbody follows its transform and must not push its own body.
-        if (Rigidbody* owner = b.transform->gameObject().getComponentInParent<Rigidbody>())
+        if (Rigidbody* owner = b.transform->gameObject().getComponentInParent<Rigidbody>()) {
+            if (owner->m_body) wake(*owner->m_body);
             if (owner->m_body && owner->m_body->body)
                 b.body->setIgnoreCollisionCheck(owner->m_body->body, true);
+        }
     }
 }
 
@@ -615,6 +645,7 @@ void PhysicsWorld::Impl::transformMoved(PhysicsBody& b) {
         staticsDirty = true;
         return;
     }
+    wake(b);
     if (!b.body) return;
     if (b.transform->lossyScale() != b.scale) resize(b);
     const btTransform pose = bodyPose(b);
@@ -628,6 +659,158 @@ void PhysicsWorld::Impl::transformMoved(PhysicsBody& b) {
 bool PhysicsWorld::Impl::poolable(const PhysicsBody& b) const {
     return settings.mergeStaticBoxes && b.kind == PhysicsBody::Kind::Static && !b.trigger &&
            axisAligned(b.transform->rotation());
+}
+
+// ---- dormant volumes ----
+
+bool PhysicsWorld::Impl::doze(PhysicsBody& b) {
+    // Only dynamic bodies pair with a kinematic volume, so one that never moves needs Bullet only near
+    // them. A collider below another object's Rigidbody keeps its ties to that body: not dormant.
+    if (b.kind != PhysicsBody::Kind::Kinematic || !b.trigger || !b.rigidbody) return false;
+    // Its box is measured at the next step, when the board's transforms have settled.
+    b.dormant = true;
+    b.dormantSlot = static_cast<uint32_t>(dormant.size());
+    dormant.push_back({&b, btVector3(0, 0, 0), btVector3(0, 0, 0), false});
+    ++dormantLive;
+    gridDirty = true;
+    return true;
+}
+
+bool PhysicsWorld::Impl::measure(Dormant& d) const {
+    const PhysicsBody& b = *d.body;
+    const Quaternion r = b.transform->rotation();
+    const glm::mat3 m = glm::mat3_cast(r);
+    const Vector3 scale = b.transform->lossyScale();
+    const Vector3 half = glm::max(glm::abs(b.collider->localHalfExtents() * scale), Vector3(kMinHalfExtent));
+    const Vector3 worldHalf = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+    const Vector3 c = b.transform->position() + r * (b.collider->localCenter() * scale);
+    if (!std::isfinite(c.x + c.y + c.z + worldHalf.x + worldHalf.y + worldHalf.z)) return false;
+    d.min = toBt(c - worldHalf);
+    d.max = toBt(c + worldHalf);
+    d.measured = true;
+    return true;
+}
+
+void PhysicsWorld::Impl::unslot(PhysicsBody& b) {
+    dormant[b.dormantSlot].body = nullptr;
+    b.dormant = false;
+    if (--dormantLive == 0) {
+        dormant.clear();
+        gridItems.clear();
+        gridStart.clear();
+        gridNx = gridNz = 0;
+        gridDirty = false;
+    }
+}
+
+void PhysicsWorld::Impl::wake(PhysicsBody& b) {
+    if (!b.dormant) return;
+    unslot(b);
+    createBullet(b);
+}
+
+void PhysicsWorld::Impl::buildGrid() {
+    gridDirty = false;
+    // Gone volumes leave the list here, the survivors keeping their order (the order they wake in).
+    // One whose box cannot be measured gets its Bullet object, which copes as it always has.
+    std::vector<PhysicsBody*> unmeasured;
+    size_t n = 0;
+    for (Dormant& d : dormant)
+        if (d.body) {
+            if (!d.measured && !measure(d)) {
+                unmeasured.push_back(d.body);
+                continue;
+            }
+            d.body->dormantSlot = static_cast<uint32_t>(n);
+            dormant[n++] = d;
+        }
+    dormant.resize(n);
+    for (PhysicsBody* b : unmeasured) {
+        b->dormant = false;
+        --dormantLive;
+        createBullet(*b);
+    }
+    if (n == 0) {
+        dormantLive = 0;
+        return;
+    }
+    float x0 = dormant[0].min.x(), x1 = dormant[0].max.x(), z0 = dormant[0].min.z(), z1 = dormant[0].max.z();
+    float biggest = 0;
+    for (const Dormant& d : dormant) {
+        x0 = std::min(x0, d.min.x());
+        x1 = std::max(x1, d.max.x());
+        z0 = std::min(z0, d.min.z());
+        z1 = std::max(z1, d.max.z());
+        biggest = std::max(biggest, std::max(d.max.x() - d.min.x(), d.max.z() - d.min.z()));
+    }
+    constexpr int kMaxCells = 1024;  // per axis
+    gridCell = std::max({biggest, (x1 - x0) / kMaxCells, (z1 - z0) / kMaxCells, 1e-3f});
+    gridX = x0;
+    gridZ = z0;
+    gridNx = gridIndex(x1, x0, kMaxCells) + 1;
+    gridNz = gridIndex(z1, z0, kMaxCells) + 1;
+    gridStart.assign(static_cast<size_t>(gridNx) * gridNz + 1, 0);
+    auto forCells = [&](const btVector3& mn, const btVector3& mx, auto&& f) {
+        const int ix0 = gridIndex(mn.x(), gridX, gridNx);
+        const int ix1 = gridIndex(mx.x(), gridX, gridNx);
+        const int iz0 = gridIndex(mn.z(), gridZ, gridNz);
+        const int iz1 = gridIndex(mx.z(), gridZ, gridNz);
+        for (int iz = iz0; iz <= iz1; ++iz)
+            for (int ix = ix0; ix <= ix1; ++ix) f(static_cast<size_t>(iz) * gridNx + ix);
+    };
+    for (const Dormant& d : dormant) forCells(d.min, d.max, [&](size_t c) { ++gridStart[c + 1]; });
+    for (size_t c = 1; c < gridStart.size(); ++c) gridStart[c] += gridStart[c - 1];
+    gridItems.resize(gridStart.back());
+    std::vector<uint32_t> fill(gridStart.begin(), gridStart.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        forCells(dormant[i].min, dormant[i].max,
+                 [&](size_t c) { gridItems[fill[c]++] = static_cast<uint32_t>(i); });
+}
+
+void PhysicsWorld::Impl::wakeNear() {
+    if (dormantLive == 0) return;
+    if (gridDirty) buildGrid();
+    if (dormantLive == 0) return;
+    // Bullet pairs boxes once their bounds, widened by its contact threshold, meet; a volume is made a
+    // good way before that, so that it is in the world, paired, the step its box is first touched.
+    constexpr float kNear = 0.5f;
+    waking.clear();
+    const auto& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* body = moving[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        btVector3 mn, mx;
+        body->getCollisionShape()->getAabb(body->getWorldTransform(), mn, mx);
+        const btScalar reach = kNear + body->getLinearVelocity().length() * 2 * dampingDt;
+        const btVector3 pad(reach, reach, reach);
+        mn -= pad;
+        mx += pad;
+        if (mx.x() < gridX || mx.z() < gridZ || mn.x() > gridX + gridCell * gridNx ||
+            mn.z() > gridZ + gridCell * gridNz)
+            continue;
+        const int ix0 = gridIndex(mn.x(), gridX, gridNx);
+        const int ix1 = gridIndex(mx.x(), gridX, gridNx);
+        const int iz0 = gridIndex(mn.z(), gridZ, gridNz);
+        const int iz1 = gridIndex(mx.z(), gridZ, gridNz);
+        for (int iz = iz0; iz <= iz1; ++iz)
+            for (int ix = ix0; ix <= ix1; ++ix) {
+                const size_t c = static_cast<size_t>(iz) * gridNx + ix;
+                for (uint32_t k = gridStart[c]; k < gridStart[c + 1]; ++k) {
+                    const Dormant& d = dormant[gridItems[k]];
+                    if (d.body && d.min.x() <= mx.x() && d.max.x() >= mn.x() && d.min.y() <= mx.y() &&
+                        d.max.y() >= mn.y() && d.min.z() <= mx.z() && d.max.z() >= mn.z())
+                        waking.push_back(gridItems[k]);
+                }
+            }
+    }
+    if (waking.empty()) return;
+    // In the order they were made, as they would have entered Bullet.
+    std::sort(waking.begin(), waking.end());
+    waking.erase(std::unique(waking.begin(), waking.end()), waking.end());
+    std::vector<PhysicsBody*> bs;
+    bs.reserve(waking.size());
+    for (uint32_t k : waking) bs.push_back(dormant[k].body);
+    for (PhysicsBody* b : bs) wake(*b);
 }
 
 // ---- static merging ----
@@ -732,6 +915,9 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         dampingDt = dt;
         for (PhysicsBody* b : bodies) applyRigidProps(*b);
     }
+    // Dormant volumes that moved join Bullet together, so that the broadphase places them as one
+    // batch (a wave over a board moves a whole diagonal at once).
+    for (PhysicsBody* b : moved) wake(*b);
     // Index loop: rebuilding nothing here adds to the list, but keep it safe if that changes.
     for (size_t i = 0; i < moved.size(); ++i) {
         moved[i]->queued = false;
@@ -741,6 +927,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
     moved.clear();
     for (PhysicsBody* b : pendingMoves) {
         Rigidbody* rb = b->rigidbody;
+        wake(*b);
         if (!rb || !b->body) continue;
         btTransform t = b->body->getWorldTransform();
         if (rb->m_hasMoveRotation) t.setRotation(toBt(rb->m_moveRotation));
@@ -759,6 +946,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
     }
     pendingMoves.clear();
     if (staticsDirty) rebuildStatics();
+    wakeNear();
 }
 
 void PhysicsWorld::Impl::syncOut() {
@@ -948,6 +1136,7 @@ void PhysicsWorld::addCollider(Collider& c) {
         m->staticsDirty = true;
         return;
     }
+    if (m->doze(*b)) return;
     m->createBullet(*b);
 }
 
@@ -963,6 +1152,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
         rb.m_body = nullptr;
     }
     if (b->merged) m->staticsDirty = true;
+    if (b->dormant) m->unslot(*b);
     m->destroyBullet(*b);
     std::erase(m->pendingMoves, b);
     if (b->queued) std::erase(m->moved, b);
@@ -994,7 +1184,7 @@ void PhysicsWorld::refreshCollider(Collider& c) {
 
 void PhysicsWorld::colliderMaterialChanged(Collider& c) {
     PhysicsBody* b = c.m_body;
-    if (!b) return;
+    if (!b || b->dormant) return;  // a dormant volume reads its material when it wakes
     if (b->merged) {
         m->staticsDirty = true;
         return;
@@ -1010,6 +1200,7 @@ void PhysicsWorld::colliderShapeChanged(Collider& c) {
         m->staticsDirty = true;
         return;
     }
+    m->wake(*b);
     m->resize(*b);
     m->transformMoved(*b);
 }
@@ -1021,6 +1212,7 @@ void PhysicsWorld::colliderTriggerChanged(Collider& c) {
         refreshCollider(c);
         return;
     }
+    m->wake(*b);
     // Out of the broadphase and back, so that its pairs are judged again as trigger or solid pairs.
     b->trigger = c.isTrigger();
     m->world.removeRigidBody(b->body);
@@ -1036,8 +1228,9 @@ void PhysicsWorld::colliderTriggerChanged(Collider& c) {
 
 void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {
     PhysicsBody* b = rb.m_body;
-    if (!b || !b->body) return;
     const auto kind = rb.m_isKinematic ? PhysicsBody::Kind::Kinematic : PhysicsBody::Kind::Dynamic;
+    if (b && b->dormant && kind != b->kind) m->wake(*b);  // a kinematic body's other settings wait
+    if (!b || !b->body) return;
     if (kind != b->kind) {
         b->kind = kind;
         b->body->setLinearVelocity(btVector3(0, 0, 0));
@@ -1052,6 +1245,10 @@ void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {
         b->body->updateInertiaTensor();
         m->applyRigidProps(*b);
     }
+}
+
+void PhysicsWorld::wake(PhysicsBody& b) {
+    m->wake(b);
 }
 
 void PhysicsWorld::queueMove(Rigidbody& rb) {

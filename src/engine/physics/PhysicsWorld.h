@@ -30,6 +30,11 @@ struct PhysicsSettings {
 /// bodies into Bullet, steps once by the fixed step, writes dynamic bodies back to their transforms,
 /// then calls OnTriggerEnter on the components of both objects of every new trigger overlap.
 ///
+/// Kinematic triggers with a Rigidbody of their own (a board's holes) get their Bullet object only once
+/// a dynamic body comes near or anything about them changes (moved, resized, made solid or dynamic,
+/// read back): only dynamic bodies can enter them, so a board of thousands costs nothing to build
+/// while the heap is elsewhere.
+///
 /// Static box colliders that are solid, axis-aligned and share their bottom, top and material are
 /// merged into as few rectangles as a row-then-column sweep finds; any change to one of them (moved,
 /// resized, disabled, made a trigger, given a Rigidbody) rebuilds the rectangles at the next step.
@@ -46,7 +51,7 @@ public:
     /// Applies new settings; static rectangles are rebuilt when merging is switched.
     void setSettings(const PhysicsSettings& s);
 
-    /// Bullet collision objects in the world (merged rectangles count once).
+    /// Bullet collision objects in the world (merged rectangles count once; dormant volumes not at all).
     size_t bulletObjectCount() const;
     /// Static colliders drawn into merged rectangles, and the rectangles drawing them.
     size_t mergedColliderCount() const;
@@ -68,6 +73,8 @@ private:
     void colliderTriggerChanged(Collider& c);
     void rigidbodyChanged(Rigidbody& rb);
     void queueMove(Rigidbody& rb);
+    /// Gives a dormant volume its Bullet object now (no-op for any other record).
+    void wake(PhysicsBody& b);
 
     std::unique_ptr<Impl> m;
 };

@@ -27,6 +27,13 @@ btRigidBody* dynamicBody(PhysicsBody* b) {
 
 Rigidbody::~Rigidbody() = default;
 
+// The readers and movers below work on the Bullet object, which a dormant volume is given first.
+PhysicsBody* Rigidbody::liveBody() const {
+    if (m_body && m_body->dormant)
+        if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->wake(*m_body);
+    return m_body;
+}
+
 void Rigidbody::Awake() {
     // A collider enabled before this component arrived is static so far: make it this body's shape.
     if (m_body) return;
@@ -75,6 +82,7 @@ void Rigidbody::setConstraints(RigidbodyConstraints c) {
 }
 
 Vector3 Rigidbody::velocity() const {
+    liveBody();
     if (m_body && m_body->body) return fromBt(m_body->body->getLinearVelocity());
     return m_velocity;
 }
@@ -90,6 +98,7 @@ void Rigidbody::setVelocity(const Vector3& v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
+    liveBody();
     if (m_body && m_body->body) return fromBt(m_body->body->getAngularVelocity());
     return m_angularVelocity;
 }
@@ -131,6 +140,7 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
 }
 
 Vector3 Rigidbody::position() const {
+    liveBody();
     if (m_hasMovePosition) return m_movePosition;
     if (!m_body || !m_body->body) return transform().position();
     const btTransform& t = m_body->body->getWorldTransform();
@@ -140,6 +150,7 @@ Vector3 Rigidbody::position() const {
 }
 
 Quaternion Rigidbody::rotation() const {
+    liveBody();
     if (m_hasMoveRotation) return m_moveRotation;
     if (!m_body || !m_body->body) return transform().rotation();
     const btQuaternion q = m_body->body->getWorldTransform().getRotation();
@@ -147,6 +158,7 @@ Quaternion Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
+    liveBody();
     if (!m_body || !m_body->body) {
         transform().setPosition(p);
         return;
@@ -157,6 +169,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
+    liveBody();
     if (!m_body || !m_body->body) {
         transform().setRotation(q);
         return;
@@ -178,11 +191,13 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
+    liveBody();
     m_sleepRequested = false;
     if (m_body && m_body->body) m_body->body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
+    liveBody();
     if (m_body && m_body->body) return m_body->body->getActivationState() == ISLAND_SLEEPING;
     return m_sleepRequested;
 }

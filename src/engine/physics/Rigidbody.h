@@ -90,6 +90,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    /// m_body, its Bullet object made first if it was dormant.
+    PhysicsBody* liveBody() const;
     PhysicsBody* m_body = nullptr;
     float m_mass = 1.0f;
     float m_drag = 0.0f;

@@ -357,3 +357,71 @@ TEST(PhysicsWorld, ABoardMadeAtOnceFindsEveryOverlapAndGoesAtOnce) {
     EXPECT_EQ(world.bulletObjectCount(), before);
     EXPECT_EQ(world.overlapCount(), 0u);
 }
+
+namespace {
+// A kinematic volume built inactive and switched on, as a board's holes are.
+te::GameObject& boardVolume(te::Scene& s, const std::string& name, Vector3 pos, float turnY = 0) {
+    te::GameObject& v = s.createObject(name);
+    v.setActive(false);
+    v.transform().setPosition(pos);
+    v.transform().setRotation(te::Rotation::Euler({0, turnY, 0}));
+    v.addComponent<te::Rigidbody>().setIsKinematic(true);
+    v.addComponent<te::BoxCollider>().setIsTrigger(true);
+    v.addComponent<TriggerLog>();
+    v.setActive(true);
+    return v;
+}
+}  // namespace
+
+// Still volumes cost no Bullet object until a body comes near or they change; from then on they act
+// as any other volume: entered once, in order, swept over a sleeping body when moved, falling when
+// made dynamic.
+TEST(PhysicsWorld, StillVolumesJoinTheWorldOnlyWhenNeededAndThenActAsAnyOther) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    auto& world = s.system<te::PhysicsWorld>();
+    const size_t before = world.bulletObjectCount();
+    std::vector<std::string> names;
+    std::vector<te::GameObject*> row;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("v" + std::to_string(i));
+        // The last is turned, and only its corner reaches the runner's path.
+        row.push_back(i < 5 ? &boardVolume(s, names.back(), {i * 2.0f, 0, 0})
+                            : &boardVolume(s, names.back(), {i * 2.0f, 0, 1.1f}, 45));
+    }
+    auto& moved = boardVolume(s, "moved", {0, 0, 20});
+    auto& broken = boardVolume(s, "broken", {10, 0, 20});
+    r.step(2);
+    EXPECT_EQ(world.bulletObjectCount(), before) << "no body near: no volume in Bullet yet";
+
+    auto& runner = box(s, "runner", {-3, 0, 0}, Kind::Dynamic);
+    rb(runner).setUseGravity(false);
+    rb(runner).setVelocity({10, 0, 0});
+    auto& runnerLog = log(runner);
+    r.step(150);
+    EXPECT_EQ(runnerLog.hits, names);
+    for (te::GameObject* v : row) EXPECT_EQ(log(*v).hits, std::vector<std::string>{"runner"});
+
+    auto& sleeper = box(s, "sleeper", {5, 0, 20}, Kind::Dynamic);
+    rb(sleeper).setUseGravity(false);
+    rb(sleeper).Sleep();
+    r.step(5);
+    EXPECT_TRUE(log(moved).hits.empty());
+    moved.transform().setPosition({5, 0, 20});
+    r.step(2);
+    EXPECT_EQ(log(moved).hits, std::vector<std::string>{"sleeper"}) << "a moving volume sweeps over it";
+
+    const float y = broken.transform().position().y;
+    rb(broken).setIsKinematic(false);
+    r.step(30);
+    EXPECT_LT(broken.transform().position().y, y - 0.5f);
+
+    for (te::GameObject* v : row) s.destroy(*v);
+    s.destroy(moved);
+    s.destroy(broken);
+    s.destroy(runner);
+    s.destroy(sleeper);
+    r.step(1);
+    EXPECT_EQ(world.bulletObjectCount(), before);
+    EXPECT_EQ(world.overlapCount(), 0u);
+}
