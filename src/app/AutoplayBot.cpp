@@ -297,7 +297,6 @@ void AutoplayBot::play() {
     const V2 u = unit(g - c);
     float off = 0;
     if (!approachOffset(c, u, off)) off = 0;
-    m_plan.offset = off;
 
     const V2 s = flat(w->transform().position());
     const te::Vector3 up = w->transform().up();

@@ -73,7 +73,6 @@ private:
         int cube = -1;
         std::vector<te::Vector2> goals;  ///< waypoints, the last one is the hole
         size_t stage = 0;
-        float offset = 0;  ///< lateral offset of the cube on the push face, + to the left
         float bestDist = 0;
         float since = 0;
         bool seen = false;
