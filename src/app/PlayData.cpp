@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/FileBytes.h"
 #include "ui/VeloGlobal.h"
 
 namespace tessera {
@@ -174,14 +175,12 @@ bool PlayData::Parse(const std::string& text, const std::string& fileName, PlayD
 }
 
 bool PlayData::Load(const std::string& path, PlayData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = te::readFileBytes(path);
+    if (!text) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), path, out, error);
+    return Parse(*text, path, out, error);
 }
 
 }  // namespace tessera

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FileBytes.h"
+
 namespace tessera {
 
 using nlohmann::json;
@@ -115,16 +117,14 @@ Read readRecord(Cursor& c, json& out, std::string& why) {
 }  // namespace
 
 Recording Recording::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> bytes = te::readFileBytes(path);
+    if (!bytes) {
         Recording r;
         r.problem = Problem::Unreadable;
         r.message = fmt::format("{}: cannot open the recording: {}", path, std::strerror(errno));
         return r;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return parse(*bytes, path);
 }
 
 Recording Recording::parse(std::string_view bytes, const std::string& name) {

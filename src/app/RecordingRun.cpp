@@ -13,6 +13,7 @@
 #include "app/Paths.h"
 #include "app/Replayer.h"
 #include "app/TraceProbes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/CurlHttpClient.h"
 #include "engine/platform/OutsideRecorder.h"
@@ -31,10 +32,7 @@ namespace tessera {
 namespace {
 
 std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return te::readFileBytes(p).value_or(std::string());
 }
 
 // Files of the data folder that the "files" part leaves out: the SQLite stores (parts of their own,

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FileBytes.h"
 #include "ui/VeloGlobal.h"
 
 using nlohmann::json;
@@ -179,15 +180,13 @@ bool UiSceneData::Parse(const std::string& text, const std::string& fileName, Ui
 
 bool UiSceneData::Load(const std::string& assetsDir, UiSceneData& out, std::string& error) {
     const std::filesystem::path file = std::filesystem::path(assetsDir) / "data" / "ui.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = te::readFileBytes(file);
+    if (!text) {
         error = file.string() + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     UiSceneData d = out;
-    if (!Parse(ss.str(), file.string(), d, error)) return false;
+    if (!Parse(*text, file.string(), d, error)) return false;
     for (Sound* s : {&d.click, &d.error, &d.shopSwipe, &d.newCharacter, &d.levelComplete, &d.music}) {
         if (s->file.empty()) continue;
         auto load = te::AudioClip::loadWav((std::filesystem::path(assetsDir) / s->file).string());

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "ui/VeloGlobal.h"
 
 using nlohmann::json;
@@ -181,12 +182,10 @@ bool LevelData::Parse(const std::string& text, const std::string& fileName, Leve
 }
 
 bool LevelData::Load(const std::string& path, LevelData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = te::readFileBytes(path);
+    if (!text) {
         error = path + ": cannot open the file";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, out, error);
+    return Parse(*text, path, out, error);
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "services/Custom_Analytics.h"
 #include "services/Custom_Attribution.h"
 #include "services/Custom_ID.h"
@@ -155,11 +156,9 @@ bool isHttpAddress(const std::string& s) {
 }  // namespace
 
 ServicesData::Load ServicesData::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    const std::optional<std::string> text = te::readFileBytes(path);
+    if (!text) return {std::nullopt, path + ": cannot be read"};
+    return parse(*text, path);
 }
 
 ServicesData::Load ServicesData::parse(std::string_view text, std::string_view source) {

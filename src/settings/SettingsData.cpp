@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -217,15 +218,13 @@ SettingsData::Load SettingsData::parse(std::string_view text, std::string_view s
 }
 
 SettingsData::Load SettingsData::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = te::readFileBytes(path);
+    if (!text) {
         Load out;
         out.error = path + ": cannot be opened";
         return out;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return parse(*text, path);
 }
 
 void SettingsData::applyTo(XML_CONSTANTS& x) const {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileBytes.h"
 #include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -142,10 +143,7 @@ private:
 };
 
 std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return te::readFileBytes(p).value_or(std::string());
 }
 
 struct ChildRun {

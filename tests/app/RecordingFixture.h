@@ -16,6 +16,7 @@
 #include "app/AppOptions.h"
 #include "app/RecordingRun.h"
 #include "app/TraceProbes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -47,10 +48,7 @@ struct FakeAdNetwork {
 };
 
 inline std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return te::readFileBytes(p).value_or(std::string());
 }
 
 class ProbeGame : public te::Component {

@@ -14,6 +14,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderContext.h"
@@ -27,10 +28,7 @@ bool onPath(const char* tool) {
 }
 
 std::string readAll(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return te::readFileBytes(p).value_or(std::string());
 }
 
 // The GL driver that SDL loads for a window keeps a few allocations that LeakSanitizer cannot name
@@ -84,7 +82,7 @@ TEST(Window, MapsMouseKeysFocusAndClose) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::unique_ptr<tessera::Window> w;
     {
-        DriverAllocations untracked;
+        [[maybe_unused]] DriverAllocations untracked;
         w = tessera::Window::open({200, 300, "Tessera test", true});
     }
     unsetenv("SDL_VIDEODRIVER");
@@ -125,7 +123,7 @@ TEST(Window, MapsMouseKeysFocusAndClose) {
     quit.type = SDL_QUIT;
     push(quit);
     EXPECT_FALSE(w->pollEvents(scene));
-    DriverAllocations untracked;
+    [[maybe_unused]] DriverAllocations untracked;
     w.reset();
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/FileBytes.h"
 #include "engine/platform/OutsideRecorder.h"
 
 namespace fs = std::filesystem;
@@ -95,10 +96,7 @@ bool bindJson(sqlite3_stmt* st, int index, const json& v) {
 }
 
 std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return te::readFileBytes(path).value_or(std::string());
 }
 
 // The rows of one table, each led by its rowid when the table has one.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/platform/SqliteDb.h"
 #include "support/TempDir.h"
 
@@ -16,10 +17,7 @@ using te::SqliteSnapshot;
 namespace {
 
 std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return te::readFileBytes(p).value_or(std::string());
 }
 
 // A store with what a snapshot must keep: an AUTOINCREMENT counter past deleted rows, implicit
