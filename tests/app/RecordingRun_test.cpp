@@ -2,6 +2,7 @@
 // times, outcomes, the wall clock, refused recordings, the data folder's snapshot), then the real
 // game: a bot run of two levels, a rewarded skip with a settings server, a recording cut short.
 #include "app/RecordingRun.h"
+#include "RunTessera.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -247,22 +248,8 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
 
 namespace {
 
-struct CommandRun {
-    int code;
-    std::string out, err;
-};
-
-CommandRun runTessera(std::vector<std::string> args) {
-    args.insert(args.begin(), "tessera");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = tessera::runCommandLine(static_cast<int>(argv.size()), argv.data());
-    std::fflush(stdout);
-    CommandRun r{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-    return r;
-}
+using app_test::CommandRun;
+using app_test::runTessera;
 
 std::vector<std::string> storedSettingsIn(const fs::path& dataDir) {
     te::PlayerPrefs::open(dataDir.string());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RunTessera.h"
 #include "app/CommandLine.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -16,22 +17,8 @@
 
 namespace {
 
-struct CommandRun {
-    int code;
-    std::string out, err;
-};
-
-CommandRun runTessera(std::vector<std::string> args) {
-    args.insert(args.begin(), "tessera");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = tessera::runCommandLine(static_cast<int>(argv.size()), argv.data());
-    std::fflush(stdout);
-    CommandRun r{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-    return r;
-}
+using app_test::CommandRun;
+using app_test::runTessera;
 
 const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
 
