@@ -7,7 +7,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "level/Level_Creator.h"
 #include "level/WiperController.h"
-#include "level/boundary.h"
 #include "level/movingCube.h"
 
 namespace {
@@ -43,21 +42,19 @@ void WallReturn::OnTriggerEnter(te::Collider& other) {
     te::GameObject& go = other.gameObject();
     movingCube* cube = go.getComponent<movingCube>();
     if (!cube || !other.enabled()) return;  // not a loose cube, or one already gliding into a hole
-    // The walls' holder stands on the board's centre and knows the board's size.
+    // The walls' holder stands on the board's centre; the board is the current level's.
     te::Transform* walls = transform().parent();
-    boundary* b = walls ? walls->gameObject().getComponent<boundary>() : nullptr;
-    if (!b) return;
+    Level_Creator* lc = Level_Creator::instance;
+    if (!walls || !lc) return;
     const te::Vector3 centre = walls->position();
-    const te::Vector2 half(b->appliedWidth * b->appliedScale * 0.5f,
-                           b->appliedHeight * b->appliedScale * 0.5f);
+    const te::Vector2 half(static_cast<float>(lc->levelWidth) * lc->cubeScale * 0.5f,
+                           static_cast<float>(lc->levelHeight) * lc->cubeScale * 0.5f);
     const te::Vector3 scooper =
         WiperController::instance ? WiperController::instance->transform().position() : centre;
     std::vector<te::Vector3> occupied;
-    if (Level_Creator* lc = Level_Creator::instance)
-        if (te::GameObject* holder = lc->GeneratedCubeParent.get())
-            for (te::Transform* t : holder->transform().children())
-                if (&t->gameObject() != &go && t->gameObject().activeSelf())
-                    occupied.push_back(t->position());
+    if (te::GameObject* holder = lc->GeneratedCubeParent.get())
+        for (te::Transform* t : holder->transform().children())
+            if (&t->gameObject() != &go && t->gameObject().activeSelf()) occupied.push_back(t->position());
     te::Vector3 p = dropPoint(centre, half, scooper, occupied, 1.0f);
     p.y = surfaceY + dropHeight;
     if (te::Rigidbody* body = cube->rb.get()) {

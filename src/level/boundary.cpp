@@ -23,9 +23,6 @@ void boundary::ApplyBoundary(float W, float H, float s) {
     set(rightObj, {RightMargin * s, 1, H * s}, {W / 2 * s, 0, 0});
     set(topObj, {span, 1, TopMargin * s}, {0, 0, H / 2 * s});
     set(bottomObj, {span, 1, BottomMargin * s}, {0, 0, -H / 2 * s});
-    appliedWidth = W;
-    appliedHeight = H;
-    appliedScale = s;
     set(returnObjs[0], {s, 1, H * s}, {-W / 2 * s, 0, 0});
     set(returnObjs[1], {s, 1, H * s}, {W / 2 * s, 0, 0});
     set(returnObjs[2], {span, 1, s}, {0, 0, H / 2 * s});

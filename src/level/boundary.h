@@ -17,8 +17,6 @@ public:
     /// Optional holders of the cube-return volumes of the walls (left, right, top, bottom): each is
     /// laid on its wall's board edge, scaled to its wall's length, and to the cell size across it.
     te::Ref<te::GameObject> returnObjs[4];
-    /// The board the walls were last laid around.
-    float appliedWidth = 0, appliedHeight = 0, appliedScale = 1;
 
     /// Lays the walls around a board of W x H cells of size s, centred on this object.
     void ApplyBoundary(float W, float H, float s);
