@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/EventOutbox.h"
+#include "engine/platform/local/AdNetwork.h"
+#include "engine/platform/local/EventOutbox.h"
 
 namespace {
 

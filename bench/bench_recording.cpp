@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FrameTracer.h"
-#include "app/Recorder.h"
-#include "app/RecordingFile.h"
+#include "app/run/FrameTracer.h"
+#include "app/recording/Recorder.h"
+#include "app/recording/RecordingFile.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/OutsideRecorder.h"
 

@@ -3,7 +3,7 @@
 // UI's layout and geometry of the gameplay HUD. What the window adds on top is the GL upload.
 #include <benchmark/benchmark.h>
 
-#include "app/UiScene.h"
+#include "app/scene/UiScene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -1,10 +1,10 @@
-# tessera_module(NAME DIRS d1 [d2...] DEPS lib...): a static library of every .cpp in the folders.
-# Sources are globbed so that a new class pair needs no edit here.
+# tessera_module(NAME DIRS d1 [d2...] DEPS lib...): a static library of every .cpp in the folders and
+# their sub-folders. Sources are globbed so that a new class pair needs no edit here.
 function(tessera_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${M_DIRS})
-    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
   foreach(x ${M_EXCLUDE})
@@ -21,9 +21,10 @@ function(tessera_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# tessera_test_dir(DIR LIBS...): one test program per folder of tests, named after the folder.
+# tessera_test_dir(DIR LIBS...): one test program per folder of tests (sub-folders included), named
+# after the folder.
 function(tessera_test_dir dir)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
   if(NOT srcs)
     return()
   endif()

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/platform/AdNetwork.h"
+#include "engine/platform/local/AdNetwork.h"
 
 namespace te {
 class AdNetwork;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/EventCollector.h"
-#include "engine/platform/EventOutbox.h"
+#include "engine/platform/local/EventCollector.h"
+#include "engine/platform/local/EventOutbox.h"
 #include "services/ServiceNames.h"
 
 Custom_Analytics* Custom_Analytics::instance = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/EventOutbox.h"
+#include "engine/platform/local/EventOutbox.h"
 #include "services/ServiceNames.h"
 
 Custom_Attribution* Custom_Attribution::instance = nullptr;

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/CrossPromo.h"
+#include "engine/platform/local/CrossPromo.h"
 #include "settings/XML_CONSTANTS.h"
 
 Custom_Vexo_CrossPromo* Custom_Vexo_CrossPromo::instance = nullptr;

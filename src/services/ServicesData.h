@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/AdNetwork.h"
+#include "engine/platform/local/AdNetwork.h"
 #include "services/Custom_AdMediation.h"
 
 class Custom_Attribution;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UiScene.h"
+#include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,9 +16,9 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/EventOutbox.h"
-#include "engine/platform/Haptics.h"
+#include "engine/platform/local/AdNetwork.h"
+#include "engine/platform/local/EventOutbox.h"
+#include "engine/platform/sdl/Haptics.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Material.h"
 #include "engine/storage/CheckedPrefs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "LevelLoopFixture.h"
-#include "engine/platform/GamesService.h"
+#include "engine/platform/local/GamesService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NativeDialogs.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The consent and ad components on one scene, over a scripted local ad network.
 #include "ServicesFixture.h"
-#include "engine/platform/AdNetwork.h"
+#include "engine/platform/local/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "services/Custom_AdMediation.h"
 #include "services/Custom_Advertisment.h"

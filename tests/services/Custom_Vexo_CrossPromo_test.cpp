@@ -4,7 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/CrossPromo.h"
+#include "engine/platform/local/CrossPromo.h"
 #include "engine/ui/NavigationView.h"
 #include "services/velo_crosspromo.h"
 #include "settings/XML_CONSTANTS.h"

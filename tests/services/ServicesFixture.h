@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/EventOutbox.h"
+#include "engine/platform/local/EventOutbox.h"
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PlayerPrefs.h"
 

@@ -1,9 +1,9 @@
 #include "engine/platform/PlatformServices.h"
 
-#include "engine/platform/AppInfo.h"
-#include "engine/platform/EventOutbox.h"
-#include "engine/platform/GamesService.h"
-#include "engine/platform/LocalNotifications.h"
+#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/local/EventOutbox.h"
+#include "engine/platform/local/GamesService.h"
+#include "engine/platform/local/LocalNotifications.h"
 
 namespace te {
 

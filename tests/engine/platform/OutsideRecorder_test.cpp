@@ -6,9 +6,9 @@
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
-#include "engine/platform/RecordingHttpClient.h"
-#include "engine/platform/ReplayHttpClient.h"
-#include "engine/platform/ScriptedHttpClient.h"
+#include "engine/platform/http/RecordingHttpClient.h"
+#include "engine/platform/http/ReplayHttpClient.h"
+#include "engine/platform/http/ScriptedHttpClient.h"
 
 using nlohmann::json;
 using te::OutsideRecorder;

@@ -1,9 +1,0 @@
-#pragma once
-#include "app/AppOptions.h"
-
-namespace tessera {
-
-/// Runs the game: a window, or headless on the virtual clock. Returns the exit code.
-int runGame(const AppOptions& options);
-
-}  // namespace tessera

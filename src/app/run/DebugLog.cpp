@@ -1,0 +1,65 @@
+#include "app/run/DebugLog.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace tessera {
+
+namespace {
+const char* levelName(te::Log::Level l) {
+    switch (l) {
+        case te::Log::Level::Debug:
+            return "debug";
+        case te::Log::Level::Info:
+            return "info";
+        case te::Log::Level::Warning:
+            return "warning";
+        case te::Log::Level::Error:
+            return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::make_shared<Shared>()) {
+    m_shared->verbose = verbose;
+    if (!dataDir.empty()) {
+        const std::string p = (std::filesystem::path(dataDir) / "tessera.log").string();
+        m_shared->file = std::fopen(p.c_str(), "w");
+        if (m_shared->file)
+            m_path = p;
+        else
+            std::fprintf(stderr, "tessera: cannot write the log file %s\n", p.c_str());
+    }
+    // Lines come from any thread (the HTTP worker logs too); each is written whole.
+    m_sink = te::Log::addSink([s = m_shared](te::Log::Level level, std::string_view text) {
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t t = std::chrono::system_clock::to_time_t(now);
+        const int ms = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+        std::lock_guard lock(s->mutex);
+        if (s->file) {
+            std::fprintf(s->file, "%s.%03d %-7s %.*s\n", stamp, ms, levelName(level),
+                         static_cast<int>(text.size()), text.data());
+            std::fflush(s->file);
+        }
+        if (s->verbose)
+            std::fprintf(stderr, "%s %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+    });
+}
+
+DebugLog::~DebugLog() {
+    te::Log::removeSink(m_sink);
+    std::lock_guard lock(m_shared->mutex);
+    if (m_shared->file) std::fclose(m_shared->file);
+    m_shared->file = nullptr;
+}
+
+}  // namespace tessera

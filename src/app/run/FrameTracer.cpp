@@ -1,0 +1,77 @@
+#include "app/run/FrameTracer.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "app/recording/RecordedFrame.h"
+#include "app/run/TraceProbes.h"
+#include "engine/core/Scene.h"
+
+namespace tessera {
+
+struct FrameTracer::State {
+    std::FILE* file = nullptr;
+    te::Scene* scene = nullptr;
+    int lines = 0;
+    ~State() {
+        if (file) std::fclose(file);
+    }
+};
+
+namespace {
+
+// Last of all systems but the recorder, so the line shows the frame as every other system left it.
+class TraceSystem : public te::SceneSystem {
+public:
+    explicit TraceSystem(te::Scene&) {}
+    int order() const override { return INT_MAX - 1; }
+    void onEndOfFrame() override {
+        if (!state || !state->file) return;
+        const te::Clock& c = state->scene->clock();
+        nlohmann::ordered_json line;
+        line["frame"] = c.frameCount;
+        line["time"] = c.time;
+        line["dt"] = floatToJson(c.deltaTime);
+        line["realtime"] = c.realtime;
+        line["rdt"] = floatToJson(c.unscaledDeltaTime);
+        TraceProbes::sample(line);
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fputs(text.c_str(), state->file);
+        std::fputc('\n', state->file);
+        // Flushed per frame: the trace of a run that crashes is what shows why.
+        std::fflush(state->file);
+        ++state->lines;
+    }
+    std::shared_ptr<FrameTracer::State> state;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameTracer> FrameTracer::start(te::Scene& scene, const std::string& path,
+                                                std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = fmt::format("cannot create the trace {}: {}", path, std::strerror(errno));
+        return nullptr;
+    }
+    auto state = std::make_shared<State>();
+    state->file = f;
+    state->scene = &scene;
+    scene.system<TraceSystem>().state = state;
+    return std::unique_ptr<FrameTracer>(new FrameTracer(std::move(state)));
+}
+
+FrameTracer::~FrameTracer() {
+    if (m_state->file) std::fclose(m_state->file);
+    m_state->file = nullptr;
+}
+
+int FrameTracer::lines() const {
+    return m_state->lines;
+}
+
+}  // namespace tessera

@@ -1,0 +1,146 @@
+#include "app/run/GameRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/run/GameSession.h"
+#include "app/recording/RecordingRun.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
+#include "engine/render/RenderContext.h"
+
+namespace tessera {
+
+namespace {
+
+bool writeScreenshot(const std::string& path) {
+    te::Picture img = te::FrameCapture::read();
+    if (img.empty() || !te::Png::write(path, img, false)) {
+        std::fprintf(stderr, "tessera: could not write the screenshot '%s'\n", path.c_str());
+        return false;
+    }
+    std::printf("screenshot: %s (%dx%d)\n", path.c_str(), img.width, img.height);
+    return true;
+}
+
+// How long a headless run lasts when no --seconds is given: long enough for --levels, else a glance.
+double headlessLimit(const AppOptions& o) {
+    if (o.seconds > 0) return o.seconds;
+    return o.levels > 0 ? 3600.0 : 10.0;
+}
+
+// Headless: the virtual clock, as fast as the CPU allows. With a screenshot an offscreen context is
+// made, but only the last frame is drawn: software GL would otherwise dominate the run.
+int runHeadless(const AppOptions& o) {
+    std::unique_ptr<te::OffscreenContext> gl;
+    if (!o.screenshot.empty()) {
+        gl = te::OffscreenContext::create(o.width, o.height);
+        if (!gl) {
+            std::fprintf(
+                stderr,
+                "tessera: no offscreen OpenGL for --screenshot (EGL surfaceless and SDL offscreen failed)\n");
+            return 1;
+        }
+        te::RenderContext::setGlAvailable(false);
+    }
+    int code = 0;
+    {
+        te::Scene scene;
+        scene.input().screenWidth = o.width;
+        scene.input().screenHeight = o.height;
+        RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
+        if (!capture.ok) return 1;
+        GameSession session(scene, o);
+        if (!session.ok()) return 1;
+        te::SceneRunner runner(scene, o.frameDt);
+        const double seconds = headlessLimit(o);
+        const double dt = o.frameDt;
+        // Frames until the virtual clock reaches `seconds` (half a frame of slack against rounding).
+        while (scene.clock().realtime + dt * 0.5 < seconds) {
+            bool last = scene.clock().realtime + dt * 1.5 >= seconds;
+            if (last && gl) te::RenderContext::setGlAvailable(true);
+            const auto frameStart = std::chrono::steady_clock::now();
+            runner.step();
+            const bool over = session.afterFrame();
+            session.addFrameTime(std::chrono::steady_clock::now() - frameStart);
+            if (over) {
+                // The run is over: draw this last frame for the screenshot.
+                if (gl && !last) {
+                    te::RenderContext::setGlAvailable(true);
+                    runner.step();
+                }
+                break;
+            }
+        }
+        if (gl) {
+            te::RenderContext::setGlAvailable(true);
+            if (!writeScreenshot(o.screenshot)) code = 1;
+        }
+        scene.applicationQuit();
+        session.printSummary();
+    }
+    return code;
+}
+
+int runWindowed(const AppOptions& o) {
+    auto window = Window::open({o.width, o.height});
+    if (!window) return 1;
+    int code = 0;
+    {
+        te::Scene scene;
+        scene.input().screenWidth = window->drawableWidth();
+        scene.input().screenHeight = window->drawableHeight();
+        RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
+        if (!capture.ok) return 1;
+        GameSession session(scene, o);
+        if (!session.ok()) return 1;
+        bool shot = false;
+        double dt = 1.0 / 60.0, pending = 0;
+        while (window->pollEvents(scene)) {
+            if (window->paused()) {
+                // A paused app runs no frames; the real clock still moves on.
+                pending += window->pace(30);
+                continue;
+            }
+            const auto frameStart = std::chrono::steady_clock::now();
+            scene.step(static_cast<float>(dt + pending));
+            pending = 0;
+            bool last = (o.seconds > 0 && scene.clock().realtime >= o.seconds) || session.afterFrame();
+            session.addFrameTime(std::chrono::steady_clock::now() - frameStart);
+            if (last && !o.screenshot.empty()) {
+                shot = true;
+                if (!writeScreenshot(o.screenshot)) code = 1;
+            }
+            window->swap();
+            if (last) break;
+            dt = window->pace(scene.clock().targetFrameRate);
+        }
+        if (!o.screenshot.empty() && !shot) {
+            // Closed by the player: draw the final state once more, since the back buffer is gone.
+            scene.step(0);
+            if (!writeScreenshot(o.screenshot)) code = 1;
+        }
+        scene.applicationQuit();
+        session.printSummary();
+    }
+    return code;
+}
+
+// The game a replay runs: the same session as a headless run, in the replay's data folder.
+std::shared_ptr<void> replayedSession(te::Scene& scene, const AppOptions& o) {
+    auto session = std::make_shared<GameSession>(scene, o);
+    return session->ok() ? session : nullptr;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o) {
+    if (!o.replay.empty()) return runReplayOf(o, replayedSession);  // --replay (RecordingRun.h)
+    return o.headless ? runHeadless(o) : runWindowed(o);
+}
+
+}  // namespace tessera

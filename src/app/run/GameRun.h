@@ -1,0 +1,9 @@
+#pragma once
+#include "app/cli/AppOptions.h"
+
+namespace tessera {
+
+/// Runs the game: a window, or headless on the virtual clock. Returns the exit code.
+int runGame(const AppOptions& options);
+
+}  // namespace tessera

@@ -1,0 +1,153 @@
+#include "app/run/GameSession.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/bot/AutoplayBot.h"
+#include "app/run/DebugLog.h"
+#include "app/run/Paths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/local/NotificationCenter.h"
+#include "engine/platform/local/PlatformOverlay.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "level/Level_Creator.h"
+#include "level/PlayerController.h"
+
+namespace tessera {
+
+namespace {
+
+// Counts what reached the game from the finger and the keys, and says so when the app quits: the
+// window test and a player's bug report both read this line.
+class InputTally : public te::Component {
+public:
+    void Update() override {
+        const te::InputState& in = scene().input();
+        m_presses += in.pointerDownThisFrame();
+        m_backs += in.keyDownThisFrame(te::Key::Escape);
+    }
+    void OnApplicationQuit() override {
+        const Level_Creator* lc = Level_Creator::instance;
+        const PlayerController* pc = PlayerController::instance;
+        std::printf("session: presses=%d back=%d level=%d painted=%d\n", m_presses, m_backs,
+                    lc ? lc->CurrentLevel : 0, pc ? pc->PaintedCounter : 0);
+        std::fflush(stdout);
+    }
+
+private:
+    int m_presses = 0, m_backs = 0;
+};
+
+// The physics world steps at order -100 in the fixed-step phase; these two run just before and just
+// after it, so the summary can tell the physics step from the rest of the frame with no hook in the
+// engine. Two clock reads per step cost nothing beside a Bullet step.
+class PhysicsStepStart : public te::SceneSystem {
+public:
+    explicit PhysicsStepStart(te::Scene&) {}
+    int order() const override { return -101; }
+    void onFixedStep(float) override {
+        if (timing) timing->stepStart = std::chrono::steady_clock::now();
+    }
+    std::shared_ptr<GameSession::PhysicsTiming> timing;
+};
+
+class PhysicsStepEnd : public te::SceneSystem {
+public:
+    explicit PhysicsStepEnd(te::Scene&) {}
+    int order() const override { return -99; }
+    void onFixedStep(float) override {
+        if (!timing) return;
+        timing->total += std::chrono::steady_clock::now() - timing->stepStart;
+        ++timing->steps;
+    }
+    std::shared_ptr<GameSession::PhysicsTiming> timing;
+};
+
+double millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(scene), m_options(options) {
+    SceneSources src = sourcesFor(options);
+    src.autoCloseAds = options.headless && options.autoplay;
+    if (src.dataDir.empty()) return;  // findDataDir printed why
+    m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
+    te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);
+    if (!prefs.message.empty()) std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
+    for (const std::string& m : te::PlatformServices::open(src.dataDir, options.headless))
+        std::fprintf(stderr, "tessera: %s\n", m.c_str());
+
+    std::string error;
+    if (!buildGameScene(scene, src, m_game, error)) {
+        std::fprintf(stderr, "tessera: cannot start: %s\n", error.c_str());
+        return;
+    }
+    scene.system<te::NotificationCenter>();
+    scene.createObject("PlatformOverlay").addComponent<te::PlatformOverlay>();
+    scene.createObject("InputTally").addComponent<InputTally>();
+    if (options.autoplay) scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
+    m_physics = std::make_shared<PhysicsTiming>();
+    scene.system<PhysicsStepStart>().timing = m_physics;
+    scene.system<PhysicsStepEnd>().timing = m_physics;
+    m_ok = true;
+    m_runStartWall = m_levelStartWall = std::chrono::steady_clock::now();
+}
+
+GameSession::~GameSession() {
+    te::PlayerPrefs::close();
+    te::PlatformServices::close();
+}
+
+bool GameSession::afterFrame() {
+    PlayerController* pc = m_game.player.get();
+    Level_Creator* lc = m_game.level.get();
+    if (!pc || !lc) return false;
+    // A level starts counting when its board is up and nothing is filled yet.
+    if (!pc->isLevelFinished && !pc->isBreakMode && pc->PaintedCounter == 0 &&
+        m_levelHoles != lc->requireCounter) {
+        m_levelHoles = lc->requireCounter;
+        m_levelStartSim = m_scene.clock().realtime;
+        m_levelStartWall = std::chrono::steady_clock::now();
+    }
+    // The last fill: the board is complete.
+    const bool full = pc->isBreakMode;
+    if (full && !m_wasFull && m_options.headless) {
+        const auto wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_levelStartWall);
+        std::printf("level=%d holes=%d fills=%d sim_s=%.2f wall_ms=%.0f\n", lc->CurrentLevel,
+                    lc->requireCounter, pc->PaintedCounter, m_scene.clock().realtime - m_levelStartSim,
+                    wall.count());
+        std::fflush(stdout);
+    }
+    m_wasFull = full;
+    // The level number advanced: one level completed.
+    const bool finished = pc->isBreakFinished;
+    if (finished && !m_wasFinished) {
+        ++m_levels;
+        m_levelHoles = 0;
+    }
+    m_wasFinished = finished;
+    return m_options.levels > 0 && m_levels >= m_options.levels;
+}
+
+void GameSession::printSummary() const {
+    const auto wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_runStartWall);
+    // physics_ms and other_ms split the frames' wall time (start-up is in wall_ms only).
+    const double physics = m_physics ? millis(m_physics->total) : 0;
+    const int steps = m_physics ? m_physics->steps : 0;
+    std::printf(
+        "summary levels=%d frames=%d sim_s=%.2f wall_ms=%.0f physics_ms=%.1f other_ms=%.1f "
+        "physics_steps=%d\n",
+        m_levels, m_scene.clock().frameCount, m_scene.clock().realtime, wall.count(), physics,
+        std::max(0.0, millis(m_frameWall) - physics), steps);
+    std::fflush(stdout);
+}
+
+}  // namespace tessera

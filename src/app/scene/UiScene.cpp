@@ -1,0 +1,642 @@
+// The screen layer. Index:
+//   widget helpers (node, image, label, buttons, window animations)
+//   buildMenu, buildGameplay, buildBanner, buildBreakWindow, buildNextLevel, buildSettings, buildTutorial
+//   buildSound, buildUiScene, bindPlayerController
+//
+// Draw order is hierarchy order (later siblings on top), so every part is added bottom to top.
+// Nothing that lies over the board takes presses unless it is a button: a press anywhere else
+// must reach the touch detector, which starts and steers the game.
+#include "app/scene/UiScene.h"
+
+#include <memory>
+#include <string>
+
+#include "ui/MenuLevelLabel.h"
+#include "ui/SettingsSwitch.h"
+#include "app/scene/UiArt.h"
+#include "ui/UiTextShadow.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TransformTween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/NavigationButton.h"
+#include "engine/ui/NavigationView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/TouchDetector.h"
+#include "level/PlayerController.h"
+#include "level/Tutorial_Manager.h"
+#include "level/hold_Gesture_Sequence.h"
+#include "ui/AudioManager.h"
+#include "ui/CustomHaptic.h"
+#include "ui/UI_Button_Haptic.h"
+#include "ui/UI_Button_Sound.h"
+#include "ui/UI_Links.h"
+#include "ui/UI_Manager.h"
+#include "ui/VeloGlobal.h"
+#include "ui/Velo_Button.h"
+#include "ui/Velo_Events.h"
+
+namespace tessera {
+
+namespace {
+
+using te::Vector2;
+
+constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCenter{0.5f, 0.5f};
+
+struct Ctx {
+    te::Scene& scene;
+    const UiSceneData& data;
+    UiScene& out;
+    /// The settings window, built after the menu that opens it (it draws above).
+    std::shared_ptr<te::Ref<Velo_Events>> settings = std::make_shared<te::Ref<Velo_Events>>();
+};
+
+te::GameObject& node(te::Scene& s, const char* name, te::GameObject& parent, Vector2 anchor, Vector2 size,
+                     Vector2 pos = {0, 0}) {
+    te::GameObject& go = s.createObject(name, &parent.transform());
+    go.addComponent<te::RectTransform>().place(anchor, size, pos);
+    return go;
+}
+
+te::GameObject& fullScreen(te::Scene& s, const char* name, te::GameObject& parent) {
+    te::GameObject& go = s.createObject(name, &parent.transform());
+    go.addComponent<te::RectTransform>().stretch();
+    return go;
+}
+
+te::Image& image(te::GameObject& go, std::shared_ptr<te::Sprite> sprite, const te::Color& c, bool blocks) {
+    auto& img = go.addComponent<te::Image>();
+    img.sprite = std::move(sprite);
+    img.color = c;
+    img.raycastTarget = blocks;
+    return img;
+}
+
+te::Text& text(te::GameObject& go, const std::string& t, float size, const te::Color& c,
+               te::TextAlign align = te::TextAlign::Center) {
+    auto& txt = go.addComponent<te::Text>();
+    txt.setText(t);
+    txt.fontSize = size;
+    txt.color = c;
+    txt.alignment = align;
+    return txt;
+}
+
+// A label with a soft shadow a few units below it; the shadow follows the label's text.
+te::Text& shadowedLabel(Ctx& c, const char* name, te::GameObject& parent, Vector2 anchor, Vector2 size,
+                        Vector2 pos, const std::string& t, float fontSize, const te::Color& color) {
+    te::GameObject& sh = node(c.scene, "shadow", parent, anchor, size, pos + Vector2{0, -4});
+    te::Text& shadowText = text(sh, t, fontSize, te::Color::black());
+    te::GameObject& go = node(c.scene, name, parent, anchor, size, pos);
+    te::Text& label = text(go, t, fontSize, color);
+    auto& follow = sh.addComponent<UiTextShadow>();
+    follow.source = &label;
+    follow.shadow = &shadowText;
+    shadowText.color.a = follow.strength;
+    return label;
+}
+
+// Click sound and light tap on every button, as the settings allow.
+void feedback(Ctx& c, te::GameObject& go) {
+    auto& snd = go.addComponent<UI_Button_Sound>();
+    snd.clip = c.data.click.clip;
+    snd.volume = c.data.click.volume;
+    go.addComponent<UI_Button_Haptic>().type = HAPTIC_TYPE::LIGHT;
+}
+
+// A rounded button with a drop shadow: a holder (what code shows and hides) with the shadow and the
+// face, which carries the button; labels and icons go on the face. `onClick` runs on every click.
+te::Button& pillButton(Ctx& c, const char* name, te::GameObject& parent, Vector2 anchor, Vector2 size,
+                       Vector2 pos, const te::Color& color, std::function<void()> onClick) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    te::GameObject& holder = node(c.scene, name, parent, anchor, size, pos);
+    te::GameObject& sh = node(c.scene, "shadow", holder, kCenter, size, {0, -6});
+    image(sh, UiArt::roundRect(w, h, h / 2), c.data.colors.shadow, false);
+    te::GameObject& face = fullScreen(c.scene, "face", holder);
+    image(face, UiArt::roundRect(w, h, h / 2), color, true);
+    auto& b = face.addComponent<te::Button>();
+    if (onClick) b.onClick += std::move(onClick);
+    feedback(c, face);
+    return b;
+}
+
+te::GameObject& holderOf(te::Button& b) {
+    return b.transform().parent()->gameObject();
+}
+
+te::Button& roundButton(Ctx& c, const char* name, te::GameObject& parent, Vector2 anchor, float d,
+                        Vector2 pos, const te::Color& color, std::function<void()> onClick) {
+    return pillButton(c, name, parent, anchor, {d, d}, pos, color, std::move(onClick));
+}
+
+te::Image& icon(Ctx& c, te::GameObject& parent, std::shared_ptr<te::Sprite> sprite, Vector2 size,
+                const te::Color& color) {
+    te::GameObject& go = node(c.scene, "icon", parent, kCenter, size);
+    return image(go, std::move(sprite), color, false);
+}
+
+// Opening and closing animations of a window: its group fades and its card scales, the closing
+// one within the window's disableTime.
+void animateWindow(Velo_Events& ev, te::CanvasGroup& group, te::GameObject* card, float open, float close) {
+    auto tweens = std::make_shared<std::pair<te::Tween, te::Tween>>();
+    te::Ref<te::CanvasGroup> g(&group);
+    te::Ref<te::GameObject> cardRef(card);
+    auto fade = [g](float to, float d, te::Ease e) {
+        te::CanvasGroup* grp = g.get();
+        return te::Tween::to(
+                   grp, [grp] { return grp->alpha; }, [grp](float a) { grp->alpha = a; }, to, d)
+            .setEase(e);
+    };
+    group.alpha = 0;  // until the first show's animation starts
+    ev.disableTime = close;
+    ev.c_OnEnable += [=] {
+        if (!g) return;
+        VeloGlobal::Velo_KillTween(tweens->first);
+        VeloGlobal::Velo_KillTween(tweens->second);
+        g->alpha = 0;
+        tweens->first = fade(1, open * 0.7f, te::Ease::OutQuad);
+        if (te::GameObject* k = cardRef.get()) {
+            k->transform().setLocalScale(te::Vector3(0.85f));
+            tweens->second = te::TransformTween::scale(k->transform(), 1.0f, open).setEase(te::Ease::OutBack);
+        }
+    };
+    ev.c_OnDisable += [=] {
+        if (!g) return;
+        VeloGlobal::Velo_KillTween(tweens->first);
+        VeloGlobal::Velo_KillTween(tweens->second);
+        tweens->first = fade(0, close * 0.9f, te::Ease::Linear);
+        if (te::GameObject* k = cardRef.get())
+            tweens->second =
+                te::TransformTween::scale(k->transform(), 0.9f, close * 0.9f).setEase(te::Ease::InQuad);
+    };
+}
+
+// A window root: full screen, its own group, a Velo_Events with the animations above.
+Velo_Events& window(Ctx& c, const char* name, te::GameObject& parent, te::GameObject*& root,
+                    bool startActive) {
+    root = &fullScreen(c.scene, name, parent);
+    root->setActive(startActive);
+    root->addComponent<te::CanvasGroup>();
+    return root->addComponent<Velo_Events>();
+}
+
+// A group of buttons that shows and hides as one: it fades in and out.
+Velo_Events& buttonGroup(Ctx& c, te::GameObject& go) {
+    auto& group = go.addComponent<te::CanvasGroup>();
+    auto& ev = go.addComponent<Velo_Events>();
+    animateWindow(ev, group, nullptr, c.data.timings.windowOpen, c.data.timings.windowClose);
+    return ev;
+}
+
+// A card with a shadow, centred at `pos` from `anchor`.
+te::GameObject& card(Ctx& c, te::GameObject& parent, Vector2 anchor, Vector2 size, Vector2 pos) {
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    te::GameObject& holder = node(c.scene, "card", parent, anchor, size, pos);
+    te::GameObject& sh = node(c.scene, "shadow", holder, kCenter, size, {0, -10});
+    image(sh, UiArt::roundRect(w, h, 40), c.data.colors.shadow, false);
+    te::GameObject& face = fullScreen(c.scene, "face", holder);
+    image(face, UiArt::roundRect(w, h, 40), c.data.colors.panel, true);
+    return holder;
+}
+
+// The pointing finger over its ring, animated by a gesture hint.
+hold_Gesture_Sequence& gestureHint(Ctx& c, te::GameObject& parent, Vector2 anchor, Vector2 pos,
+                                   GESTURETYPE type) {
+    te::GameObject& hint = node(c.scene, "gestureHint", parent, anchor, {120, 160}, pos);
+    hint.setActive(false);
+    te::GameObject& ring = node(c.scene, "ring", hint, kCenter, {110, 110}, {0, 40});
+    ring.transform().setLocalScale(te::Vector3(0));
+    te::Image& ringImg = image(ring, UiArt::ring(110, 9), c.data.colors.light, false);
+    ringImg.setAlpha(0);
+    te::GameObject& hand = node(c.scene, "hand", hint, {0.5f, 0.5f}, {72, 100}, {6, -60});
+    auto& handRt = *hand.getComponent<te::RectTransform>();
+    handRt.pivot = {0.5f, 0};  // turns about the wrist
+    te::GameObject& handShadow = node(c.scene, "shadow", hand, kCenter, {72, 100}, {3, -4});
+    image(handShadow, UiArt::finger(72, 100), c.data.colors.shadow, false);
+    te::GameObject& face = fullScreen(c.scene, "face", hand);
+    image(face, UiArt::finger(72, 100), c.data.colors.light, false);
+    auto& g = hint.addComponent<hold_Gesture_Sequence>();
+    g.type = type;
+    g.handObject = &hand;
+    g.ringObject = &ring;
+    g.ringImage = &ringImg;
+    hint.setActive(true);
+    return g;
+}
+
+template <class T>
+void callOn(T* (*get)(), void (T::*fn)()) {
+    if (T* t = get()) (t->*fn)();
+}
+
+// Calls through the published instance at click time, so the button works whatever was built first.
+PlayerController* player() {
+    return PlayerController::instance;
+}
+UI_Links* links() {
+    return UI_Links::instance;
+}
+
+// ---- the parts, bottom to top ----
+
+void buildMenu(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject& view = fullScreen(c.scene, "MenuView", canvas);
+    auto& nav = view.addComponent<te::NavigationView>();
+    nav.showDuration = nav.hideDuration = d.timings.viewFade;
+    c.out.menuView = &nav;
+
+    const Vector2 titleAnchor{0.5f, d.layout.titleY};
+    shadowedLabel(c, "title", view, titleAnchor, {520, 120}, {0, 0}, d.texts.title, 92, d.colors.accent);
+    te::Text& level = shadowedLabel(c, "menuLevel", view, titleAnchor, {400, 60}, {0, -92},
+                                    d.texts.levelPrefix + "1", 38, d.colors.light);
+    auto& follow = view.addComponent<MenuLevelLabel>();
+    follow.label = &level;
+    follow.prefix = d.texts.levelPrefix;
+    c.out.menuLevel = &level;
+
+    // The hint breathes.
+    const Vector2 hintAnchor{0.5f, d.layout.hintY};
+    te::Text& hint =
+        shadowedLabel(c, "hint", view, hintAnchor, {480, 60}, {0, 0}, d.texts.hint, 40, d.colors.light);
+    te::Tween::to(
+        &hint, [&hint] { return hint.color.a; }, [&hint](float a) { hint.color.a = a; }, 0.45f, 0.8f)
+        .setLoops(-1, te::LoopType::Yoyo)
+        .setEase(te::Ease::InOutSine)
+        .setIgnoreTimeScale(true);
+
+    // Top-left group: the settings button.
+    te::GameObject& top = fullScreen(c.scene, "TopButtons", view);
+    c.out.velo_TopButtons = &buttonGroup(c, top);
+    te::Button& gearBtn = roundButton(c, "settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
+                                      d.colors.panel, [w = c.settings] {
+                                          if (Velo_Events* e = w->get()) e->gameObject().setActive(true);
+                                      });
+    icon(c, gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
+    c.out.settingsButton = &gearBtn;
+}
+
+void buildGameplay(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject& view = fullScreen(c.scene, "GameplayView", canvas);
+    auto& nav = view.addComponent<te::NavigationView>();
+    nav.showDuration = nav.hideDuration = d.timings.viewFade;
+    c.out.gameplayView = &nav;
+
+    // The progress bar between the current level's badge and the next one's.
+    const float w = d.layout.progressWidth;
+    te::GameObject& bar = node(c.scene, "progressBar", view, kTop, {w + 80, 80}, {0, -d.layout.hudTop});
+    te::GameObject& groove = node(c.scene, "track", bar, kCenter, {w, 34});
+    image(groove, UiArt::roundRect(static_cast<int>(w), 34, 17), d.colors.track, false);
+    te::GameObject& fillGo = node(c.scene, "progress_level", groove, kCenter, {w - 10, 24});
+    te::Image& fill = image(fillGo, UiArt::roundRect(static_cast<int>(w - 10), 24, 12), d.colors.fill, false);
+    fill.type = te::Image::Type::Filled;
+    fill.setFillAmount(0);
+    c.out.progress_level = &fill;
+    auto badge = [&](const char* name, float x, const te::Color& face, const te::Color& ink) -> te::Text& {
+        te::GameObject& sh = node(c.scene, "shadow", bar, {0.5f, 0.5f}, {74, 74}, {x, -5});
+        image(sh, UiArt::disc(74), d.colors.shadow, false);
+        te::GameObject& b = node(c.scene, name, bar, {0.5f, 0.5f}, {74, 74}, {x, 0});
+        image(b, UiArt::disc(74), face, false);
+        return text(b, "1", 32, ink);
+    };
+    c.out.lbl_currentLevel = &badge("lbl_currentLevel", -w / 2, d.colors.accent, d.colors.light);
+    c.out.lbl_destLevel = &badge("lbl_destLevel", w / 2, d.colors.panel, d.colors.ink);
+    c.out.progressBar = &bar;
+
+    // Reload at the left, skip at the right, under the bar.
+    te::GameObject& group = fullScreen(c.scene, "TopButtonsGameplay", view);
+    c.out.velo_TopButtonsGameplay = &buttonGroup(c, group);
+    const float row = -d.layout.hudTop - 92;
+    te::GameObject& reloadParent = node(c.scene, "reloadParent", group, kTopLeft, {84, 84}, {66, row});
+    te::Button& reload = roundButton(c, "reloadBtn", reloadParent, kCenter, 84, {0, 0}, d.colors.panel,
+                                     [] { callOn(&player, &PlayerController::ReloadGame); });
+    icon(c, reload.gameObject(), UiArt::reload(52), {52, 52}, d.colors.ink);
+    c.out.reloadParent = &reloadParent;
+    c.out.reloadBtn = &holderOf(reload);
+
+    te::Button& skip = pillButton(c, "skipBtn", group, kTopRight, {150, 76}, {-95, row}, d.colors.accent,
+                                  [] { callOn(&player, &PlayerController::SkipLevel); });
+    te::GameObject& skipText = node(c.scene, "label", skip.gameObject(), kCenter, {100, 60}, {-14, 0});
+    text(skipText, d.texts.skip, 32, d.colors.light);
+    te::GameObject& skipIcon = node(c.scene, "icon", skip.gameObject(), kCenter, {24, 28}, {46, 0});
+    image(skipIcon, UiArt::arrowRight(24, 28), d.colors.light, false);
+    c.out.skipBtn = &holderOf(skip);
+}
+
+void buildTopRight(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject& group = fullScreen(c.scene, "TopRightButtons", canvas);
+    c.out.velo_TopRightButtons = &buttonGroup(c, group);
+    te::Button& rate =
+        pillButton(c, "rateButton", group, kTopRight, {150, 76}, {-95, -d.layout.hudTop}, d.colors.panel,
+                   [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
+    te::GameObject& label = fullScreen(c.scene, "label", rate.gameObject());
+    text(label, d.texts.rate, 28, d.colors.ink);
+}
+
+void buildBanner(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::Text& t = shadowedLabel(c, "clearedText", canvas, {0.5f, d.layout.bannerY}, {520, 200}, {0, 0}, "",
+                                66, d.colors.light);
+    t.lineSpacing = 1.1f;
+    t.gameObject().setActive(false);
+    c.out.clearedText = &t;
+}
+
+void buildBreakWindow(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject* root = nullptr;
+    Velo_Events& ev = window(c, "BreakWindow", canvas, root, false);
+    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), nullptr, d.timings.windowOpen,
+                  d.timings.windowClose);
+    te::GameObject& tap = node(c.scene, "breakTapAnimation", *root, {0.5f, 0.3f}, {480, 300});
+    shadowedLabel(c, "label", tap, {0.5f, 0.5f}, {480, 70}, {0, -90}, d.texts.tapToBreak, 46, d.colors.light);
+    gestureHint(c, tap, {0.5f, 0.5f}, {0, 50}, GESTURETYPE::TAP);
+    c.out.velo_BreakWindow = &ev;
+    c.out.breakTapAnimation = &tap;
+}
+
+void buildNextLevel(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject* root = nullptr;
+    Velo_Events& ev = window(c, "NextLevelWindow", canvas, root, false);
+    te::GameObject& holder = card(c, *root, {0.5f, 0.28f}, {440, 290}, {0, 0});
+    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), &holder, d.timings.windowOpen,
+                  d.timings.windowClose);
+    te::GameObject& lvl = node(c.scene, "lbl_Level", holder, kTop, {400, 70}, {0, -34});
+    c.out.lbl_Level = &text(lvl, d.texts.levelPrefix + "1", 52, d.colors.ink);
+    te::GameObject& done = node(c.scene, "completed", holder, kTop, {400, 44}, {0, -100});
+    text(done, d.texts.completed, 30, d.colors.good);
+
+    te::Button& next =
+        pillButton(c, "nextButton", holder, {0.5f, 0}, {300, 96}, {0, 40}, d.colors.good, nullptr);
+    te::GameObject& label = fullScreen(c.scene, "label", next.gameObject());
+    text(label, d.texts.next, 46, d.colors.light);
+    // The guard locks the button on the real clock; the reset itself is guarded by isReseting.
+    auto& guard = next.gameObject().addComponent<Velo_Button>();
+    guard.waitTime = d.timings.nextLock;
+    guard.clickEvents.push_back({});
+    guard.clickEvents.back().OnClick += [] { callOn(&player, &PlayerController::NextLevel_Click); };
+    c.out.nextButton = &next;
+    c.out.nextGuard = &guard;
+    c.out.velo_NextLevel = &ev;
+    // A completed level is the end of the tutorial: it is not shown at start-up any more.
+    ev.c_OnEnable += [] {
+        if (Tutorial_Manager* t = Tutorial_Manager::instance; t && !t->isTutorialDone) t->finish_Tutorial();
+    };
+}
+
+// One row of the settings card: a caption and a switch over a toggle.
+te::Toggle& settingsRow(Ctx& c, te::GameObject& holder, float y, const std::string& caption, bool onMeansOff,
+                        te::GameObject** offLine = nullptr) {
+    const auto& d = c.data;
+    te::GameObject& cap = node(c.scene, "caption", holder, kTop, {220, 60}, {-80, y});
+    text(cap, caption, 34, d.colors.ink, te::TextAlign::Left);
+    if (offLine) {
+        // Struck through while the feature is off.
+        te::GameObject& strike = node(c.scene, "OffLine", cap, {0, 0.5f}, {0, 4}, {0, 0});
+        auto* rt = strike.getComponent<te::RectTransform>();
+        rt->pivot = {0, 0.5f};
+        rt->sizeDelta = {static_cast<float>(caption.size()) * 23.0f, 4};
+        image(strike, nullptr, d.colors.accent, false);
+        *offLine = &strike;
+    }
+    te::GameObject& track = node(c.scene, "switch", holder, kTop, {116, 56}, {120, y});
+    te::Image& trackImg = image(track, UiArt::roundRect(116, 56, 28), d.colors.muted, true);
+    auto& toggle = track.addComponent<te::Toggle>();
+    feedback(c, track);
+    te::GameObject& knob = node(c.scene, "knob", track, kCenter, {46, 46});
+    image(knob, UiArt::disc(46), d.colors.panel, false);
+    te::GameObject& lbl = node(c.scene, "state", track, kCenter, {60, 40});
+    te::Text& state = text(lbl, d.texts.off, 20, d.colors.light);
+    auto& look = track.addComponent<SettingsSwitch>();
+    look.toggle = &toggle;
+    look.track = &trackImg;
+    look.knob = knob.getComponent<te::RectTransform>();
+    look.label = &state;
+    look.toggleOnMeansOff = onMeansOff;
+    look.onColor = d.colors.good;
+    look.offColor = d.colors.muted;
+    look.onText = d.texts.on;
+    look.offText = d.texts.off;
+    look.knobTravel = 30;
+    return toggle;
+}
+
+void buildSettings(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject* root = nullptr;
+    Velo_Events& ev = window(c, "SettingsWindow", canvas, root, false);
+    te::GameObject& dim = fullScreen(c.scene, "dim", *root);
+    image(dim, nullptr, d.colors.dim, true);  // the board takes no touches while settings are open
+    te::GameObject& holder = card(c, *root, kCenter, {460, 640}, {0, 0});
+    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), &holder, d.timings.windowOpen,
+                  d.timings.windowClose);
+    c.out.velo_Settings = &ev;
+    *c.settings = &ev;
+
+    te::GameObject& title = node(c.scene, "title", holder, kTop, {400, 70}, {0, -50});
+    text(title, d.texts.settings, 46, d.colors.ink);
+    te::Button& close = roundButton(c, "closeButton", holder, kTopRight, 60, {-46, -46}, d.colors.muted,
+                                    [w = te::Ref<Velo_Events>(&ev)] {
+                                        if (Velo_Events* e = w.get()) e->CustomDisable();
+                                    });
+    te::GameObject& x = fullScreen(c.scene, "label", close.gameObject());
+    text(x, "X", 30, d.colors.light);
+    c.out.closeSettingsButton = &close;
+
+    // The music and haptic toggles are on while their feature is off; the sound toggle the other way.
+    c.out.musicToggle = &settingsRow(c, holder, -140, d.texts.music, true);
+    c.out.soundToggle = &settingsRow(c, holder, -220, d.texts.sound, false);
+    te::GameObject* offLine = nullptr;
+    c.out.hapticToggle = &settingsRow(c, holder, -300, d.texts.haptic, true, &offLine);
+    c.out.hapticOffLine = offLine;
+
+    auto link = [&](const char* name, Vector2 pos, Vector2 size, const std::string& caption,
+                    const te::Color& col, const te::Color& ink, void (UI_Links::*fn)()) {
+        te::Button& b = pillButton(c, name, holder, kTop, size, pos, col, [fn] { callOn(&links, fn); });
+        te::GameObject& l = fullScreen(c.scene, "label", b.gameObject());
+        text(l, caption, size.y > 60 ? 28 : 26, ink);
+    };
+    link("supportButton", {-105, -400}, {190, 66}, d.texts.support, d.colors.accent, d.colors.light,
+         &UI_Links::SendFeedBackMail);
+    link("websiteButton", {105, -400}, {190, 66}, d.texts.website, d.colors.accent, d.colors.light,
+         &UI_Links::NonGamePlay_Setting_website_Click);
+    link("facebookButton", {-110, -500}, {76, 76}, "f", d.colors.ink, d.colors.light,
+         &UI_Links::Facebook_Click);
+    link("instagramButton", {0, -500}, {76, 76}, "IG", d.colors.ink, d.colors.light,
+         &UI_Links::Instagram_Click);
+    link("twitterButton", {110, -500}, {76, 76}, "X", d.colors.ink, d.colors.light, &UI_Links::Twitter_Click);
+}
+
+void buildTutorial(Ctx& c, te::GameObject& canvas, Tutorial_Manager& tm) {
+    const auto& d = c.data;
+    te::GameObject* root = nullptr;
+    Velo_Events& ev = window(c, "TutorialWindow", canvas, root, false);
+    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), nullptr, d.timings.windowOpen,
+                  d.timings.windowClose);
+    te::GameObject& bgGo = fullScreen(c.scene, "bg", *root);
+    te::Image& bg = image(bgGo, nullptr, d.colors.dim, false);  // dims, but the first touch goes through
+    bg.setAlpha(0);
+    te::Text& instruction =
+        shadowedLabel(c, "LBL_instruction", *root, {0.5f, 0.365f}, {500, 70}, {0, 0}, "", 44, d.colors.light);
+    gestureHint(c, *root, {0.5f, 0.22f}, {0, 0}, GESTURETYPE::HOLD);
+    te::GameObject* arrows[4] = {};
+    const Vector2 at[4] = {{-150, 0}, {150, 0}, {0, 130}, {0, -130}};
+    const float turn[4] = {180, 0, 90, -90};
+    for (int i = 0; i < 4; ++i) {
+        te::GameObject& a = node(c.scene, "swipe", *root, {0.5f, 0.22f}, {54, 62}, at[i]);
+        a.transform().setLocalEulerAngles({0, 0, turn[i]});
+        image(a, UiArt::arrowRight(54, 62), d.colors.light, false);
+        a.setActive(false);
+        arrows[i] = &a;
+    }
+    const float dimAlpha = d.colors.dim.a;
+    tm.velo_Tutorial = &ev;
+    tm.LBL_instruction = &instruction;
+    tm.leftSwipe = arrows[0];
+    tm.rightSwipe = arrows[1];
+    tm.upSwipe = arrows[2];
+    tm.downSwipe = arrows[3];
+    te::Image* b = &bg;
+    tm.dt_Bg_Alpha = te::Tween::to(
+                         b, [b] { return b->alpha(); }, [b](float a) { b->setAlpha(a); }, dimAlpha, 0.3f)
+                         .from(0.0f)
+                         .setAutoKill(false);
+    tm.dt_Bg_Alpha.pause();
+    c.out.velo_Tutorial = &ev;
+}
+
+void buildSound(Ctx& c, te::GameObject& canvas) {
+    const auto& d = c.data;
+    te::GameObject& go = c.scene.createObject("AudioManager");
+    go.setActive(false);
+    auto& am = go.addComponent<AudioManager>();
+    te::GameObject& sfx = c.scene.createObject("effect_AudioSource", &go.transform());
+    am.effect_AudioSource = &sfx.addComponent<te::AudioSource>();
+    te::GameObject& musicGo = c.scene.createObject("Background_AudioSource", &go.transform());
+    auto& music = musicGo.addComponent<te::AudioSource>();
+    music.clip = d.music.clip;
+    music.volume = d.music.volume;
+    music.loop = true;
+    music.playOnAwake = true;
+    am.Background_AudioSource = &music;
+    am.clip_Error = {d.error.clip, d.error.volume};
+    am.clip_Shop_Swipe = {d.shopSwipe.clip, d.shopSwipe.volume};
+    am.clip_New_Character = {d.newCharacter.clip, d.newCharacter.volume};
+    am.clip_LevelComplete = {d.levelComplete.clip, d.levelComplete.volume};
+    am.musicToggle = c.out.musicToggle;
+    am.soundToggle = c.out.soundToggle;
+    go.setActive(true);
+    c.out.audio = &am;
+
+    te::GameObject& hg = c.scene.createObject("CustomHaptic");
+    hg.setActive(false);
+    auto& haptic = hg.addComponent<CustomHaptic>();
+    haptic.hapticToggle = c.out.hapticToggle;
+    haptic.OffLine = c.out.hapticOffLine;
+    hg.setActive(true);
+    c.out.haptic = &haptic;
+    (void)canvas;
+}
+
+}  // namespace
+
+UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
+    UiScene out;
+    Ctx c{scene, data, out};
+
+    te::GameObject& managerGo = scene.createObject("UI_Manager");
+    auto& ui = managerGo.addComponent<UI_Manager>();
+    out.manager = &ui;
+    out.links = &scene.createObject("UI_Links").addComponent<UI_Links>();
+
+    te::GameObject& canvas = scene.createObject("UI_Canvas");
+    canvas.addComponent<te::Canvas>().referenceResolution = {540, 960};
+    out.canvas = &canvas;
+
+    // Bottom: the touch detector takes every press that nothing above takes.
+    te::GameObject& detectorGo = fullScreen(scene, "touch_Detector", canvas);
+    auto& detector = detectorGo.addComponent<te::TouchDetector>();
+    ui.bindTouchDetector(detector);
+    out.touchDetector = &detector;
+
+    buildMenu(c, canvas);
+    buildGameplay(c, canvas);
+    buildTopRight(c, canvas);
+    buildBanner(c, canvas);
+    buildBreakWindow(c, canvas);
+    buildNextLevel(c, canvas);
+
+    te::GameObject& tmGo = scene.createObject("Tutorial_Manager");
+    tmGo.setActive(false);
+    auto& tm = tmGo.addComponent<Tutorial_Manager>();
+    buildTutorial(c, canvas, tm);
+    tmGo.setActive(true);
+    out.tutorial = &tm;
+
+    buildSettings(c, canvas);
+
+    // The screen switches: invisible buttons that only code clicks.
+    auto trigger = [&](const char* name, te::NavigationView& show, te::NavigationView& hide) {
+        te::GameObject& go = fullScreen(scene, name, canvas);
+        auto& b = go.addComponent<te::NavigationButton>();
+        b.showViews.push_back(&show);
+        b.hideViews.push_back(&hide);
+        go.setActive(false);
+        return &b;
+    };
+    out.startGameTrigger = trigger("startGameTrigger", *out.gameplayView, *out.menuView);
+    out.gameOverTrigger = trigger("gameOverTrigger", *out.menuView, *out.gameplayView);
+    ui.startGameTrigger = out.startGameTrigger;
+    ui.gameOverTrigger = out.gameOverTrigger;
+    out.gameplayView->gameObject().setActive(false);
+    // Back on the menu, its buttons come back with it.
+    out.menuView->onShowStarted += [top = out.velo_TopButtons, right = out.velo_TopRightButtons] {
+        if (Velo_Events* e = top.get()) e->gameObject().setActive(true);
+        if (Velo_Events* e = right.get()) e->gameObject().setActive(true);
+    };
+    // … and leave with it: the top-right buttons stand over the progress bar's end, and after a reset
+    // the press that switches to gameplay no longer runs the first start that hid them.
+    out.gameplayView->onShowStarted += [right = out.velo_TopRightButtons] {
+        if (Velo_Events* e = right.get(); e && e->gameObject().activeSelf()) e->CustomDisable();
+    };
+
+    ui.mainMenu.lbl_currentLevel = out.lbl_currentLevel;
+    ui.mainMenu.lbl_destLevel = out.lbl_destLevel;
+    ui.mainMenu.progress_level = out.progress_level;
+
+    // Top: the fade overlay, transparent while idle and never in the way of a press.
+    te::GameObject& fadeGo = fullScreen(scene, "fadeSpr", canvas);
+    te::Image& fade = image(fadeGo, nullptr, te::Color(1, 1, 1, 0), false);
+    ui._fade.fadeSpr = &fade;
+    out.fadeSpr = &fade;
+
+    buildSound(c, canvas);
+    return out;
+}
+
+void bindPlayerController(const UiScene& ui, PlayerController& pc) {
+    pc.progressBar = ui.progressBar;
+    pc.reloadParent = ui.reloadParent;
+    pc.reloadBtn = ui.reloadBtn;
+    pc.skipBtn = ui.skipBtn;
+    pc.clearedText = ui.clearedText;
+    pc.lbl_Level = ui.lbl_Level;
+    pc.breakTapAnimation = ui.breakTapAnimation;
+    pc.velo_NextLevel = ui.velo_NextLevel;
+    pc.velo_TopButtons = ui.velo_TopButtons;
+    pc.velo_TopRightButtons = ui.velo_TopRightButtons;
+    pc.velo_TopButtonsGameplay = ui.velo_TopButtonsGameplay;
+    pc.velo_BreakWindow = ui.velo_BreakWindow;
+}
+
+}  // namespace tessera

@@ -1,0 +1,48 @@
+#include "engine/platform/http/HttpClient.h"
+
+#include <cctype>
+#include <mutex>
+
+#include "engine/platform/http/CurlHttpClient.h"
+
+namespace te {
+
+namespace {
+std::mutex g_sharedMutex;
+std::shared_ptr<HttpClient>& sharedSlot() {
+    static std::shared_ptr<HttpClient> client;
+    return client;
+}
+
+bool equalsIgnoreCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+std::string HttpResponse::header(const std::string& name) const {
+    for (const auto& [k, v] : headers)
+        if (equalsIgnoreCase(k, name)) return v;
+    return {};
+}
+
+HttpClient& HttpClient::shared() {
+    std::lock_guard lock(g_sharedMutex);
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_shared<CurlHttpClient>();
+    return *slot;
+}
+
+void HttpClient::setShared(std::shared_ptr<HttpClient> client) {
+    std::shared_ptr<HttpClient> old;
+    {
+        std::lock_guard lock(g_sharedMutex);
+        old = std::exchange(sharedSlot(), std::move(client));
+    }
+    // The old client (and its worker thread) goes outside the lock.
+}
+
+}  // namespace te

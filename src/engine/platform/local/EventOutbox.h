@@ -1,0 +1,82 @@
+#pragma once
+// The analytics outbox: every event of the attribution and product analytics layers is appended
+// to one SQLite table in the data folder, so that nothing is lost offline. An EventCollector sends
+// the unsent ones in batches when a collector address is configured.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/platform/sqlite/SqliteDb.h"
+
+namespace te {
+
+/// One parameter of an event: a text, an integer or a number.
+struct EventParam {
+    std::string name;
+    std::variant<std::string, int64_t, double> value;
+    /// The value as printed by `tessera events` (integers in decimal, texts as they are).
+    std::string valueText() const;
+};
+
+/// One recorded event.
+struct OutboxEvent {
+    int64_t seq = 0;      ///< order of recording
+    std::string id;       ///< unique: lets a collector recognise a batch sent twice
+    int64_t timeMs = 0;   ///< Unix milliseconds (WallClock)
+    std::string session;  ///< the process run that recorded it
+    std::string service;  ///< "attribution" or "analytics"
+    std::string name;
+    std::vector<EventParam> params;
+    bool sent = false;
+    /// One line for `tessera events`: UTC time, service, name, then the parameters as name=value.
+    std::string line() const;
+};
+
+class EventOutbox {
+public:
+    /// The outbox the game writes to; in memory until open() is called.
+    static EventOutbox& shared();
+
+    EventOutbox();
+    /// Opens (or creates) "events.db" in dataDir. On failure the outbox stays in memory and
+    /// `error` says why.
+    bool open(const std::string& dataDir, std::string* error = nullptr);
+    /// Back to a fresh in-memory outbox.
+    void close();
+    /// Path of the database, or ":memory:".
+    const std::string& path() const { return m_db.path(); }
+
+    /// Records an event now; returns its id.
+    std::string append(std::string_view service, std::string_view name, std::vector<EventParam> params = {});
+    /// The last n events (all when n is 0), oldest first.
+    std::vector<OutboxEvent> tail(size_t n = 0);
+    /// Up to `max` unsent events, oldest first.
+    std::vector<OutboxEvent> unsent(size_t max);
+    /// Marks these ids as delivered.
+    void markSent(const std::vector<std::string>& ids);
+    size_t count();
+    size_t unsentCount();
+
+    /// This run's session id (random, fixed for the life of the process).
+    const std::string& sessionId() const { return m_session; }
+    /// Most events kept; beyond it the oldest sent ones go first, then the oldest unsent (a tenth
+    /// of the capacity at a time, so that pruning is rare).
+    void setCapacity(size_t maxEvents) { m_capacity = maxEvents; }
+
+private:
+    bool createSchema();
+    void prune();
+    std::vector<OutboxEvent> query(std::string_view sql, int64_t arg);
+
+    SqliteDb m_db;
+    SqliteStatement m_insert;  // prepared once per connection: appends are the hot path
+    std::string m_session;
+    uint64_t m_counter = 0;
+    size_t m_capacity = 10000;
+    size_t m_count = 0;  // rows in the table, kept so that appends need no count query
+};
+
+}  // namespace te

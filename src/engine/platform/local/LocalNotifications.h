@@ -1,0 +1,64 @@
+#pragma once
+// Local notifications: scheduled with an id, a due time, a title, a message and display options,
+// kept in SQLite ("notifications.db" in the data folder) so that they survive a restart. While the
+// game runs, NotificationCenter delivers the ones that fall due as a banner.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/platform/sqlite/SqliteDb.h"
+
+namespace te {
+
+struct LocalNotification {
+    int id = 0;
+    int64_t dueMs = 0;  ///< Unix milliseconds (WallClock)
+    std::string title;
+    std::string message;
+    // Display options of the platform's notification.
+    Color accent = Color::white();
+    bool sound = true;
+    bool vibrate = true;
+    bool lights = true;
+    std::string largeIcon;
+    std::string soundName;
+    std::string channel = "default";
+};
+
+class LocalNotifications {
+public:
+    /// The store the game uses; in memory until open().
+    static LocalNotifications& shared();
+
+    LocalNotifications();
+    /// Opens (or creates) "notifications.db" in dataDir; on failure stays in memory.
+    bool open(const std::string& dataDir, std::string* error = nullptr);
+    void close();
+
+    /// Schedules `n` (a pending one with the same id is replaced).
+    void schedule(const LocalNotification& n);
+    /// Schedules to fall due `delayMs` from now.
+    void scheduleIn(LocalNotification n, int64_t delayMs);
+    /// Removes the pending notification with this id.
+    void cancel(int id);
+    /// Removes every pending notification.
+    void cancelAll();
+    /// Forgets every delivered notification (the tray).
+    void clearDelivered();
+
+    /// Pending notifications, soonest first.
+    std::vector<LocalNotification> pending();
+    /// Delivered ones not yet cleared, oldest first.
+    std::vector<LocalNotification> delivered();
+    /// Moves every notification due at `nowMs` from pending to delivered and returns them.
+    std::vector<LocalNotification> takeDue(int64_t nowMs);
+
+private:
+    bool createSchema();
+    std::vector<LocalNotification> select(const char* where, std::optional<int64_t> arg);
+    SqliteDb m_db;
+};
+
+}  // namespace te

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "app/bot/AutoplayBot.h"
+#include "app/run/GameSession.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
+#include "engine/storage/CheckedPrefs.h"
+#include "level/Level_Creator.h"
+#include "level/PlayerController.h"
+#include "support/TempDir.h"
+
+using namespace tessera;
+using Board = AutoplayBot::Board;
+
+namespace {
+
+// A board from text rows, top row first as the level tool prints it: '#' open hole, 'x' filled
+// hole, '.' solid cell; unit cells, centred on the origin.
+Board board(std::vector<std::string> rows) {
+    Board b;
+    b.height = static_cast<int>(rows.size());
+    b.width = static_cast<int>(rows[0].size());
+    b.origin = {-(b.width - 1) / 2.0f, -(b.height - 1) / 2.0f};
+    b.cells.resize(static_cast<size_t>(b.width * b.height));
+    for (int r = 0; r < b.height; ++r)
+        for (int c = 0; c < b.width; ++c) {
+            const char ch = rows[static_cast<size_t>(b.height - 1 - r)][static_cast<size_t>(c)];
+            b.cells[static_cast<size_t>(r * b.width + c)] = ch == '#'   ? Board::Open
+                                                            : ch == 'x' ? Board::Filled
+                                                                        : Board::Solid;
+        }
+    b.min = b.origin - te::Vector2(0.5f);
+    b.max = b.origin + te::Vector2(b.width - 0.5f, b.height - 0.5f);
+    return b;
+}
+
+}  // namespace
+
+TEST(AutoplayBot, SweepEndsAtTheFirstOpenHoleAndCountsFilledOnes) {
+    // Columns x = -2 … 2, rows z = -2 … 2.
+    const Board b = board({".....",    // z = 2
+                           "..#..",    // z = 1
+                           ".....",    // z = 0
+                           "x.x.#",    // z = -1
+                           "....."});  // z = -2
+    struct Case {
+        te::Vector2 from, to;
+        int column, row, filled;
+    } cases[] = {
+        {{0, -2}, {0, 2}, 2, 3, 1},      // over the filled hole at (0, -1), into the open one at (0, 1)
+        {{-1, 0}, {-1, 2}, -1, -1, 0},   // beside the hole: only a graze, no touch of its cell
+        {{-2, -2}, {2, -2}, -1, -1, 0},  // along the bottom row: nothing on the way
+        {{-2, 0}, {2, 0}, -1, -1, 0},
+        {{-2, -1}, {2, -1}, 4, 1, 2},     // along the row: two filled holes, then the open one
+        {{0.9f, 0}, {0.9f, 2}, 2, 3, 0},  // half a cell off the hole's column still touches it
+    };
+    for (const Case& k : cases) {
+        const AutoplayBot::Sweep s = AutoplayBot::sweep(b, k.from, k.to, 0.48f);
+        SCOPED_TRACE(testing::Message() << "from (" << k.from.x << "," << k.from.y << ")");
+        EXPECT_TRUE(s.clear);
+        EXPECT_EQ(s.column, k.column);
+        EXPECT_EQ(s.row, k.row);
+        EXPECT_EQ(s.filled, k.filled);
+        if (k.column >= 0) {
+            EXPECT_EQ(s.end, b.centre(k.column, k.row));
+        }
+    }
+}
+
+TEST(AutoplayBot, ScooperFootprintMustStayWithinTheWalls) {
+    const Board b = board({"......", "......", "......", "......"});  // x -3 … 3, z -2 … 2
+    struct Case {
+        te::Vector2 centre, heading;
+        bool fits;
+    } cases[] = {
+        {{0, 0}, {0, 1}, true},     {{1.3f, 0}, {0, 1}, true},  // 1.6 half width reaches x = 2.9
+        {{1.5f, 0}, {0, 1}, false},                             // … and x = 3.1 is in the wall
+        {{2.6f, 0}, {1, 0}, true},   // facing the wall, only the thin side reaches it
+        {{0, 1.6f}, {1, 0}, false},  // side along the top wall, but 1.6 across
+        {{0, 1.6f}, {0, 1}, true},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(AutoplayBot::fits(b, k.centre, k.heading, 1.6f, 0.3f), k.fits)
+            << k.centre.x << "," << k.centre.y;
+}
+
+TEST(AutoplayBot, FingerPositionInvertsTheJoystickMapping) {
+    // The scooper's target = its position at touch-down + drag in reference pixels × sensitivity.
+    const te::Vector2 press(270, 430), start(1.5f, -2.0f);
+    const float sensitivity = 0.022f, dpi = 910.0f / 960.0f;
+    for (te::Vector2 target : {te::Vector2(1.5f, -2.0f), te::Vector2(3, 0), te::Vector2(-2, -4.5f)}) {
+        const te::Vector2 finger = AutoplayBot::fingerFor(press, start, target, sensitivity, dpi);
+        const te::Vector2 back = start + (finger - press) * dpi * sensitivity;
+        EXPECT_NEAR(back.x, target.x, 1e-4f);
+        EXPECT_NEAR(back.y, target.y, 1e-4f);
+    }
+}
+
+namespace {
+
+struct BotRun {
+    te::testing::TempDir data;
+    AppOptions options;
+    te::Scene scene;
+    std::unique_ptr<GameSession> session;
+
+    BotRun() {
+        options.headless = options.autoplay = true;
+        options.dataDir = data.str();
+        options.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
+        scene.input().screenWidth = options.width;
+        scene.input().screenHeight = options.height;
+        session = std::make_unique<GameSession>(scene, options);
+    }
+    // Steps frames until `levels` levels are done or `seconds` of virtual time have passed.
+    void run(int levels, float seconds) {
+        te::SceneRunner runner(scene, options.frameDt);
+        runner.runUntil(
+            [&] {
+                session->afterFrame();
+                return session->levelsCompleted() >= levels;
+            },
+            seconds);
+    }
+};
+
+}  // namespace
+
+TEST(Autoplay, FillsEveryHoleOfTheFirstLevelWithFingerInputOnly) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    r.run(1, 400);
+    EXPECT_EQ(r.session->levelsCompleted(), 1) << "within 400 simulated seconds";
+}
+
+// The loop: fill, wait for the tap readiness, three taps, the next-level button, the next board.
+TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    r.run(3, 1200);
+    ASSERT_EQ(r.session->levelsCompleted(), 3);
+    r.run(4, 3);  // the completion sequence saves the next level
+    EXPECT_EQ(te::CheckedPrefs::GetInt("CurrentLevel", 1), 4);
+}
