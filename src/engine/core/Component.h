@@ -85,7 +85,8 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    enum : uint8_t { kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4 };
+    // Bits of m_flags.
+    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
     GameObject* m_gameObject = nullptr;
     std::vector<Connection> m_subscriptions;  // ended by the scene when the component is freed
     bool m_enabled = true;
