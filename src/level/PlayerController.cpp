@@ -48,16 +48,9 @@ void PlayerController::hideWindow(const te::Ref<Velo_Events>& window) {
 
 void PlayerController::Awake() {
     instance = this;
-    te::Ref<PlayerController> self(this);
-    XML_CONSTANTS::on_XML_Loaded += [self] {
-        if (auto* p = self.get()) p->on_XML_Update();
-    };
-    Custom_Advertisment::a_onRewardVideoComplete += [self] {
-        if (auto* p = self.get()) p->Sucessfull_video();
-    };
-    UI_Manager::onTouchDetectPressed += [self](bool s) {
-        if (auto* p = self.get()) p->TouchDetectPressed(s);
-    };
+    listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
+    listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
+    listen(UI_Manager::onTouchDetectPressed, [this](bool s) { TouchDetectPressed(s); });
 }
 
 void PlayerController::OnDestroy() {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/FileBytes.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -289,24 +291,8 @@ std::string XMLOp::ToText(const CONSTATNS& item) {
 }
 
 std::optional<XmlError> XMLOp::Serialize(const CONSTATNS& item, const std::string& path) {
-    const std::string text = ToText(item);
-    const fs::path target(path);
-    const fs::path tmp = fs::path(path + ".tmp");
-    auto failed = [&](std::string what) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        return XmlError{path, "", "", std::move(what)};
-    };
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return failed("cannot be written (cannot create " + tmp.string() + ")");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) return failed("cannot be written (writing " + tmp.string() + " failed)");
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) return failed("cannot be replaced: " + ec.message());
+    const te::WriteResult written = te::writeFileAtomically(path, ToText(item));
+    if (!written) return XmlError{path, "", "", "cannot be written: " + written.reason()};
     return std::nullopt;
 }
 

@@ -1,10 +1,10 @@
 #include "settings/XML_CONSTANTS.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/http/HttpClient.h"
@@ -25,30 +25,6 @@ te::StaticReset s_reset([] {
 });
 
 constexpr const char* kVersionKey = "lastCheckedVerion";
-
-// Replaces the file with these bytes through a temporary file, so a failed write leaves the old one.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + tmp;
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -135,13 +111,12 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
         te::Log::debug("xml error server{}", loaded.error.message());
         co_return;
     }
-    std::string writeError;
-    const bool cached = writeWhole(persistantPath, text, writeError);
+    const te::WriteResult cached = te::writeFileAtomically(persistantPath, text);
     VARIABLE = std::move(*loaded.value);
     if (cached)
         te::PlayerPrefs::setInt(kVersionKey, lastCheckedVerion);
     else  // the cache still holds an older copy: do not vouch for it under this version
-        te::Log::warning("settings: the downloaded copy could not be cached: {}", writeError);
+        te::Log::warning("settings: the downloaded copy could not be cached: {}", cached.error());
     XmlUpdate();
 }
 

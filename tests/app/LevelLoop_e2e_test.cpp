@@ -73,7 +73,7 @@ void storeLevel(const fs::path& dataDir, int level) {
     ASSERT_TRUE(settings) << settings.error;
     ASSERT_TRUE(te::CheckedPrefs::installKeys(settings.value->checkKeys));
     ASSERT_TRUE(te::PlayerPrefs::open(dataDir.string()).ok);
-    te::CheckedPrefs::SetInt("CurrentLevel", level);
+    te::CheckedPrefs::setInt("CurrentLevel", level);
     te::PlayerPrefs::close();
     te::CheckedPrefs::clearKeys();
 }

@@ -62,12 +62,12 @@ TEST_F(StatsLaunch, TestModeUnlocksEveryLevelAndStoresNinetyOneKeys) {
     EXPECT_EQ(Stats::LastUnlockedLevel, 90);
     for (int s : Stats::LevelLockStatus) EXPECT_EQ(s, 1);
     EXPECT_EQ(storedLockKeys(), 91);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LevelLockStatus0", -1), 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LevelLockStatus89", -1), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LevelLockStatus0", -1), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LevelLockStatus89", -1), 1);
 
     Stats::Forcelock();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LastUnlockedLevel", -1), 0);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LevelLockStatus0", -1), 0);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LastUnlockedLevel", -1), 0);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LevelLockStatus0", -1), 0);
     // Entry 0 is never read back: the first level is unlocked at the next start.
     launch();
     EXPECT_EQ(Stats::LevelLockStatus[0], 1);

@@ -76,22 +76,6 @@ json saveDataFiles(const std::string& dataDir) {
     return files;
 }
 
-bool writeWhole(const fs::path& path, const std::string& bytes, std::string& error) {
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return error = "cannot write " + tmp.string(), false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return error = "cannot write " + path.string(), false;
-    }
-    return true;
-}
-
 // The data folder's other files become exactly the recorded ones (none for an older recording).
 bool restoreDataFiles(const json& snapshot, const std::string& dataDir, std::string& error) {
     const json files = snapshot.is_null() ? json::object() : snapshot;
@@ -114,7 +98,10 @@ bool restoreDataFiles(const json& snapshot, const std::string& dataDir, std::str
     for (const auto& [name, content] : files.items()) {
         const fs::path target = fs::path(dataDir) / name;
         fs::create_directories(target.parent_path(), ec);
-        if (!writeWhole(target, te::OutsideRecorder::bytesFromJson(content), error)) return false;
+        // The replay's data folder is rebuilt from the recording each time: no folder flush.
+        const te::WriteResult written = te::writeFileAtomically(
+            target, te::OutsideRecorder::bytesFromJson(content), te::FolderSync::Skip);
+        if (!written) return error = written.error(), false;
     }
     return true;
 }

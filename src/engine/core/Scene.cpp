@@ -470,6 +470,7 @@ void Scene::removeComponentNow(Component& c) {
         c.OnDisable();
     }
     if (c.m_awoken) c.OnDestroy();
+    c.m_subscriptions.clear();
     unregisterObject(c);
     std::replace(m_components.begin(), m_components.end(), &c, static_cast<Component*>(nullptr));
     for (auto* list : {&m_pendingStart, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters})
@@ -506,6 +507,7 @@ void Scene::freeObject(GameObject& root) {
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->m_components) {
+            c->m_subscriptions.clear();
             unregisterObject(*c);
             c->m_freed = true;
             m_freedComponentSerials.push_back(c->m_serial);

@@ -79,9 +79,9 @@ TEST(SettingsCommands, PrefsShowsEveryKeyWithItsStoreAndFailingChecks) {
     te::CheckedPrefs::installKeys(scene.value->checkKeys);
     te::PlayerPrefs::setInt("seassionCount", 3);
     te::PlayerPrefs::setString("offlineCurrentTime", "638000000000000000");
-    te::CheckedPrefs::SetInt("LastUnlockedLevel", 12);
-    te::CheckedPrefs::SetFloat("interstitial_delay", 45.5f);
-    te::CheckedPrefs::SetInt("LevelLockStatus3", 1);
+    te::CheckedPrefs::setInt("LastUnlockedLevel", 12);
+    te::CheckedPrefs::setFloat("interstitial_delay", 45.5f);
+    te::CheckedPrefs::setInt("LevelLockStatus3", 1);
     te::PlayerPrefs::setInt("LevelLockStatus3", 0);  // tampered
     te::PlayerPrefs::close();
     te::CheckedPrefs::clearKeys();

@@ -430,7 +430,7 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
         ASSERT_TRUE(finger.stepUntil(
             [&] { return Level_Creator::instance->CurrentLevel == 2 && !pc->isReseting; }, 1200));
         finger.stepUntil([] { return false; }, 60);
-        storedLevel = te::CheckedPrefs::GetInt("CurrentLevel", 0);
+        storedLevel = te::CheckedPrefs::getInt("CurrentLevel", 0);
         EXPECT_FALSE(ads.showing());
         scene.applicationQuit();
     }
