@@ -58,6 +58,9 @@ void PlayerController::Awake() {
     UI_Manager::onTouchDetectPressed += [self](bool s) {
         if (auto* p = self.get()) p->TouchDetectPressed(s);
     };
+    Custom_Advertisment::a_onVideoInterstitialClosed += [self] {
+        if (auto* p = self.get()) p->VideoClosed();
+    };
 }
 
 void PlayerController::OnDestroy() {

@@ -56,6 +56,7 @@ struct UiSceneData {
         float windowOpen = 0.35f;  ///< seconds of its opening animation
         float viewFade = 0.25f;    ///< menu and gameplay views' fades
         float nextLock = 1.0f;     ///< seconds the next button stays locked after a click
+        float crossPromoDelay = 0.5f;  ///< seconds after the menu opens before the cross-promotion shows
     } timings;
     struct Sound {
         std::string file;  ///< relative to the assets folder; empty: none
