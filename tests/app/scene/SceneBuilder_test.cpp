@@ -13,10 +13,14 @@
 #include "engine/platform/local/GamesService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "level/Cell.h"
+#include "level/LevelCatalog.h"
+#include "level/boundary.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 #include "level/WiperController.h"
@@ -129,10 +133,11 @@ struct StoredGame {
     std::unique_ptr<te::SceneRunner> runner;
     tessera::GameScene refs;
     bool ok = false;
-    explicit StoredGame(const std::function<void(CONSTATNS&)>& tune = {}) {
+    explicit StoredGame(const std::function<void(CONSTATNS&)>& tune = {}, te::Vector2 screen = {540, 960}) {
         te::PlayerPrefs::deleteAll();
         EXPECT_TRUE(te::PlatformServices::open(data.str(), true).empty());
         scene = std::make_unique<te::Scene>();
+        te::Screen::setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         tessera::SceneSources src;
         src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
         src.dataDir = data.str();
@@ -235,5 +240,63 @@ TEST(SceneBuilder, TheCrossPromotionStandsOverTheMenuFromItsSecondOpening) {
         g.runner->runFor(0.5f);
         EXPECT_FALSE(unit.rect().has_value());
         EXPECT_EQ(unit.rectShows(), enabled);
+    }
+}
+
+namespace {
+
+// The rows of pixels the board's walls cover on screen (y up from the bottom), with the camera settled
+// on the scooper parked at row z of the board.
+struct Extent {
+    float bottom = 1e9f, top = -1e9f, left = 1e9f, right = -1e9f;
+};
+
+Extent wallsOnScreen(StoredGame& g, float z) {
+    WiperController& s = *g.refs.scooper;
+    auto* rb = s.getComponent<te::Rigidbody>();
+    rb->setIsKinematic(true);  // parked: nothing pushes it away
+    te::Vector3 p = s.transform().position();
+    s.transform().setPosition({0, p.y, z});
+    g.runner->runFor(4.0f);  // the camera closes the gap at 3.5 per second: settled
+    const te::Camera& cam = *g.refs.camera->getComponent<te::Camera>();
+    Extent e;
+    boundary& b = *g.refs.level->boundyRef;
+    for (te::GameObject* wall : {b.leftObj.get(), b.rightObj.get(), b.topObj.get(), b.bottomObj.get()}) {
+        const auto* bc = wall->getComponent<te::BoxCollider>();
+        for (int k = 0; k < 8; ++k) {
+            const te::Vector3 h = bc->size() * 0.5f;
+            const te::Vector3 corner =
+                bc->center() + te::Vector3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
+            const te::Vector3 sp = cam.WorldToScreenPoint(wall->transform().TransformPoint(corner));
+            e.bottom = std::min(e.bottom, sp.y), e.top = std::max(e.top, sp.y);
+            e.left = std::min(e.left, sp.x), e.right = std::max(e.right, sp.x);
+        }
+    }
+    return e;
+}
+
+}  // namespace
+
+// Whatever axes the scene data lets the camera follow, no shipped board may leave the screen's top or
+// bottom edge while the scooper drives to its first or last row (the follower holds the scooper at a
+// fixed point of the screen, so a tall board pokes out of the edge opposite the scooper).
+TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreenTopToBottom) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+        for (int level = 1;; ++level) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " level " << level);
+            StoredGame g({}, te::Vector2(static_cast<float>(w), static_cast<float>(h)));
+            ASSERT_TRUE(g.ok);
+            g.refs.level->CurrentLevel = level;  // read when created; the board is built at the first frame
+            g.runner->runFor(0.3f);
+            Level_Creator& lc = *g.refs.level;
+            const float reach = lc.levelHeight * 0.5f - 0.5f;  // the scooper's centre at either end row
+            for (float z : {-reach, reach}) {
+                SCOPED_TRACE(testing::Message() << "scooper at row z " << z);
+                const Extent e = wallsOnScreen(g, z);
+                EXPECT_GE(e.bottom, 0);
+                EXPECT_LE(e.top, static_cast<float>(h));
+            }
+            if (level >= static_cast<int>(lc.catalog->levelList.size())) break;
+        }
     }
 }
