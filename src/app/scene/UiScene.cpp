@@ -276,7 +276,7 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
         .setEase(te::Ease::InOutSine)
         .setIgnoreTimeScale(true);
 
-    // Top-left group: the settings button.
+    // Top-left group: the settings and the leaderboard buttons.
     te::GameObject& top = fullScreen(c.scene, "TopButtons", view);
     c.out.velo_TopButtons = &buttonGroup(c, top);
     te::Button& gearBtn = roundButton(c, "settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
@@ -285,6 +285,11 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
                                       });
     icon(c, gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
     c.out.settingsButton = &gearBtn;
+    // Beside it, the leaderboard: the first press signs the player in, later ones show the board.
+    te::Button& board = roundButton(c, "leaderboardButton", top, kTopLeft, 84, {166, -d.layout.hudTop},
+                                    d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
+    icon(c, board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
+    c.out.leaderboardButton = &board;
 }
 
 void buildGameplay(Ctx& c, te::GameObject& canvas) {
@@ -344,11 +349,6 @@ void buildTopRight(Ctx& c, te::GameObject& canvas) {
                    [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
     te::GameObject& label = fullScreen(c.scene, "label", rate.gameObject());
     text(label, d.texts.rate, 28, d.colors.ink);
-    // The leaderboard: the first press signs the player in, later ones show the board.
-    te::Button& board = roundButton(c, "leaderboardButton", group, kTopRight, 84, {-95, -d.layout.hudTop - 96},
-                                    d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
-    icon(c, board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
-    c.out.leaderboardButton = &board;
 }
 
 // The cross-promotion rectangle stands over the menu: it comes a moment after the menu opens (from
