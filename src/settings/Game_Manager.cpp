@@ -1,9 +1,9 @@
 #include "settings/Game_Manager.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/core/Ref.h"
 #include "services/Custom_Advertisment.h"
 #include "services/Custom_GDPR.h"
 #include "settings/XML_CONSTANTS.h"

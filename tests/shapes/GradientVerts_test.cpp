@@ -90,8 +90,10 @@ TEST(GradientVerts, EachFaceGetsItsOwnCornerColoursWhereTheCornersLie) {
             if (!f.layout) continue;
             const te::Vector3 p = m.vertices()[i];
             const bool up = glm::dot(p, f.layout->up) > 0, right = glm::dot(p, f.layout->right) > 0;
-            const Color want = up ? (right ? c.uppearRight : c.uppearLeft) : (right ? c.downRight : c.downLeft);
-            EXPECT_EQ(got, want) << "vertex " << i << (up ? " upper" : " lower") << (right ? " right" : " left");
+            const Color want =
+                up ? (right ? c.uppearRight : c.uppearLeft) : (right ? c.downRight : c.downLeft);
+            EXPECT_EQ(got, want) << "vertex " << i << (up ? " upper" : " lower")
+                                 << (right ? " right" : " left");
         }
         // The face's four vertices carry its four corners, and no other face's.
         ASSERT_EQ(seen.size(), 4u);

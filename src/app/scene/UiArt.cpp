@@ -156,7 +156,8 @@ std::shared_ptr<te::Sprite> UiArt::podium(int w, int h) {
         // Bars standing on the bottom edge: second place left, first in the middle, third right.
         auto bar = [&](int i, float height) {
             const float top = h * (1 - height);
-            return boxSdf(x, y, bw * (i + 0.5f), (top + h) * 0.5f, bw * 0.5f - 1.5f, (h - top) * 0.5f - 0.5f, r);
+            return boxSdf(x, y, bw * (i + 0.5f), (top + h) * 0.5f, bw * 0.5f - 1.5f, (h - top) * 0.5f - 0.5f,
+                          r);
         };
         return std::min({bar(0, 0.62f), bar(1, 1.0f), bar(2, 0.42f)});
     });

@@ -8,27 +8,27 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/local/CrossPromo.h"
 #include "engine/platform/local/GamesService.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/input/InputState.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "level/Cell.h"
 #include "level/LevelCatalog.h"
-#include "level/boundary.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 #include "level/WiperController.h"
+#include "level/boundary.h"
 #include "services/Custom_ID.h"
 #include "services/Custom_LeaderBoard.h"
 #include "settings/CONSTATNS.h"
-#include "settings/XML_CONSTANTS.h"
 #include "settings/GameData.h"
+#include "settings/XML_CONSTANTS.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -212,7 +212,10 @@ TEST(SceneBuilder, TheLeaderboardButtonSignsInFirstAndTheNextLevelIsPosted) {
     // Back on the menu, a second press shows the board.
     g.refs.player->NextLevel_Click();
     ASSERT_TRUE(g.runner->runUntil(
-        [&] { return !g.refs.player->isCompleting() && g.refs.leaderboardButton->gameObject().activeInHierarchy(); },
+        [&] {
+            return !g.refs.player->isCompleting() &&
+                   g.refs.leaderboardButton->gameObject().activeInHierarchy();
+        },
         5.0f));
     g.runner->runFor(1.0f);
     g.tapButton(*g.refs.leaderboardButton);

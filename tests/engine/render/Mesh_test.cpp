@@ -31,9 +31,9 @@ TEST(Mesh, CubeHasTheFixedVertexOrder) {
         const char* name;
         int corners[4];
         Vector3 normal;
-    } faces[] = {{"back", {0, 1, 2, 3}, {0, 0, 1}},         {"top", {4, 5, 8, 9}, {0, 1, 0}},
-                 {"front", {6, 7, 10, 11}, {0, 0, -1}},     {"bottom", {12, 13, 14, 15}, {0, -1, 0}},
-                 {"left", {16, 17, 18, 19}, {-1, 0, 0}},    {"right", {20, 21, 22, 23}, {1, 0, 0}}};
+    } faces[] = {{"back", {0, 1, 2, 3}, {0, 0, 1}},      {"top", {4, 5, 8, 9}, {0, 1, 0}},
+                 {"front", {6, 7, 10, 11}, {0, 0, -1}},  {"bottom", {12, 13, 14, 15}, {0, -1, 0}},
+                 {"left", {16, 17, 18, 19}, {-1, 0, 0}}, {"right", {20, 21, 22, 23}, {1, 0, 0}}};
     for (const Face& f : faces) {
         SCOPED_TRACE(f.name);
         for (int i : f.corners) {
