@@ -51,6 +51,7 @@ void PlayerController::Awake() {
     listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
     listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
     listen(UI_Manager::onTouchDetectPressed, [this](bool s) { TouchDetectPressed(s); });
+    listen(Custom_Advertisment::a_onVideoInterstitialClosed, [this] { VideoClosed(); });
 }
 
 void PlayerController::OnDestroy() {

@@ -183,6 +183,14 @@ TEST(PlayerController, FirstTouchStartsPlayAndHidesTheTutorialOnLevelOne) {
     }
 }
 
+TEST(PlayerController, ListensForAClosedInterstitialFromItsCreation) {
+    Loop g({picture(3, 1, 3)});
+    EXPECT_EQ(Custom_Advertisment::a_onVideoInterstitialClosed.size(), 1u);
+    Custom_Advertisment::a_onVideoInterstitialClosed();  // nothing to do on a closed interstitial
+    EXPECT_EQ(g.pc->PaintedCounter, 0);
+    EXPECT_FALSE(GameData::isStarted);
+}
+
 TEST(PlayerController, ReloadButtonHolderFollowsTheTuningValue) {
     for (int status : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "RELOAD_BUTTON_STATUS " << status);

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PrefsCommitter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -251,7 +252,11 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     auto& joystick = joyGo.addComponent<NewJoyStick>();
     joystick.global_radius = play.global_radius;
     WiperController& scooper = buildScooper(scene, play, joystick);
-    if (auto* follow = camera.getComponent<camFollow>()) follow->Player = &scooper.gameObject();
+    if (auto* follow = camera.getComponent<camFollow>()) {
+        // The camera woke before the scooper existed: measure the offsets against it now.
+        follow->Player = &scooper.gameObject();
+        follow->Calculate_Difference();
+    }
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);
@@ -275,6 +280,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     out.player = &pc;
     out.scooper = &scooper;
     out.camera = &camera;
+    out.leaderboardButton = screens.leaderboardButton;
     return true;
 }
 

@@ -155,11 +155,12 @@ bool UiSceneData::Parse(const std::string& text, const std::string& fileName, Ui
     l.number("bannerY", d.layout.bannerY, 0, 1);
 
     Reader tm = top.section("timings");
-    tm.only({"windowClose", "windowOpen", "viewFade", "nextLock"});
+    tm.only({"windowClose", "windowOpen", "viewFade", "nextLock", "crossPromoDelay"});
     tm.number("windowClose", d.timings.windowClose, 0, 5);
     tm.number("windowOpen", d.timings.windowOpen, 0, 5);
     tm.number("viewFade", d.timings.viewFade, 0, 5);
     tm.number("nextLock", d.timings.nextLock, 0, 10);
+    tm.number("crossPromoDelay", d.timings.crossPromoDelay, 0, 10);
 
     Reader s = top.section("sounds");
     s.only({"click", "error", "shopSwipe", "newCharacter", "levelComplete", "music"});

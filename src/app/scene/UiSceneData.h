@@ -52,10 +52,11 @@ struct UiSceneData {
         float bannerY = 0.70f;      ///< the completion banner's height
     } layout;
     struct Timings {
-        float windowClose = 0.3f;  ///< seconds of a window's closing animation (its disableTime)
-        float windowOpen = 0.35f;  ///< seconds of its opening animation
-        float viewFade = 0.25f;    ///< menu and gameplay views' fades
-        float nextLock = 1.0f;     ///< seconds the next button stays locked after a click
+        float windowClose = 0.3f;      ///< seconds of a window's closing animation (its disableTime)
+        float windowOpen = 0.35f;      ///< seconds of its opening animation
+        float viewFade = 0.25f;        ///< menu and gameplay views' fades
+        float nextLock = 1.0f;         ///< seconds the next button stays locked after a click
+        float crossPromoDelay = 0.5f;  ///< seconds after the menu opens before the cross-promotion shows
     } timings;
     struct Sound {
         std::string file;  ///< relative to the assets folder; empty: none
