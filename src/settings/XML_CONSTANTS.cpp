@@ -110,6 +110,7 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     auto reply = std::make_shared<std::optional<te::HttpResponse>>();
     te::HttpRequest request;
     request.url = serverpath;
+    request.maxBodyBytes = te::kSettingsAnswerCap;
     te::HttpClient::shared().send(std::move(request), [reply](const te::HttpResponse& r) { *reply = r; });
     // A named awaitable: GCC 12 can destroy a temporary in a co_await expression twice.
     te::WaitUntil answered = te::until([reply] { return reply->has_value(); });
@@ -119,6 +120,7 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     // 2. No answer, or an error status.
     if (response.status == 0 || response.status >= 400) {
         te::Log::debug("null error server");
+        if (!response.error.empty()) te::Log::warning("settings: {}: {}", serverpath, response.error);
         co_return;
     }
     // 3. A page instead of a settings file, or nothing at all.

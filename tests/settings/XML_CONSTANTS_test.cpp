@@ -145,6 +145,10 @@ TEST_F(XmlConstantsLaunch, AnswersThatAreNotSettingsChangeNothingOnDiskOrInMemor
         {"other root", 200, "<Settings/>", "xml error server"},
         {"not found", 404, settingsFile("<FUEL_BASE>9</FUEL_BASE>"), "null error server"},
         {"server error", 500, "", "null error server"},
+        // Well-formed, but past the settings file's cap: refused while it arrives.
+        {"over the cap", 200,
+         settingsFile("<FUEL_BASE>9</FUEL_BASE><!--" + std::string(te::kSettingsAnswerCap, '-') + "-->"),
+         "the answer is larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

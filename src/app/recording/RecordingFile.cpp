@@ -1,5 +1,6 @@
 #include "app/recording/RecordingFile.h"
 
+#include <climits>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -117,11 +118,12 @@ Read readRecord(Cursor& c, json& out, std::string& why) {
 }  // namespace
 
 Recording Recording::load(const std::string& path) {
-    const std::optional<std::string> bytes = te::readFileBytes(path);
+    std::string why;
+    const std::optional<std::string> bytes = te::readFileBytes(path, kMaxRecordingBytes, &why);
     if (!bytes) {
         Recording r;
         r.problem = Problem::Unreadable;
-        r.message = fmt::format("{}: cannot open the recording: {}", path, std::strerror(errno));
+        r.message = fmt::format("{}: the recording {}", path, why);
         return r;
     }
     return parse(*bytes, path);
@@ -159,7 +161,11 @@ Recording Recording::parse(std::string_view bytes, const std::string& name) {
         !record["version"].is_number_integer())
         return fail(Problem::Corrupted,
                     fmt::format("{}: the first record at byte 0 is not a recording header", name));
-    const int version = record["version"].get<int>();
+    // Read at full width: a huge number must read as itself, not wrap to a small one.
+    const long long version = record["version"].is_number_unsigned() &&
+                                      record["version"].get<unsigned long long>() > LLONG_MAX
+                                  ? LLONG_MAX
+                                  : record["version"].get<long long>();
     if (version > kRecordingFormatVersion)
         return fail(
             Problem::NewerVersion,

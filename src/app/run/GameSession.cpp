@@ -6,6 +6,7 @@
 #include "app/bot/AutoplayBot.h"
 #include "app/run/DebugLog.h"
 #include "app/run/Paths.h"
+#include "app/run/StorageNotice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/local/PlatformOverlay.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageHealth.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 
@@ -78,6 +80,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     src.autoCloseAds = options.headless && options.autoplay;
     if (src.dataDir.empty()) return;  // findDataDir printed why
     m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
+    te::StorageHealth::reset();
     te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);
     if (!prefs.message.empty()) std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
     for (const std::string& m : te::PlatformServices::open(src.dataDir, options.headless))
@@ -89,6 +92,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
         return;
     }
     scene.system<te::NotificationCenter>();
+    scene.system<StorageNotice>();
     scene.createObject("PlatformOverlay").addComponent<te::PlatformOverlay>();
     scene.createObject("InputTally").addComponent<InputTally>();
     if (options.autoplay) scene.createObject("AutoplayBot").addComponent<AutoplayBot>();

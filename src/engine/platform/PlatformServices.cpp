@@ -11,10 +11,16 @@ std::vector<std::string> PlatformServices::open(const std::string& dataDir, bool
     AppInfo::setRecordOnly(headless);
     std::vector<std::string> problems;
     if (dataDir.empty()) return problems;
-    std::string error;
-    if (!EventOutbox::shared().open(dataDir, &error)) problems.push_back(error);
-    if (!GamesService::shared().open(dataDir, &error)) problems.push_back(error);
-    if (!LocalNotifications::shared().open(dataDir, &error)) problems.push_back(error);
+    auto opened = [&problems](bool ok, const std::string& error, const std::string& notice) {
+        if (!notice.empty()) problems.push_back(notice);
+        if (!ok) problems.push_back(error);
+    };
+    std::string error, notice;
+    opened(EventOutbox::shared().open(dataDir, &error, &notice), error, notice);
+    notice.clear();
+    opened(GamesService::shared().open(dataDir, &error, &notice), error, notice);
+    notice.clear();
+    opened(LocalNotifications::shared().open(dataDir, &error, &notice), error, notice);
     return problems;
 }
 

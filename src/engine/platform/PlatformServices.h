@@ -9,7 +9,8 @@ namespace te {
 class PlatformServices {
 public:
     /// Opens every store in dataDir (an empty dataDir keeps them in memory). Returns one message per
-    /// store that could not be opened; those stay in memory for this run.
+    /// store that could not be opened (those stay in memory for this run) and one per damaged store
+    /// that was moved aside for a fresh one.
     static std::vector<std::string> open(const std::string& dataDir, bool headless);
     /// Back to in-memory stores (tests, shutdown).
     static void close();
