@@ -127,7 +127,8 @@ std::vector<std::pair<std::string, SnapshotPart>> builtInParts() {
             return dir.empty() ? json() : te::SqliteSnapshot::save((fs::path(dir) / file).string());
         };
         p.restore = [file](const json& j, const std::string& dir, std::string& error) {
-            return te::SqliteSnapshot::restore(j, (fs::path(dir) / file).string(), error);
+            return te::SqliteSnapshot::restore(j, (fs::path(dir) / file).string(),
+                                               te::PlatformServices::storeSchema(file), error);
         };
         parts.emplace_back(file, std::move(p));
     }

@@ -29,6 +29,13 @@ std::vector<std::string> PlatformServices::storeFiles() {
     return {"events.db", "games.db", "notifications.db"};
 }
 
+std::string PlatformServices::storeSchema(const std::string& file) {
+    if (file == "events.db") return EventOutbox::schemaSql();
+    if (file == "games.db") return GamesService::schemaSql();
+    if (file == "notifications.db") return LocalNotifications::schemaSql();
+    return {};
+}
+
 void PlatformServices::close() {
     EventOutbox::shared().close();
     GamesService::shared().close();

@@ -16,6 +16,8 @@ public:
     static void close();
     /// The file names open() keeps its stores in, inside the data folder (SQLite databases).
     static std::vector<std::string> storeFiles();
+    /// The SQL that makes the tables of the store in `file` (one of storeFiles()); empty for others.
+    static std::string storeSchema(const std::string& file);
 };
 
 }  // namespace te

@@ -111,8 +111,8 @@ void EventOutbox::close() {
     m_count = 0;
 }
 
-bool EventOutbox::createSchema() {
-    return m_db.exec(
+const char* EventOutbox::schemaSql() {
+    return
         "CREATE TABLE IF NOT EXISTS events ("
         " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
         " uid TEXT NOT NULL UNIQUE,"
@@ -122,7 +122,11 @@ bool EventOutbox::createSchema() {
         " name TEXT NOT NULL,"
         " params TEXT NOT NULL,"
         " sent INTEGER NOT NULL DEFAULT 0);"
-        "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, seq);");
+        "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, seq);";
+}
+
+bool EventOutbox::createSchema() {
+    return m_db.exec(schemaSql());
 }
 
 std::string EventOutbox::append(std::string_view service, std::string_view name,

@@ -41,12 +41,16 @@ void GamesService::close() {
     m_signInAttempts = m_scoresReported = 0;
 }
 
-bool GamesService::createSchema() {
-    return m_db.exec(
+const char* GamesService::schemaSql() {
+    return
         "CREATE TABLE IF NOT EXISTS player (name TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, player TEXT NOT NULL,"
         " score INTEGER NOT NULL, time_ms INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS scores_board ON scores(leaderboard, score DESC);");
+        "CREATE INDEX IF NOT EXISTS scores_board ON scores(leaderboard, score DESC);";
+}
+
+bool GamesService::createSchema() {
+    return m_db.exec(schemaSql());
 }
 
 void GamesService::signIn(std::function<void(bool)> done) {

@@ -47,11 +47,15 @@ void LocalNotifications::close() {
     createSchema();
 }
 
-bool LocalNotifications::createSchema() {
-    return m_db.exec(
+const char* LocalNotifications::schemaSql() {
+    return
         "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY, due_ms INTEGER NOT NULL,"
         " title TEXT, message TEXT, accent INTEGER, sound INTEGER, vibrate INTEGER, lights INTEGER,"
-        " large_icon TEXT, sound_name TEXT, channel TEXT, delivered INTEGER NOT NULL DEFAULT 0);");
+        " large_icon TEXT, sound_name TEXT, channel TEXT, delivered INTEGER NOT NULL DEFAULT 0);";
+}
+
+bool LocalNotifications::createSchema() {
+    return m_db.exec(schemaSql());
 }
 
 void LocalNotifications::schedule(const LocalNotification& n) {

@@ -34,6 +34,8 @@ public:
 
     LocalNotifications();
     /// Opens (or creates) "notifications.db" in dataDir; on failure stays in memory.
+    /// The SQL that makes the store's tables (a replay restores a recorded store into them).
+    static const char* schemaSql();
     bool open(const std::string& dataDir, std::string* error = nullptr, std::string* notice = nullptr);
     void close();
 
