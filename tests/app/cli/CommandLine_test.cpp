@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/RunTessera.h"
+#include "engine/render/Png.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
 
@@ -138,5 +139,26 @@ TEST(CommandLine, WholeFileReadsStopAtTheirCap) {
         CommandRun r = runTessera(c.args);
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+    }
+}
+
+TEST(CommandLine, APicturePastTheLargestBoardIsRefusedByTheCheckAndAtStart) {
+    te::testing::TempDir dir;
+    te::Picture big(200, 130);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) big.setPixel(x, y, te::Color(1, 0, 0, 1));
+    const std::string file = (dir / "big.png").string();
+    ASSERT_TRUE(te::Png::write(file, big));
+    const std::string message = file + ": is 200 x 130 pixels; the largest board is 128 x 128 cells";
+    const std::vector<std::string> runs[] = {
+        {"catalog", "check", dir.str(), "--assets", kAssets},
+        {"--headless", "--seconds", "1", "--catalog", dir.str(), "--assets", kAssets, "--data-dir",
+         (dir / "data").string()},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[0]);
+        CommandRun r = runTessera(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }
 }
