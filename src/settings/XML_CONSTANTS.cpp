@@ -71,9 +71,13 @@ void XML_CONSTANTS::Start() {
         invoke("XmlUpdate", 0.02f, [this] { XmlUpdate(); });
         return;
     }
-    // A cached copy that does not read is ignored without a word: the built-in record stays.
+    // A cached copy that does not read is ignored: the built-in record stays, unannounced; only the
+    // log tells why the cached values are not in force.
     auto cached = XMLOp::Deserialize<CONSTATNS>(persistantPath);
-    if (!cached) return;
+    if (!cached) {
+        te::Log::warning("settings: the cached settings file is ignored: {}", cached.error.message());
+        return;
+    }
     VARIABLE = std::move(*cached.value);
     XmlUpdate();
 }

@@ -111,6 +111,9 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         {"newer", "", "format version 2 is newer"},  {"empty", "", "empty"},
         {"not a recording", "hello\n", "corrupted"}, {"malformed header", "", "malformed"},
         {"bad screen size", "", "screen size 9x9"},
+        {"version 2^40", "", "format version 1099511627776 is newer"},
+        {"negative version", "", "format version -4294967295 is not valid"},
+        {"version 0", "", "format version 0 is not valid"},
     };
     auto asRecord = [](const std::string& json) {
         return fmt::format("{} {:08x} {}\n", json.size(), tessera::crc32(json), json);
@@ -118,6 +121,9 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
     cases[0].bytes = asRecord(R"({"t":"header","version":2})");
     cases[3].bytes = asRecord(R"({"t":"header","version":1,"width":"wide"})");
     cases[4].bytes = asRecord(R"({"t":"header","version":1,"width":9,"height":9})");
+    cases[5].bytes = asRecord(R"({"t":"header","version":1099511627776})");
+    cases[6].bytes = asRecord(R"({"t":"header","version":-4294967295})");
+    cases[7].bytes = asRecord(R"({"t":"header","version":0})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = dir / (std::string(c.name) + ".rec");
