@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -49,7 +48,7 @@ struct State {
     Db db;
     bool lastSaveFailed = false;
     bool readOnly = false;  // the file or its folder refuses writes: values are read, saves retried
-    std::chrono::steady_clock::time_point nextReopen;
+    int savesUntilReopen = 0;  // failing saves of a read-only store between tries to reopen it
 };
 
 State& state() {
@@ -334,6 +333,7 @@ PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
     st.wipe = false;
     st.lastSaveFailed = false;
     st.readOnly = readOnly;
+    st.savesUntilReopen = 0;
     return {true, message};
 }
 
@@ -436,12 +436,12 @@ void PlayerPrefs::deleteAll() {
 
 namespace {
 
-// A store read through a read-only connection is retried for writing now and then: the player may
-// fix the file's permissions while the game runs.
+// A store read through a read-only connection is retried for writing now and then (the first
+// failing save, then every 120th, about two seconds of frames): the player may fix the file's
+// permissions while the game runs.
 void reopenForWriting(State& st) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now < st.nextReopen) return;
-    st.nextReopen = now + std::chrono::seconds(2);
+    if (st.savesUntilReopen-- > 0) return;
+    st.savesUntilReopen = 119;
     Db fresh;
     std::map<std::string, Value, std::less<>> rows;
     if (openDb(st.db.path, fresh, rows, Mode::Write) || sqlite3_db_readonly(fresh.db, "main") == 1) {
