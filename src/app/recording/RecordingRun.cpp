@@ -344,6 +344,11 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         return 1;
     }
     if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
+    if (!(o.frameDt >= kMinFrameDt && o.frameDt <= kMaxFrameDt)) {
+        std::fprintf(stderr, "tessera: replay: %s: the header's frame time %g s is not from %g to %g\n",
+                     options.replay.c_str(), static_cast<double>(o.frameDt), kMinFrameDt, kMaxFrameDt);
+        return 1;
+    }
     // Options that change what the game asks for: the replay must send the same requests.
     if (const json& ro = rec.header.contains("options") ? rec.header["options"] : json(); ro.is_object()) {
         if (o.catalogDir.empty()) o.catalogDir = ro.value("catalog", "");

@@ -162,3 +162,24 @@ TEST(CommandLine, APicturePastTheLargestBoardIsRefusedByTheCheckAndAtStart) {
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }
 }
+
+TEST(CommandLine, TheGameSetsADamagedEventsStoreAsideOnceAndItsEventsAreReadableAgain) {
+    te::testing::TempDir data;
+    std::string junk(9000, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    std::ofstream(data / "events.db", std::ios::binary) << junk;
+    CommandRun before = runTessera({"events", "--data-dir", data.str()});
+    EXPECT_EQ(before.code, 1) << "reported, left for the game";
+    CommandRun run = runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string told = (data / "events.db").string() + " was damaged";
+    const size_t at = run.err.find(told);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << "said once: " << run.err;
+    EXPECT_TRUE(readAll(data / "events-damaged-1.db") == junk);
+    CommandRun after = runTessera({"events", "--data-dir", data.str()});
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_TRUE(runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()}).err.find("damaged") ==
+                std::string::npos)
+        << "a fresh store opens quietly";
+}

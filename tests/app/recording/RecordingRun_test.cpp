@@ -114,6 +114,7 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         {"version 2^40", "", "format version 1099511627776 is newer"},
         {"negative version", "", "format version -4294967295 is not valid"},
         {"version 0", "", "format version 0 is not valid"},
+        {"frame time", "", "frame time 1e-30 s is not from 0.0001 to 1"},
     };
     auto asRecord = [](const std::string& json) {
         return fmt::format("{} {:08x} {}\n", json.size(), tessera::crc32(json), json);
@@ -124,6 +125,7 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
     cases[5].bytes = asRecord(R"({"t":"header","version":1099511627776})");
     cases[6].bytes = asRecord(R"({"t":"header","version":-4294967295})");
     cases[7].bytes = asRecord(R"({"t":"header","version":0})");
+    cases[8].bytes = asRecord(R"({"t":"header","version":1,"frameDt":1e-30})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = dir / (std::string(c.name) + ".rec");
