@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/bot/AutoplayBot.h"
 #include "app/run/DebugLog.h"
@@ -82,7 +83,11 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
     te::StorageHealth::reset();
     te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);
-    if (!prefs.message.empty()) std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
+    if (!prefs.ok)  // progress lives in memory only: the player hears of it (StorageNotice) once
+        te::StorageHealth::reportFailure((std::filesystem::path(src.dataDir) / te::PlayerPrefs::kFileName).string(),
+                                         "Progress cannot be saved: " + prefs.message);
+    else if (!prefs.message.empty())
+        std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
     for (const std::string& m : te::PlatformServices::open(src.dataDir, options.headless))
         std::fprintf(stderr, "tessera: %s\n", m.c_str());
 

@@ -69,3 +69,16 @@ TEST(StorageNotice, AGameWhoseStoreRefusesWritesStartsFromTheStoredLevelAndSaysS
         EXPECT_EQ(r.err.find(told, first + 1), std::string::npos) << "once: " << r.err;
     }
 }
+
+TEST(StorageNotice, StoredSettingsKeptInMemoryOnlyAreToldOnce) {
+    te::testing::TempDir data;
+    fs::create_directories(data / "prefs.db");  // not a file SQLite can open, read or set aside
+    const app_test::CommandRun r = app_test::runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string told = "tessera: Progress cannot be saved: Stored settings: cannot open " +
+                             (data / "prefs.db").string();
+    const size_t at = r.err.find(told);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("cannot open " + (data / "prefs.db").string(), at + told.size()), std::string::npos)
+        << "once: " << r.err;
+}

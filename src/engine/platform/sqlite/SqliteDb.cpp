@@ -71,7 +71,7 @@ bool SqliteStatement::run() {
         Log::error("sqlite: statement failed: {}", sqlite3_errmsg(m_db));
         if (stored)
             StorageHealth::reportFailure(file, std::string("Cannot save to ") + file + " (" + sqlite3_errmsg(m_db) +
-                                                   "); the game keeps trying");
+                                                   "); later changes are tried again");
         return false;
     }
     if (stored) StorageHealth::reportSuccess(file);
