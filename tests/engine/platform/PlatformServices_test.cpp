@@ -73,10 +73,11 @@ TEST(PlatformServices, DamagedStoresAreMovedAsideNeverOverAnEarlierOneAndStartAf
         EXPECT_NE(messages[0].find(file.string() + " was damaged"), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find("moved it to " + aside), std::string::npos) << messages[0];
         // Kept as it was (a database that SQLite reads comes along with its own journal).
-        if (c.damage.starts_with("SQLite format 3"))
+        if (c.damage.starts_with("SQLite format 3")) {
             EXPECT_TRUE(fs::exists(aside)) << aside;
-        else
+        } else {
             EXPECT_TRUE(te::readFileBytes(aside).value_or("?") == c.damage) << "kept as it was";
+        }
         EXPECT_GT(tablesIn(file), 0u) << "a fresh store in its place";
         EXPECT_TRUE(te::PlatformServices::open(data.str(), true).empty()) << "and it opens quietly next time";
         te::PlatformServices::close();

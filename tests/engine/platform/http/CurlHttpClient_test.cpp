@@ -229,7 +229,9 @@ TEST(CurlHttpClient, AnswersOverTheirCapAreErrorsCountedAfterDecompression) {
         ASSERT_TRUE(r.response);
         EXPECT_EQ(r.response->status, c.status);
         EXPECT_EQ(r.response->body.size(), c.bodySize);
-        if (c.status == 0) EXPECT_EQ(r.response->error, te::HttpResponse::tooLargeError(c.cap));
+        if (c.status == 0) {
+            EXPECT_EQ(r.response->error, te::HttpResponse::tooLargeError(c.cap));
+        }
     }
     // The endless answer was cut off near its cap, not at the server's own bound.
     EXPECT_LT(streamed.load(), size_t{64} << 20);
