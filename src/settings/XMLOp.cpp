@@ -1,5 +1,8 @@
 #include "settings/XMLOp.h"
 
+#include "engine/core/FileBytes.h"
+#include "engine/platform/http/HttpClient.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -311,18 +314,13 @@ XmlLoad<CONSTATNS> XMLOp::DeserializeText(std::string_view bytes, std::string_vi
 
 template <>
 XmlLoad<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A settings file is held to the cap of its download, wherever it comes from.
+    std::string why;
+    const std::optional<std::string> bytes = te::readFileBytes(path, te::kSettingsAnswerCap, &why);
+    if (!bytes) {
         XmlLoad<CONSTATNS> out;
-        out.error = {path, "", "", "cannot be opened"};
+        out.error = {path, "", "", why};
         return out;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        XmlLoad<CONSTATNS> out;
-        out.error = {path, "", "", "cannot be read"};
-        return out;
-    }
-    return DeserializeText(ss.str(), path);
+    return DeserializeText(*bytes, path);
 }

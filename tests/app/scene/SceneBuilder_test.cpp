@@ -270,7 +270,7 @@ Extent wallsOnScreen(StoredGame& g, float z) {
             const te::Vector3 h = bc->size() * 0.5f;
             const te::Vector3 corner =
                 bc->center() + te::Vector3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
-            const te::Vector3 sp = cam.WorldToScreenPoint(wall->transform().TransformPoint(corner));
+            const te::Vector3 sp = cam.worldToScreenPoint(wall->transform().TransformPoint(corner));
             e.bottom = std::min(e.bottom, sp.y), e.top = std::max(e.top, sp.y);
             e.left = std::min(e.left, sp.x), e.right = std::max(e.right, sp.x);
         }
