@@ -1,186 +1,91 @@
-#include "app/scene/PlayData.h"
+#include "level/PlayData.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
-
-#include "engine/core/FileBytes.h"
-#include "ui/VeloGlobal.h"
+#include "engine/data/DataDocument.h"
+#include "engine/data/DataList.h"
 
 namespace tessera {
 
 namespace {
 
-using json = nlohmann::json;
+constexpr te::NumberRange kMass{0.001, 1e6};
+constexpr te::NumberRange kDrag{0, 1000};
 
-// Thrown inside the parser only; Parse turns it into the returned error.
-struct Bad : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+void readScooper(te::DataSection s, PlayData::Scooper& c) {
+    s.vector3("position", c.position, {-1000, 1000});
+    s.vector3("size", c.size, {0.01, 100});
+    s.colour("color", c.color);
+    s.number("mass", c.mass, kMass);
+    s.number("drag", c.drag, kDrag);
+    s.number("angularDrag", c.angularDrag, kDrag);
+    s.number("grip", c.grip, {0, 100});
+    s.number("moveSensitivity", c.moveSensitivity, {0, 100});
+    for (auto [key, field] : {std::pair{"turnSpeed", &c.turnSpeed}, std::pair{"force", &c.force},
+                              std::pair{"forceLimit", &c.forceLimit}, std::pair{"friction", &c.friction},
+                              std::pair{"frictionNoTouch", &c.frictionNoTouch}})
+        s.number(key, *field, {0, 1000});
+    s.number("minDragRequired", c.minDragRequired, {0, 1});
+    s.number("boostMultiplierScale", c.boostMultiplierScale, {0.01, 100});
+    s.onlyKnownKeys();
+}
 
-class Reader {
-public:
-    Reader(const json& j, std::string path) : m_j(j), m_path(std::move(path)) {
-        if (!j.is_object()) throw Bad(m_path + ": expected an object");
-    }
-    void only(std::initializer_list<const char*> keys) const {
-        for (auto it = m_j.begin(); it != m_j.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys) known |= it.key() == k;
-            if (!known) throw Bad(key(it.key()) + ": unknown key");
+void readLooseCube(te::DataSection s, PlayData::LooseCube& c) {
+    s.number("mass", c.mass, kMass);
+    s.number("drag", c.drag, kDrag);
+    s.number("angularDrag", c.angularDrag, kDrag);
+    s.number("size", c.size, {0.1, 1});
+    s.onlyKnownKeys();
+}
+
+void readTheme(te::DataSection s, PlayData& d) {
+    s.colour("outlineColor", d.outlineColor);
+    s.colour("flashMaterialColor", d.flashMaterialColor);
+    if (te::DataList list = s.list("themes", {1}); list.present()) {
+        d.themes.assign(list.size(), ThemeManager::Theme{});
+        for (size_t i = 0; i < list.size(); ++i) {
+            te::DataSection t = list.section(i);
+            t.colour("movingCubeColor", d.themes[i].movingCubeColor);
+            t.colour("fogColor", d.themes[i].fogColor);
+            t.onlyKnownKeys();
         }
     }
-    void num(const char* k, float& out, float lo, float hi) const {
-        if (!m_j.contains(k)) return;
-        const json& v = m_j[k];
-        if (!v.is_number()) throw Bad(key(k) + ": expected a number");
-        const float f = v.get<float>();
-        if (!(f >= lo && f <= hi)) throw Bad(key(k) + ": " + v.dump() + " is outside " + range(lo, hi));
-        out = f;
+    if (te::DataList list = s.list("OuterGradients", {1}); list.present()) {
+        d.OuterGradients.assign(list.size(), ThemeManager::BGGradient{});
+        for (size_t i = 0; i < list.size(); ++i) {
+            te::DataSection g = list.section(i);
+            g.colour("TopColor", d.OuterGradients[i].TopColor);
+            g.colour("MiddleColor", d.OuterGradients[i].MiddleColor);
+            g.colour("BottomColor", d.OuterGradients[i].BottomColor);
+            g.onlyKnownKeys();
+        }
     }
-    void vec(const char* k, te::Vector3& out) const {
-        if (!m_j.contains(k)) return;
-        const json& v = m_j[k];
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            throw Bad(key(k) + ": expected [x, y, z]");
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    }
-    void color(const char* k, te::Color& out) const {
-        if (!m_j.contains(k)) return;
-        out = colorOf(m_j[k], key(k));
-    }
-    static te::Color colorOf(const json& v, const std::string& where) {
-        if (!v.is_string()) throw Bad(where + ": expected a colour text RRGGBB or RRGGBBAA");
-        const std::string s = v.get<std::string>();
-        if (s.size() != 6 && s.size() != 8) throw Bad(where + ": \"" + s + "\" is not RRGGBB or RRGGBBAA");
-        for (char c : s)
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                throw Bad(where + ": \"" + s + "\" is not RRGGBB or RRGGBBAA");
-        return VeloGlobal::HexToColor(s);
-    }
-    Reader sub(const char* k) const { return Reader(m_j[k], key(k)); }
-    bool has(const char* k) const { return m_j.contains(k); }
-    const json& raw(const char* k) const { return m_j[k]; }
-    std::string key(const std::string& k) const { return m_path + "." + k; }
+    s.onlyKnownKeys();
+}
 
-private:
-    static std::string range(float lo, float hi) {
-        std::ostringstream s;
-        s << lo << " … " << hi;
-        return s.str();
-    }
-    const json& m_j;
-    std::string m_path;
-};
+te::DataResult<PlayData> read(te::DataDocument doc) {
+    PlayData d;
+    te::DataSection root = doc.root();
+    readScooper(root.section("scooper"), d.scooper);
+    readLooseCube(root.section("looseCube"), d.looseCube);
+    te::DataSection joystick = root.section("joystick");
+    joystick.number("global_radius", d.global_radius, {1, 10000});
+    joystick.onlyKnownKeys();
+    te::DataSection player = root.section("player");
+    player.number("hapicTimerWindow", d.hapicTimerWindow, {0, 10});
+    player.colour("flashColor", d.flashColor);
+    player.onlyKnownKeys();
+    readTheme(root.section("theme"), d);
+    root.onlyKnownKeys();
+    return doc.finish(std::move(d));
+}
 
 }  // namespace
 
-bool PlayData::Parse(const std::string& text, const std::string& fileName, PlayData& out,
-                     std::string& error) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = fileName + ": not valid JSON: " + e.what();
-        return false;
-    }
-    PlayData d;
-    try {
-        Reader root(j, fileName);
-        root.only({"scooper", "looseCube", "joystick", "player", "theme"});
-        if (root.has("scooper")) {
-            Reader s = root.sub("scooper");
-            s.only({"position", "size", "color", "mass", "drag", "angularDrag", "grip", "moveSensitivity",
-                    "turnSpeed", "force", "forceLimit", "friction", "frictionNoTouch", "minDragRequired",
-                    "boostMultiplierScale"});
-            auto& c = d.scooper;
-            s.vec("position", c.position);
-            s.vec("size", c.size);
-            if (c.size.x <= 0 || c.size.y <= 0 || c.size.z <= 0)
-                throw Bad(s.key("size") + ": every side must be > 0");
-            s.color("color", c.color);
-            s.num("mass", c.mass, 0.001f, 1e6f);
-            s.num("drag", c.drag, 0, 1000);
-            s.num("angularDrag", c.angularDrag, 0, 1000);
-            s.num("grip", c.grip, 0, 100);
-            s.num("moveSensitivity", c.moveSensitivity, 0, 100);
-            s.num("turnSpeed", c.turnSpeed, 0, 1000);
-            s.num("force", c.force, 0, 1000);
-            s.num("forceLimit", c.forceLimit, 0, 1000);
-            s.num("friction", c.friction, 0, 1000);
-            s.num("frictionNoTouch", c.frictionNoTouch, 0, 1000);
-            s.num("minDragRequired", c.minDragRequired, 0, 1);
-            s.num("boostMultiplierScale", c.boostMultiplierScale, 0.01f, 100);
-        }
-        if (root.has("looseCube")) {
-            Reader s = root.sub("looseCube");
-            s.only({"mass", "drag", "angularDrag", "size"});
-            s.num("mass", d.looseCube.mass, 0.001f, 1e6f);
-            s.num("drag", d.looseCube.drag, 0, 1000);
-            s.num("angularDrag", d.looseCube.angularDrag, 0, 1000);
-            s.num("size", d.looseCube.size, 0.1f, 1);
-        }
-        if (root.has("joystick")) {
-            Reader s = root.sub("joystick");
-            s.only({"global_radius"});
-            s.num("global_radius", d.global_radius, 1, 10000);
-        }
-        if (root.has("player")) {
-            Reader s = root.sub("player");
-            s.only({"hapicTimerWindow", "flashColor"});
-            s.num("hapicTimerWindow", d.hapicTimerWindow, 0, 10);
-            s.color("flashColor", d.flashColor);
-        }
-        if (root.has("theme")) {
-            Reader s = root.sub("theme");
-            s.only({"themes", "OuterGradients", "outlineColor", "flashMaterialColor"});
-            s.color("outlineColor", d.outlineColor);
-            s.color("flashMaterialColor", d.flashMaterialColor);
-            if (s.has("themes")) {
-                const json& a = s.raw("themes");
-                if (!a.is_array() || a.empty()) throw Bad(s.key("themes") + ": expected a non-empty array");
-                d.themes.clear();
-                for (size_t i = 0; i < a.size(); ++i) {
-                    Reader t(a[i], s.key("themes") + "[" + std::to_string(i) + "]");
-                    t.only({"movingCubeColor", "fogColor"});
-                    ThemeManager::Theme th;
-                    t.color("movingCubeColor", th.movingCubeColor);
-                    t.color("fogColor", th.fogColor);
-                    d.themes.push_back(th);
-                }
-            }
-            if (s.has("OuterGradients")) {
-                const json& a = s.raw("OuterGradients");
-                if (!a.is_array() || a.empty())
-                    throw Bad(s.key("OuterGradients") + ": expected a non-empty array");
-                d.OuterGradients.clear();
-                for (size_t i = 0; i < a.size(); ++i) {
-                    Reader g(a[i], s.key("OuterGradients") + "[" + std::to_string(i) + "]");
-                    g.only({"TopColor", "MiddleColor", "BottomColor"});
-                    ThemeManager::BGGradient bg;
-                    g.color("TopColor", bg.TopColor);
-                    g.color("MiddleColor", bg.MiddleColor);
-                    g.color("BottomColor", bg.BottomColor);
-                    d.OuterGradients.push_back(bg);
-                }
-            }
-        }
-    } catch (const Bad& e) {
-        error = e.what();
-        return false;
-    }
-    out = std::move(d);
-    return true;
+te::DataResult<PlayData> PlayData::parse(std::string_view text, std::string_view fileName) {
+    return read(te::DataDocument::parse(text, std::string(fileName)));
 }
 
-bool PlayData::Load(const std::string& path, PlayData& out, std::string& error) {
-    const std::optional<std::string> text = te::readFileBytes(path);
-    if (!text) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return Parse(*text, path, out, error);
+te::DataResult<PlayData> PlayData::load(const std::string& path) {
+    return read(te::DataDocument::load(path));
 }
 
 }  // namespace tessera

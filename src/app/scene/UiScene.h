@@ -4,7 +4,7 @@
 // completion banner, the break, next-level, settings and tutorial windows, and the fade overlay
 // above everything. The screen hub, sound, haptics, links and tutorial components are created
 // here and bound to their widgets; the level run controller is bound by bindPlayerController.
-#include "app/scene/UiSceneData.h"
+#include "ui/UiSceneData.h"
 #include "engine/core/Ref.h"
 
 namespace te {
