@@ -91,22 +91,23 @@ private:
         return text;
     }
 
-    // `within` says whether the parsed value is acceptable (its field's bounds).
-    template <class V, class Parse, class Within>
-    bool readValue(pugi::xml_node n, const std::string& path, const std::string& kind, Parse parse,
-                   Within within, V& into) {
+    // `within` says whether the parsed value is acceptable (its field's bounds); `kind()` says what
+    // is expected, made only for a message.
+    template <class V, class Parse, class Within, class Kind>
+    bool readValue(pugi::xml_node n, const std::string& path, Kind kind, Parse parse, Within within,
+                   V& into) {
         auto text = valueOf(n, path);
         if (!text) return false;
-        if (trim(*text).empty()) return set(path, *text, fmt::format("has no value; expected {}", kind));
+        if (trim(*text).empty()) return set(path, *text, fmt::format("has no value; expected {}", kind()));
         auto v = parse(*text);
-        if (!v || !within(*v)) return set(path, *text, fmt::format("expected {}", kind));
+        if (!v || !within(*v)) return set(path, *text, fmt::format("expected {}", kind()));
         into = *v;
         return true;
     }
     template <class V, class Parse>
-    bool readValue(pugi::xml_node n, const std::string& path, const std::string& kind, Parse parse, V& into) {
+    bool readValue(pugi::xml_node n, const std::string& path, const char* kind, Parse parse, V& into) {
         return readValue(
-            n, path, kind, parse, [](const auto&) { return true; }, into);
+            n, path, [kind] { return kind; }, parse, [](const auto&) { return true; }, into);
     }
     // Bounds by element name, from the record's one table.
     static const te::NumberRange& rangeOf(std::string_view name) {
@@ -116,12 +117,14 @@ private:
     }
     bool readFloat(pugi::xml_node n, const std::string& path, const te::NumberRange& r, float& into) {
         return readValue(
-            n, path, te::describe(r), XMLOp::parseFloat, [&](float v) { return r.contains(v); }, into);
+            n, path, [&] { return te::describe(r); }, XMLOp::parseFloat,
+            [&](float v) { return r.contains(v); }, into);
     }
     bool readInt(pugi::xml_node n, const std::string& path, const te::NumberRange& bounds, int& into) {
         const te::IntegerRange r = CONSTATNS::integerRange(bounds);
         return readValue(
-            n, path, te::describe(r), XMLOp::parseInt, [&](int v) { return r.contains(v); }, into);
+            n, path, [&] { return te::describe(r); }, XMLOp::parseInt, [&](int v) { return r.contains(v); },
+            into);
     }
 
     bool readField(pugi::xml_node n, std::string_view name, const CONSTATNS::Field& f, CONSTATNS& c) {

@@ -37,7 +37,7 @@ TEST(LevelData, BadValuesNameFileKeyValueAndExpectationAndKeepTheOldData) {
         {"not JSON", "{", "is not valid JSON"},
         {"missing catalogue", "{}", "finalPathList: is missing; expected a list of picture paths"},
         {"empty catalogue", R"({"finalPathList": []})",
-         "finalPathList = []: expected a list of at least 1 entries"},
+         "finalPathList = []: expected a list of at least 1 entry"},
         {"wrong type in a list", R"({"finalPathList": ["a.png", 3]})",
          "finalPathList[1] = 3: expected a text that is not empty"},
         {"index out of range", R"({"finalPathList": ["a.png"], "levelList": [1]})",

@@ -42,7 +42,7 @@ TEST(PlayData, BadValuesNameTheFileTheKeyTheValueAndWhatIsExpected) {
         {"colour", R"({"player": {"flashColor": "white"}})",
          "play.json: player.flashColor = \"white\": expected a colour of six or eight hexadecimal digits"},
         {"empty palette list", R"({"theme": {"themes": []}})",
-         "play.json: theme.themes = []: expected a list of at least 1 entries"},
+         "play.json: theme.themes = []: expected a list of at least 1 entry"},
         {"palette entry",
          R"({"theme": {"OuterGradients": [{"TopColor": "FFFFFF"}, {"TopColour": "FFFFFF"}]}})",
          "play.json: theme.OuterGradients[1].TopColour: is not a known key; expected one of TopColor, "

@@ -4,8 +4,8 @@
 // completion banner, the break, next-level, settings and tutorial windows, and the fade overlay
 // above everything. The screen hub, sound, haptics, links and tutorial components are created
 // here and bound to their widgets; the level run controller is bound by bindPlayerController.
-#include "ui/UiSceneData.h"
 #include "engine/core/Ref.h"
+#include "ui/UiSceneData.h"
 
 namespace te {
 class Scene;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/SettingsSwitch.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -32,6 +31,7 @@
 #include "support/TempDir.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/SettingsSwitch.h"
 #include "ui/UI_Manager.h"
 #include "ui/Velo_Button.h"
 #include "ui/Velo_Events.h"
