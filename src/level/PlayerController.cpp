@@ -165,8 +165,9 @@ void PlayerController::UpdatePaintedCounter(int amount, bool /*isTestMode*/) {
         isBreakMode = true;
         LevelFinished(false, false);
     }
-    const int magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
-    if (PaintedCounter == require - magnet) DoMagnetism();
+    // In 64 bits: the tuning value comes from outside and must not overflow the subtraction.
+    const long long magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
+    if (PaintedCounter == static_cast<long long>(require) - magnet) DoMagnetism();
 }
 
 void PlayerController::UpdateGUI() {

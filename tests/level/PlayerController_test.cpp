@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "LevelLoopFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -70,6 +72,13 @@ TEST(PlayerController, HighlightStartsWhenMinCubeMagnetismHolesRemain) {
             }
         }
         EXPECT_EQ(startedAt, c.startsAt);
+    }
+    // A record that bypassed the readers' bounds still cannot overflow the comparison.
+    for (int magnet : {INT_MIN, INT_MAX}) {
+        Loop g({picture(4, 3, 6)});
+        g.xml->VARIABLE.MIN_CUBE_MAGNETISM = magnet;
+        for (int fill = 1; fill <= 5; ++fill) g.pc->UpdatePaintedCounter(1, false);
+        EXPECT_FALSE(PlayerController::isMagnetism) << magnet;
     }
 }
 

@@ -142,6 +142,8 @@ TEST_F(XmlConstantsLaunch, AnswersThatAreNotSettingsChangeNothingOnDiskOrInMemor
         {"empty", 200, "", "no date error server"},
         {"malformed", 200, "<CONSTATNS><FUEL_BASE>9</FUEL_BASE>", "xml error server"},
         {"bad value", 200, settingsFile("<FUEL_BASE>abc</FUEL_BASE>"), "xml error server"},
+        {"value outside its bounds", 200,
+         settingsFile("<MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM>"), "xml error server"},
         {"other root", 200, "<Settings/>", "xml error server"},
         {"not found", 404, settingsFile("<FUEL_BASE>9</FUEL_BASE>"), "null error server"},
         {"server error", 500, "", "null error server"},
@@ -205,6 +207,19 @@ TEST_F(XmlConstantsLaunch, AnUnreadableCachedCopyIsIgnoredWithALogLineNamingIt) 
         ASSERT_TRUE(m_client->waitForCompletions(10s));
         notes.clear();
     }
+}
+
+TEST_F(XmlConstantsLaunch, ACachedCopyWithAValueOutsideItsBoundsIsRefusedWhole) {
+    const std::string cached =
+        settingsFile("<FUEL_BASE>3</FUEL_BASE><MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM>");
+    writeAll(cache(), cached);
+    te::PlayerPrefs::setInt("lastCheckedVerion", 1);
+    status = 404;
+    XML_CONSTANTS& x = launch();
+    settle();
+    EXPECT_EQ(x.VARIABLE.FUEL_BASE, 100) << "the built-in record stays, not a part of the file";
+    EXPECT_EQ(x.VARIABLE.MIN_CUBE_MAGNETISM, 5);
+    EXPECT_EQ(x.VARIABLE.BONUS_SCALE, 2);
 }
 
 TEST_F(XmlConstantsLaunch, ServerOffMakesNoRequestAndIgnoresTheCachedCopy) {

@@ -191,7 +191,7 @@ std::string loadSettingsData(const AppOptions& options, SettingsData& data) {
     const std::string assets = findAssetsDir(options);
     if (assets.empty()) return "no assets folder found (give one with --assets DIR)";
     auto loaded = SettingsData::load((std::filesystem::path(assets) / "data" / "settings.json").string());
-    if (!loaded) return loaded.error;
+    if (!loaded) return loaded.error.message();
     data = std::move(*loaded.value);
     return applySettingsOptions(options, data);
 }

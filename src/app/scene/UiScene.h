@@ -5,8 +5,8 @@
 // the cross-promotion rectangle over the menu), and the fade overlay
 // above everything. The screen hub, sound, haptics, links and tutorial components are created
 // here and bound to their widgets; the level run controller is bound by bindPlayerController.
-#include "app/scene/UiSceneData.h"
 #include "engine/core/Ref.h"
+#include "ui/UiSceneData.h"
 
 namespace te {
 class Scene;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <glm/geometric.hpp>
 
@@ -75,6 +77,47 @@ TEST(SceneBuilder, BuildsTheFirstLevelWithOneLooseCubePerHole) {
     EXPECT_EQ(static_cast<int>(lc.emptyCubeList.size()), lc.requireCounter);
     EXPECT_EQ(static_cast<int>(g.looseCubes().size()), lc.requireCounter);
     EXPECT_FALSE(GameData::isStarted);
+}
+
+// A bad value in any scene data file stops start-up with one message naming the file, the key and the
+// value, before the game could run with it.
+TEST(SceneBuilder, ABadValueInAnySceneDataFileStopsStartUp) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(TESSERA_SOURCE_DIR) / "assets";
+    struct Case {
+        const char* file;
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"play.json", R"({"scooper": {"size": [1e308, 0.6, 1.1]}})", "scooper.size[0] = 1e+308: expected"},
+        {"level.json", R"({"finalPathList": ["levels/00_heart.png"], "cameraEuler": [60, "x", 0]})",
+         "cameraEuler[1] = \"x\": expected"},
+        {"settings.json", R"({"XML_CONSTANTS": {"VARIABLE": {"MIN_CUBE_MAGNETISM": -2147483648}}})",
+         "XML_CONSTANTS.VARIABLE.MIN_CUBE_MAGNETISM = -2147483648: expected"},
+        {"services.json", R"({"Custom_ID": {"twitter": "x"}})", "Custom_ID.twitter: is not a known key"},
+        {"ui.json", R"({"timings": {"viewFade": 9}})", "timings.viewFade = 9: expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        te::testing::TempDir assets, data;
+        fs::create_directories(assets / "data");
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().filename() != "data")
+                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(shipped / "data"))
+            fs::copy_file(entry.path(), assets / "data" / entry.path().filename());
+        { std::ofstream(assets / "data" / c.file, std::ios::trunc) << c.json; }
+        te::PlayerPrefs::deleteAll();
+        te::Scene scene;
+        tessera::SceneSources src;
+        src.assetsDir = assets.str();
+        src.dataDir = data.str();
+        src.headless = true;
+        tessera::GameScene refs;
+        std::string error;
+        EXPECT_FALSE(tessera::buildGameScene(scene, src, refs, error));
+        EXPECT_TRUE(error.starts_with((assets / "data" / c.file).string() + ": " + c.message)) << error;
+    }
 }
 
 TEST(SceneBuilder, FirstTouchStartsPlayAndADragMovesTheScooper) {
