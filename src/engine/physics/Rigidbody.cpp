@@ -1,22 +1,17 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 namespace te {
 
-namespace {
+using detail::fromBt;
+using detail::toBt;
 
-btVector3 toBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+namespace {
 
 // The Bullet body when the physics moves this Rigidbody itself (not while it is kinematic).
 btRigidBody* dynamicBody(PhysicsBody* b) {
@@ -144,8 +139,7 @@ Vector3 Rigidbody::position() const {
     if (m_hasMovePosition) return m_movePosition;
     if (!m_body || !m_body->body) return transform().position();
     const btTransform& t = m_body->body->getWorldTransform();
-    const btQuaternion q = t.getRotation();
-    const Quaternion r(q.w(), q.x(), q.y(), q.z());
+    const Quaternion r = fromBt(t.getRotation());
     return fromBt(t.getOrigin()) - r * (m_body->collider->localCenter() * m_body->scale);
 }
 
@@ -153,8 +147,7 @@ Quaternion Rigidbody::rotation() const {
     liveBody();
     if (m_hasMoveRotation) return m_moveRotation;
     if (!m_body || !m_body->body) return transform().rotation();
-    const btQuaternion q = m_body->body->getWorldTransform().getRotation();
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
+    return fromBt(m_body->body->getWorldTransform().getRotation());
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {

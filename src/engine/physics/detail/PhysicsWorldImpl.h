@@ -1,0 +1,85 @@
+#pragma once
+// The Bullet side of PhysicsWorld: the Bullet world and the records of its objects. Private to the
+// physics module (it brings in Bullet's headers); the step and the collider calls are in
+// PhysicsWorld.cpp.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BatchedBroadphase.h"
+#include "engine/physics/detail/BodyPool.h"
+#include "engine/physics/detail/DormantVolumes.h"
+#include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/ShapeCache.h"
+#include "engine/physics/detail/TriggerEnters.h"
+#include "engine/physics/detail/TriggerPairs.h"
+
+namespace te {
+
+struct PhysicsWorld::Impl : TransformWatcher {
+    explicit Impl(Scene& s);
+    ~Impl() override;
+
+    void transformChanged(Transform& t) override;
+    void apply(const PhysicsSettings& s);
+
+    uint64_t stepIndex = 0;  // fixed steps taken; marks what moved in the current one
+    Scene& scene;
+    PhysicsSettings settings;
+    detail::ShapeCache shapes;  // outlives the world and the bodies below, which point at its shapes
+    detail::BodyPool pool;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    detail::BatchedBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    detail::DynamicsWorld world;
+
+    detail::TriggerPairs triggerPairs;
+    detail::TriggerEnters enters;
+    detail::DormantVolumes dormant;
+
+    std::vector<PhysicsBody*> bodies;  // every record; PhysicsBody::index is its place here
+    std::vector<PhysicsBody*> moved;   // transforms changed since the last step
+    Transform* writing = nullptr;      // the transform syncOut is writing
+    std::vector<PhysicsBody*> pendingMoves;
+    std::vector<PhysicsBody*> kinematicWrites;
+    std::vector<PhysicsBody*> rects;  // merged rectangles: records with no collider
+    struct Dying {
+        btRigidBody* body;
+        btBoxShape* shape;
+    };
+    std::vector<Dying> dying;  // out of every contact, still to be taken out of Bullet
+    size_t mergedCount = 0;
+    bool staticsDirty = false;
+    float dampingDt = -1;
+    std::vector<uint32_t> waking;
+
+    // records
+    btTransform bodyPose(const PhysicsBody& b) const;
+    void createBullet(PhysicsBody& b);
+    void destroyBullet(PhysicsBody& b);
+    void flushDying();
+    void applyKind(PhysicsBody& b);
+    void applyRigidProps(PhysicsBody& b);
+    void resize(PhysicsBody& b);
+    void transformMoved(PhysicsBody& b);
+    bool poolable(const PhysicsBody& b) const;
+    // dormant volumes
+    bool doze(PhysicsBody& b);  // makes b dormant if it may be
+    void wake(PhysicsBody& b);
+    void wakeNear();
+    // merging
+    void clearRectangles();
+    void rebuildStatics();
+    // the step (PhysicsWorld.cpp)
+    void syncIn(float dt);
+    void syncOut();
+    void writeBack(PhysicsBody& b);
+    static bool inWorld(const Collider& c);
+};
+
+}  // namespace te
