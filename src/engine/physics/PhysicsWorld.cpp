@@ -23,6 +23,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
     ++stepIndex;
     if (dt != dampingDt) {
         dampingDt = dt;
+        checkAll = true;
         for (PhysicsBody* b : bodies) applyRigidProps(*b);
     }
     // Dormant volumes that moved join Bullet together, so that the broadphase places them as one
@@ -52,6 +53,7 @@ void PhysicsWorld::Impl::syncIn(float dt) {
         if (b->kind == PhysicsBody::Kind::Kinematic) kinematicWrites.push_back(b);
         b->body->activate(true);
         world.updateSingleAabb(b->body);
+        noteChanged(*b);
         rb->m_hasMovePosition = rb->m_hasMoveRotation = false;
     }
     pendingMoves.clear();
@@ -60,12 +62,9 @@ void PhysicsWorld::Impl::syncIn(float dt) {
 }
 
 void PhysicsWorld::Impl::syncOut() {
-    const auto& moving = world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        btRigidBody* body = moving[i];
-        if (!body->isActive() || body->isKinematicObject()) continue;
-        writeBack(*static_cast<PhysicsBody*>(body->getUserPointer()));
-    }
+    // Only awake bodies moved; the next step's look for dormant volumes starts from them too.
+    for (btRigidBody* body : world.awake()) writeBack(*static_cast<PhysicsBody*>(body->getUserPointer()));
+    changed.insert(changed.end(), world.awake().begin(), world.awake().end());
     for (PhysicsBody* b : kinematicWrites)
         if (b->body) writeBack(*b);
     kinematicWrites.clear();
@@ -254,6 +253,7 @@ void PhysicsWorld::colliderTriggerChanged(Collider& c) {
     if (b->kind == PhysicsBody::Kind::Dynamic && b->rigidbody && !b->rigidbody->m_useGravity)
         b->body->setGravity(btVector3(0, 0, 0));
     b->body->activate(true);
+    m->noteChanged(*b);
 }
 
 void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {

@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace te {
 
@@ -21,6 +22,9 @@ btRigidBody* dynamicBody(PhysicsBody* b) {
 }  // namespace
 
 Rigidbody::~Rigidbody() = default;
+
+// The pushes and wakes below tell the world (noteChanged): a body changed between steps may come
+// near a dormant volume before it next moves, and the world looks at it at its next step.
 
 // The readers and movers below work on the Bullet object, which a dormant volume is given first.
 PhysicsBody* Rigidbody::liveBody() const {
@@ -87,6 +91,7 @@ void Rigidbody::setVelocity(const Vector3& v) {
     if (btRigidBody* b = dynamicBody(m_body)) {
         b->setLinearVelocity(toBt(v) * b->getLinearFactor());  // frozen axes stay still
         b->activate(true);
+        if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->m->noteChanged(*m_body);
     } else {
         m_velocity = v;
     }
@@ -103,6 +108,7 @@ void Rigidbody::setAngularVelocity(const Vector3& w) {
     if (btRigidBody* b = dynamicBody(m_body)) {
         b->setAngularVelocity(toBt(w) * b->getAngularFactor());
         b->activate(true);
+        if (PhysicsWorld* world = scene().findSystem<PhysicsWorld>()) world->m->noteChanged(*m_body);
     } else {
         m_angularVelocity = w;
     }
@@ -132,6 +138,7 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
             break;
     }
     b->activate(true);
+    if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->m->noteChanged(*m_body);
 }
 
 Vector3 Rigidbody::position() const {
@@ -186,7 +193,9 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
     liveBody();
     m_sleepRequested = false;
-    if (m_body && m_body->body) m_body->body->activate(true);
+    if (!m_body || !m_body->body) return;
+    m_body->body->activate(true);
+    if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->m->noteChanged(*m_body);
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -22,4 +22,12 @@ void DynamicsWorld::removeRigidBodies(const std::vector<btRigidBody*>& gone) {
     }
 }
 
+void DynamicsWorld::synchronizeMotionStates() {
+    m_awake.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && !body->isKinematicObject()) m_awake.push_back(body);
+    }
+}
+
 }  // namespace te::detail

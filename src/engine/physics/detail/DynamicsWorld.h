@@ -15,6 +15,16 @@ public:
 
     /// Removes every body of gone, as removeRigidBody on each in turn would.
     void removeRigidBodies(const std::vector<btRigidBody*>& gone);
+
+    /// Bullet's pass over its moving bodies at the end of a step, there to hand the awake ones to
+    /// their motion states (this world gives no body one): it lists them instead, so that the engine
+    /// looks at the bodies that moved without walking every body again.
+    void synchronizeMotionStates() override;
+    /// The dynamic bodies awake at the end of the last step, in Bullet's order.
+    const std::vector<btRigidBody*>& awake() const { return m_awake; }
+
+private:
+    std::vector<btRigidBody*> m_awake;
 };
 
 }  // namespace te::detail

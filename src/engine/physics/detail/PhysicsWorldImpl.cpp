@@ -155,6 +155,7 @@ void PhysicsWorld::Impl::applyKind(PhysicsBody& b) {
     if (b.kind == PhysicsBody::Kind::Dynamic && b.rigidbody && !b.rigidbody->m_useGravity)
         body.setGravity(btVector3(0, 0, 0));
     if (b.kind != PhysicsBody::Kind::Static) body.activate(true);
+    noteChanged(b);
 }
 
 void PhysicsWorld::Impl::applyRigidProps(PhysicsBody& b) {
@@ -176,6 +177,7 @@ void PhysicsWorld::Impl::applyRigidProps(PhysicsBody& b) {
         b.body->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
         b.body->setGravity(btVector3(0, 0, 0));
     }
+    noteChanged(b);
 }
 
 void PhysicsWorld::Impl::destroyBullet(PhysicsBody& b) {
@@ -187,7 +189,10 @@ void PhysicsWorld::Impl::destroyBullet(PhysicsBody& b) {
         b.body->setUserPointer(nullptr);
         dying.push_back({b.body, b.shape});
     } else {
-        if (b.body) pool.release(b.body);
+        if (b.body) {
+            std::erase(changed, b.body);
+            pool.release(b.body);
+        }
         shapes.release(b.shape);
     }
     b.body = nullptr;
@@ -214,6 +219,14 @@ void PhysicsWorld::Impl::flushDying() {
         world.removeRigidBodies(gone);
     } else {
         for (const Dying& d : dying) world.removeRigidBody(d.body);
+    }
+    if (!changed.empty()) {
+        std::vector<const btRigidBody*> gone;
+        gone.reserve(dying.size());
+        for (const Dying& d : dying) gone.push_back(d.body);
+        std::sort(gone.begin(), gone.end());
+        std::erase_if(changed,
+                      [&](const btRigidBody* b) { return std::binary_search(gone.begin(), gone.end(), b); });
     }
     for (const Dying& d : dying) {
         pool.release(d.body);
@@ -251,6 +264,7 @@ void PhysicsWorld::Impl::transformMoved(PhysicsBody& b) {
     if (b.kind != PhysicsBody::Kind::Kinematic) b.body->setInterpolationWorldTransform(pose);
     if (b.kind != PhysicsBody::Kind::Static) b.body->activate(true);
     world.updateSingleAabb(b.body);
+    noteChanged(b);
 }
 
 bool PhysicsWorld::Impl::poolable(const PhysicsBody& b) const {
@@ -276,28 +290,30 @@ void PhysicsWorld::Impl::wake(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Impl::wakeNear() {
-    if (dormant.empty()) return;
-    if (dormant.dirty()) {
+    bool all = checkAll;
+    checkAll = false;
+    if (!dormant.empty() && dormant.dirty()) {
         // One whose box cannot be measured gets its Bullet object, which copes as it always has.
         std::vector<PhysicsBody*> unmeasured;
         dormant.rebuild(unmeasured);
         for (PhysicsBody* b : unmeasured) createBullet(*b);
+        all = true;  // new volumes: every body may be near one
     }
-    if (dormant.empty()) return;
-    // Bullet pairs boxes once their bounds, widened by its contact threshold, meet; a volume is made a
-    // good way before that, so that it is in the world, paired, the step its box is first touched.
-    constexpr float kNear = 0.5f;
+    if (dormant.empty()) {
+        changed.clear();
+        return;
+    }
     waking.clear();
-    const auto& moving = world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        const btRigidBody* body = moving[i];
-        if (body->isStaticOrKinematicObject()) continue;
-        btVector3 mn, mx;
-        body->getCollisionShape()->getAabb(body->getWorldTransform(), mn, mx);
-        const btScalar reach = kNear + body->getLinearVelocity().length() * 2 * dampingDt;
-        const btVector3 pad(reach, reach, reach);
-        dormant.collect(mn - pad, mx + pad, waking);
+    if (all) {
+        const auto& moving = world.getNonStaticRigidBodies();
+        for (int i = 0; i < moving.size(); ++i) collectNear(*moving[i]);
+    } else {
+        // Sorted only to look at each body once; the volumes found are put in order below.
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        for (const btRigidBody* body : changed) collectNear(*body);
     }
+    changed.clear();
     if (waking.empty()) return;
     // In the order they were made, as they would have entered Bullet.
     std::sort(waking.begin(), waking.end());
@@ -306,6 +322,18 @@ void PhysicsWorld::Impl::wakeNear() {
     bs.reserve(waking.size());
     for (uint32_t k : waking) bs.push_back(&dormant.at(k));
     for (PhysicsBody* b : bs) wake(*b);
+}
+
+void PhysicsWorld::Impl::collectNear(const btRigidBody& body) {
+    // Bullet pairs boxes once their bounds, widened by its contact threshold, meet; a volume is made a
+    // good way before that, so that it is in the world, paired, the step its box is first touched.
+    constexpr float kNear = 0.5f;
+    if (body.isStaticOrKinematicObject()) return;
+    btVector3 mn, mx;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), mn, mx);
+    const btScalar reach = kNear + body.getLinearVelocity().length() * 2 * dampingDt;
+    const btVector3 pad(reach, reach, reach);
+    dormant.collect(mn - pad, mx + pad, waking);
 }
 
 // ---- static merging ----

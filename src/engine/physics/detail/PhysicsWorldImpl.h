@@ -57,6 +57,11 @@ struct PhysicsWorld::Impl : TransformWatcher {
     bool staticsDirty = false;
     float dampingDt = -1;
     std::vector<uint32_t> waking;
+    // Dynamic bodies that may have come near a dormant volume since the last look: those awake after
+    // the last step and those moved, pushed or made since. A body asleep since its last look, where
+    // nothing moved it, has the box it had then and wakes nothing more: the volumes near it woke.
+    std::vector<btRigidBody*> changed;
+    bool checkAll = false;  // every body instead (the reach changed)
 
     // records
     btTransform bodyPose(const PhysicsBody& b) const;
@@ -68,10 +73,15 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void resize(PhysicsBody& b);
     void transformMoved(PhysicsBody& b);
     bool poolable(const PhysicsBody& b) const;
+    /// Notes a dynamic body whose pose or velocity may have changed since the last step.
+    void noteChanged(const PhysicsBody& b) {
+        if (b.body && b.kind == PhysicsBody::Kind::Dynamic) changed.push_back(b.body);
+    }
     // dormant volumes
     bool doze(PhysicsBody& b);  // makes b dormant if it may be
     void wake(PhysicsBody& b);
     void wakeNear();
+    void collectNear(const btRigidBody& body);
     // merging
     void clearRectangles();
     void rebuildStatics();
