@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TransformTween.h"
 #include "level/NewJoyStick.h"
@@ -120,6 +121,30 @@ void WiperController::Reset() {
         body->setVelocity({0, 0, 0});
     }
     currentRotationAngle = targetRotationAngle = 0;
+    targetPosition = currentPosition = transform().position() + te::Vector3(0, 0, 2);
+    finalForce = distanceBasedForce = 0;
+}
+
+void WiperController::StandClear(te::Vector2 boxMin, te::Vector2 boxMax, float gap) {
+    // The footprint of the body's box: its half extents turned into the world.
+    const te::Transform& t = transform();
+    te::Vector3 half = t.lossyScale() * 0.5f, centre = t.position();
+    if (const auto* bc = getComponent<te::BoxCollider>()) {
+        half = glm::abs(bc->localHalfExtents() * t.lossyScale());
+        centre = t.TransformPoint(bc->localCenter());
+    }
+    const glm::mat3 m = glm::mat3_cast(t.rotation());
+    const te::Vector3 ext = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+    const bool meets = centre.x + ext.x + gap > boxMin.x && centre.x - ext.x - gap < boxMax.x &&
+                       centre.z + ext.z + gap > boxMin.y && centre.z - ext.z - gap < boxMax.y;
+    if (!meets) return;
+    const bool before = centre.z < (boxMin.y + boxMax.y) / 2;
+    const float z = before ? boxMin.y - gap - ext.z : boxMax.y + gap + ext.z;
+    transform().setPosition(t.position() + te::Vector3(0, 0, z - centre.z));
+    if (auto* body = rb.get()) {
+        body->setAngularVelocity({0, 0, 0});
+        body->setVelocity({0, 0, 0});
+    }
     targetPosition = currentPosition = transform().position() + te::Vector3(0, 0, 2);
     finalForce = distanceBasedForce = 0;
 }
