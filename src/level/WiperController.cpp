@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -138,9 +139,17 @@ void WiperController::StandClear(te::Vector2 boxMin, te::Vector2 boxMax, float g
     const bool meets = centre.x + ext.x + gap > boxMin.x && centre.x - ext.x - gap < boxMax.x &&
                        centre.z + ext.z + gap > boxMin.y && centre.z - ext.z - gap < boxMax.y;
     if (!meets) return;
-    const bool before = centre.z < (boxMin.y + boxMax.y) / 2;
-    const float z = before ? boxMin.y - gap - ext.z : boxMax.y + gap + ext.z;
-    transform().setPosition(t.position() + te::Vector3(0, 0, z - centre.z));
+    // The shortest way out, towards the camera first on a tie.
+    const te::Vector3 ways[] = {{0, 0, boxMin.y - gap - ext.z - centre.z},
+                                {boxMin.x - gap - ext.x - centre.x, 0, 0},
+                                {boxMax.x + gap + ext.x - centre.x, 0, 0},
+                                {0, 0, boxMax.y + gap + ext.z - centre.z}};
+    te::Vector3 way = ways[0];
+    for (const te::Vector3& w : ways)
+        if (glm::length(w) < glm::length(way)) way = w;
+    transform().setPosition(t.position() + way);
+    te::Log::debug("scooper: out of the heap by ({:.2f}, {:.2f}) to ({:.2f}, {:.2f})", way.x, way.z,
+                   transform().position().x, transform().position().z);
     if (auto* body = rb.get()) {
         body->setAngularVelocity({0, 0, 0});
         body->setVelocity({0, 0, 0});
