@@ -46,9 +46,13 @@
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "services/Custom_Vexo_Events.h"
 #include "services/ServicesData.h"
+#include "engine/platform/local/RemoteConfig.h"
+#include "settings/Custom_AB_Test.h"
+#include "settings/Custom_RemoteConfig.h"
 #include "settings/GameData.h"
 #include "settings/Game_Manager.h"
 #include "settings/SettingsData.h"
+#include "settings/RemoteTuningData.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
@@ -201,6 +205,30 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
     return true;
 }
 
+// The remote-configuration service for this run (its cache lives in the data folder) and the two
+// components that write its values and the A/B variables into the tuning record.
+bool buildRemoteTuning(te::Scene& scene, const SceneSources& src, std::string& error) {
+    auto load = RemoteTuningData::load((fs::path(src.assetsDir) / "data" / "remote.json").string());
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    te::RemoteConfig::Settings rc;
+    rc.address = src.remoteConfig.empty() ? load.value->address : src.remoteConfig;
+    if (!rc.address.empty() && !rc.address.starts_with("http://") && !rc.address.starts_with("https://")) {
+        error = "--remote-config " + rc.address + ": must be an http:// or https:// address";
+        return false;
+    }
+    if (!src.dataDir.empty()) rc.cacheFile = (fs::path(src.dataDir) / "remote_config.json").string();
+    te::RemoteConfig::setShared(std::make_shared<te::RemoteConfig>(std::move(rc)));
+    auto& go = scene.createObject("RemoteTuning");
+    go.setActive(false);
+    load.value->applyTo(go.addComponent<Custom_RemoteConfig>());
+    load.value->applyTo(go.addComponent<Custom_AB_Test>());
+    go.setActive(true);
+    return true;
+}
+
 }  // namespace
 
 SceneSources sourcesFor(const AppOptions& o) {
@@ -211,6 +239,7 @@ SceneSources sourcesFor(const AppOptions& o) {
     s.headless = o.headless;
     s.settingsServer = o.settingsServer;
     s.settingsVersion = o.settingsVersion;
+    s.remoteConfig = o.remoteConfig;
     return s;
 }
 
@@ -235,6 +264,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     if (!buildSettings(scene, src, error)) return false;
     if (!buildServices(scene, src, error)) return false;
+    if (!buildRemoteTuning(scene, src, error)) return false;
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
