@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -52,6 +53,7 @@
 #include "settings/GameData.h"
 #include "settings/Game_Manager.h"
 #include "settings/SettingsData.h"
+#include "settings/QualityData.h"
 #include "settings/RemoteTuningData.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
@@ -229,6 +231,26 @@ bool buildRemoteTuning(te::Scene& scene, const SceneSources& src, std::string& e
     return true;
 }
 
+// The directional light and the quality profile that sets its shadows, the renderer's quality, the
+// frame rate and the physics step. Built last: a profile may show any object of the scene.
+bool buildQuality(te::Scene& scene, const SceneSources& src, std::string& error) {
+    auto load = QualityData::load((fs::path(src.assetsDir) / "data" / "quality.json").string());
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    auto& lightGo = scene.createObject("Directional Light");
+    auto& light = lightGo.addComponent<te::Light>();
+    auto& go = scene.createObject("Quality_Manager");
+    go.setActive(false);
+    auto& q = go.addComponent<Quality_Manager>();
+    q.rating = &go.addComponent<DeviceRating>();
+    q.dl = &light;
+    load.value->applyTo(q, scene);
+    go.setActive(true);
+    return true;
+}
+
 }  // namespace
 
 SceneSources sourcesFor(const AppOptions& o) {
@@ -300,6 +322,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
     bindLevelToTheme(lc, theme, play, cam);
+    if (!buildQuality(scene, src, error)) return false;
 
     out.level = &lc;
     out.player = &pc;
