@@ -5,6 +5,7 @@
 
 #include "app/scene/ConsentDialog.h"
 #include "app/run/Paths.h"
+#include "app/scene/Localization.h"
 #include "app/scene/PlayData.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/scene/UiScene.h"
@@ -292,7 +293,10 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     // Screen hub, sound and haptics exist before the level components subscribe to them.
     UiSceneData uiData;
     if (!UiSceneData::Load(src.assetsDir, uiData, error)) return false;
+    const UiSceneData english = uiData;
+    if (!localizeTexts(src.assetsDir, uiData, error)) return false;
     UiScene screens = buildUiScene(scene, uiData);
+    if (!localizeLabels(scene, src.assetsDir, english, error)) return false;
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
