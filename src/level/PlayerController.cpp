@@ -51,6 +51,7 @@ void PlayerController::Awake() {
     listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
     listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
     listen(UI_Manager::onTouchDetectPressed, [this](bool s) { TouchDetectPressed(s); });
+    listen(Custom_Advertisment::a_onVideoInterstitialClosed, [this] { VideoClosed(); });
 }
 
 void PlayerController::OnDestroy() {
@@ -164,8 +165,9 @@ void PlayerController::UpdatePaintedCounter(int amount, bool /*isTestMode*/) {
         isBreakMode = true;
         LevelFinished(false, false);
     }
-    const int magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
-    if (PaintedCounter == require - magnet) DoMagnetism();
+    // In 64 bits: the tuning value comes from outside and must not overflow the subtraction.
+    const long long magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
+    if (PaintedCounter == static_cast<long long>(require) - magnet) DoMagnetism();
 }
 
 void PlayerController::UpdateGUI() {

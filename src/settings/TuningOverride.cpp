@@ -7,9 +7,9 @@
 #include "settings/CONSTATNS.h"
 
 te::NumberRange TuningOverride::rangeOf(std::string_view field) {
-    // The record's bounds table: CONSTATNS::rangeOf once the settings reader's table is in.
-    (void)field;
-    return {};
+    // The same table the settings file is checked against.
+    const te::NumberRange* r = CONSTATNS::rangeOf(field);
+    return r ? *r : te::NumberRange{};
 }
 
 bool TuningOverride::writeFloat(float& target, double value, te::NumberRange range, std::string_view source,

@@ -48,9 +48,13 @@ void XML_CONSTANTS::Start() {
         invoke("XmlUpdate", 0.02f, [this] { XmlUpdate(); });
         return;
     }
-    // A cached copy that does not read is ignored without a word: the built-in record stays.
+    // A cached copy that does not read is ignored: the built-in record stays, unannounced; only the
+    // log tells why the cached values are not in force.
     auto cached = XMLOp::Deserialize<CONSTATNS>(persistantPath);
-    if (!cached) return;
+    if (!cached) {
+        te::Log::warning("settings: the cached settings file is ignored: {}", cached.error.message());
+        return;
+    }
     VARIABLE = std::move(*cached.value);
     XmlUpdate();
 }
@@ -88,6 +92,7 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     auto reply = std::make_shared<std::optional<te::HttpResponse>>();
     te::HttpRequest request;
     request.url = serverpath;
+    request.maxBodyBytes = te::kSettingsAnswerCap;
     te::HttpClient::shared().send(std::move(request), [reply](const te::HttpResponse& r) { *reply = r; });
     // A named awaitable: GCC 12 can destroy a temporary in a co_await expression twice.
     te::WaitUntil answered = te::until([reply] { return reply->has_value(); });
@@ -97,6 +102,7 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     // 2. No answer, or an error status.
     if (response.status == 0 || response.status >= 400) {
         te::Log::debug("null error server");
+        if (!response.error.empty()) te::Log::warning("settings: {}: {}", serverpath, response.error);
         co_return;
     }
     // 3. A page instead of a settings file, or nothing at all.

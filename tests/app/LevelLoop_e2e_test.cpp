@@ -70,7 +70,7 @@ struct Catalogue {
 // The settings key the level is stored under, written as the game writes it (with its check).
 void storeLevel(const fs::path& dataDir, int level) {
     auto settings = SettingsData::load(kAssets + "/data/settings.json");
-    ASSERT_TRUE(settings) << settings.error;
+    ASSERT_TRUE(settings) << settings.error.message();
     ASSERT_TRUE(te::CheckedPrefs::installKeys(settings.value->checkKeys));
     ASSERT_TRUE(te::PlayerPrefs::open(dataDir.string()).ok);
     te::CheckedPrefs::setInt("CurrentLevel", level);

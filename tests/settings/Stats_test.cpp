@@ -77,7 +77,7 @@ TEST_F(StatsLaunch, TestModeUnlocksEveryLevelAndStoresNinetyOneKeys) {
 TEST_F(StatsLaunch, TamperedValuesReadAsTheCurrentValueWhileOthersKeepTheirs) {
     launch(true);
     te::PlayerPrefs::setInt("LastUnlockedLevel", 77);  // edited outside the game: its check no longer fits
-    te::PlayerPrefs::setInt("LevelLockStatus7", 0);
+    te::PlayerPrefs::setInt("LevelLockStatus7", 5);    // neither its checked value (1) nor the default (0)
     te::PlayerPrefs::deleteKey(std::string("LevelLockStatus8") + std::string(te::CheckedPrefs::kCheckSuffix));
 
     launch();

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "app/scene/UiSceneData.h"
+#include "ui/UiSceneData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DataDocument.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Whole files in and out: every data loader, the recordings and the snapshots read so, and every
 // file the game replaces is written so, a failed write leaving the old file as it was.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,8 +9,14 @@
 
 namespace te {
 
-/// The bytes of the file at `path`, or nothing when it cannot be opened or read to the end.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+/// The largest file readFileBytes takes unless its caller says otherwise: far above any data file
+/// of the game, far below what would strain the machine (a device such as /dev/zero never ends).
+inline constexpr size_t kDefaultFileCap = size_t{16} << 20;
+
+/// The bytes of the file at `path`, or nothing when it cannot be opened, cannot be read to the end
+/// or holds more than `maxBytes` (read no further than that); `error` then says which.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, size_t maxBytes = kDefaultFileCap,
+                                         std::string* error = nullptr);
 
 /// Whether a replaced file's new name is also made durable (the folder flushed after the rename).
 /// Skip it for files whose loss in a power cut costs nothing (pictures, throwaway folders).

@@ -162,6 +162,11 @@ void Scene::step(float frameDt) {
     m_clock.realtime += frameDt;
     m_clock.deltaTime = std::min(frameDt, m_clock.maximumDeltaTime) * m_clock.timeScale;
     m_clock.time += m_clock.deltaTime;
+    // The first frame has no history to average with.
+    m_clock.smoothDeltaTime =
+        m_clock.frameCount == 0
+            ? m_clock.deltaTime
+            : m_clock.smoothDeltaTime + (m_clock.deltaTime - m_clock.smoothDeltaTime) * Time::kSmoothWeight;
     ++m_clock.frameCount;
 
     // 0. work posted from other threads
