@@ -25,6 +25,8 @@ struct AppOptions {
     std::string assetsDir;         ///< where the shipped assets are; empty = found next to the binary
     std::string settingsServer;    ///< settings server base address for this run
     std::optional<int> settingsVersion;
+    std::string remoteConfig;      ///< remote-configuration address for this run
+    std::string language;          ///< device language for this run ("de"); empty = the device's
     bool verbose = false;          ///< debug log lines also to stderr
     std::string record, replay, trace;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/scene/Localization.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
 #include "app/scene/ConsentDialog.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -46,9 +48,14 @@
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "services/Custom_Vexo_Events.h"
 #include "services/ServicesData.h"
+#include "engine/platform/local/RemoteConfig.h"
+#include "settings/Custom_AB_Test.h"
+#include "settings/Custom_RemoteConfig.h"
 #include "settings/GameData.h"
 #include "settings/Game_Manager.h"
 #include "settings/SettingsData.h"
+#include "settings/QualityData.h"
+#include "settings/RemoteTuningData.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
@@ -202,6 +209,50 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
     return true;
 }
 
+// The remote-configuration service for this run (its cache lives in the data folder) and the two
+// components that write its values and the A/B variables into the tuning record.
+bool buildRemoteTuning(te::Scene& scene, const SceneSources& src, std::string& error) {
+    auto load = RemoteTuningData::load((fs::path(src.assetsDir) / "data" / "remote.json").string());
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    te::RemoteConfig::Settings rc;
+    rc.address = src.remoteConfig.empty() ? load.value->address : src.remoteConfig;
+    if (!rc.address.empty() && !rc.address.starts_with("http://") && !rc.address.starts_with("https://")) {
+        error = "--remote-config " + rc.address + ": must be an http:// or https:// address";
+        return false;
+    }
+    if (!src.dataDir.empty()) rc.cacheFile = (fs::path(src.dataDir) / "remote_config.json").string();
+    te::RemoteConfig::setShared(std::make_shared<te::RemoteConfig>(std::move(rc)));
+    auto& go = scene.createObject("RemoteTuning");
+    go.setActive(false);
+    load.value->applyTo(go.addComponent<Custom_RemoteConfig>());
+    load.value->applyTo(go.addComponent<Custom_AB_Test>());
+    go.setActive(true);
+    return true;
+}
+
+// The directional light and the quality profile that sets its shadows, the renderer's quality, the
+// frame rate and the physics step. Built last: a profile may show any object of the scene.
+bool buildQuality(te::Scene& scene, const SceneSources& src, std::string& error) {
+    auto load = QualityData::load((fs::path(src.assetsDir) / "data" / "quality.json").string());
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    auto& lightGo = scene.createObject("Directional Light");
+    auto& light = lightGo.addComponent<te::Light>();
+    auto& go = scene.createObject("Quality_Manager");
+    go.setActive(false);
+    auto& q = go.addComponent<Quality_Manager>();
+    q.rating = &go.addComponent<DeviceRating>();
+    q.dl = &light;
+    load.value->applyTo(q, scene);
+    go.setActive(true);
+    return true;
+}
+
 }  // namespace
 
 SceneSources sourcesFor(const AppOptions& o) {
@@ -212,6 +263,7 @@ SceneSources sourcesFor(const AppOptions& o) {
     s.headless = o.headless;
     s.settingsServer = o.settingsServer;
     s.settingsVersion = o.settingsVersion;
+    s.remoteConfig = o.remoteConfig;
     return s;
 }
 
@@ -240,6 +292,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     if (!buildSettings(scene, src, error)) return false;
     if (!buildServices(scene, src, error)) return false;
+    if (!buildRemoteTuning(scene, src, error)) return false;
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
@@ -248,7 +301,10 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         error = uiData.error.message();
         return false;
     }
+    const UiSceneData english = *uiData.value;
+    if (!localizeTexts(src.assetsDir, *uiData.value, error)) return false;
     UiScene screens = buildUiScene(scene, *uiData.value);
+    if (!localizeLabels(scene, src.assetsDir, english, error)) return false;
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
@@ -282,6 +338,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
     bindLevelToTheme(lc, theme, play, cam);
+    if (!buildQuality(scene, src, error)) return false;
 
     out.level = &lc;
     out.player = &pc;

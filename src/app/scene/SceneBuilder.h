@@ -38,6 +38,7 @@ struct SceneSources {
     bool headless = false;
     std::string settingsServer;          ///< --settings-server: download the settings file from here
     std::optional<int> settingsVersion;  ///< --settings-version
+    std::string remoteConfig;            ///< --remote-config: fetch remote tuning values from here
     bool autoCloseAds = false;           ///< ad placeholders close themselves (the bot cannot wait)
 };
 
