@@ -63,10 +63,9 @@ struct Game {
     te::PhysicsWorld* world = nullptr;
 
     explicit Game(bool opaque) {
-        LevelData data;
-        std::string error;
-        if (!LevelData::Load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/level.json", data, error))
-            throw std::runtime_error(error);
+        auto loaded = LevelData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/level.json");
+        if (!loaded) throw std::runtime_error(loaded.error.message());
+        LevelData data = std::move(*loaded.value);
         auto cat = std::make_shared<LevelCatalog>();
         cat->finalPathList = {"board"};
         cat->levelList = {0};
