@@ -75,9 +75,11 @@ void Character_cls_New::RefreshCharacter_Index() {
     ch_Elements.clear();
     if (te::GameObject* view = characterScrollView.get()) {
         std::vector<ch_element*> found;
-        view->getComponentsInChildren(found, false);
+        // The window may be closed while the scene is built: a tile counts when it is itself active.
+        view->getComponentsInChildren(found, true);
         for (ch_element* e : found)
-            if (e->storeype == ch_element::_STORETYPE::CHARACTER) ch_Elements.emplace_back(e);
+            if (e->storeype == ch_element::_STORETYPE::CHARACTER && e->gameObject().activeSelf())
+                ch_Elements.emplace_back(e);
     }
     character_Count = static_cast<int>(ch_Elements.size());
     VehicleRecord::shared().ScS.resize(std::max(ScS.size(), ch_Elements.size()), 0);

@@ -1,7 +1,11 @@
 #include "collection/DayNight_Manager.h"
 
+#include <algorithm>
+
 #include "collection/ThemeManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StaticRegistry.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -41,8 +45,22 @@ void DayNight_Manager::ApplyColors() {
     m_applied = true;
     m_shownNight = !isDay;
     const COLORSET& set = isDay ? day : night;
-    for (auto& m : cellMaterials)
-        if (m && m->HasProperty("_Color")) m->setColor("_Color", set.cellColor);
+    if (te::GameObject* root = levelRoot.get()) {
+        std::vector<te::MeshRenderer*> renderers;
+        root->getComponentsInChildren(renderers, true);
+        for (te::MeshRenderer* r : renderers) {
+            const auto& m = r->sharedMaterial();
+            if (!m || !m->HasProperty("_Color")) continue;
+            if (std::find(cubeMaterials.begin(), cubeMaterials.end(), m) != cubeMaterials.end()) continue;
+            const bool seen = std::any_of(m_cellDay.begin(), m_cellDay.end(), [&](auto& e) { return e.first == m; });
+            if (!seen) m_cellDay.emplace_back(m, m->getColor("_Color"));
+        }
+    }
+    for (auto& [m, dayColor] : m_cellDay) {
+        te::Color c = dayColor;
+        if (!isDay) c = te::Color(c.r * set.cellColor.r, c.g * set.cellColor.g, c.b * set.cellColor.b, c.a);
+        m->setColor("_Color", c);
+    }
     for (auto& m : cubeMaterials)
         if (m && m->HasProperty("_OverallBrightNess")) m->setFloat("_OverallBrightNess", set.cubeBrightness);
     if (m_panelDay.size() != panels.size()) {

@@ -14,6 +14,7 @@ class Toggle;
 class Material;
 class Image;
 class Camera;
+class GameObject;
 }  // namespace te
 
 class DayNight_Manager : public te::Component {
@@ -33,8 +34,10 @@ public:
     te::Ref<te::Toggle> dayToggle;
     COLORSET day, night;
 
-    /// What the colour sets are applied to (the scene binds them).
-    std::vector<std::shared_ptr<te::Material>> cellMaterials;
+    /// What the colour sets are applied to (the scene binds them): every material drawn under
+    /// levelRoot (the board, its walls and cells) except the loose cubes' ones, which get
+    /// cubeBrightness instead.
+    te::Ref<te::GameObject> levelRoot;
     std::vector<std::shared_ptr<te::Material>> cubeMaterials;
     std::vector<te::Ref<te::Image>> panels;
     te::Ref<te::Camera> camera;
@@ -59,4 +62,6 @@ private:
     bool m_shownNight = false;
     bool m_applied = false;
     std::vector<te::Color> m_panelDay;
+    /// The day colour of every board material seen so far.
+    std::vector<std::pair<std::shared_ptr<te::Material>, te::Color>> m_cellDay;
 };

@@ -17,6 +17,7 @@ struct AppOptions {
     std::string catalogDir;        ///< level pictures to use instead of the shipped catalogue
     std::string assetsDir;         ///< where the shipped assets are; empty = found next to the binary
     std::string settingsServer;    ///< settings server base address for this run
+    std::string cloudDir;          ///< shared cloud folder for collection progress; empty = none
     std::optional<int> settingsVersion;
     bool verbose = false;          ///< debug log lines also to stderr
     std::string record, replay, trace;

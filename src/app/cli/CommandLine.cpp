@@ -33,6 +33,7 @@ int runCommandLine(int argc, char** argv) {
     app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found next to the binary)");
     app.add_option("--settings-server", o.settingsServer, "Download the settings file from this server");
     app.add_option("--settings-version", o.settingsVersion, "Settings version this run announces");
+    app.add_option("--cloud-dir", o.cloudDir, "Folder shared by installations to exchange collection progress");
     app.add_flag("--verbose", o.verbose, "Debug log lines also to stderr");
     app.add_option("--record", o.record, "Record this run to a file");
     app.add_option("--replay", o.replay, "Replay a recording headless");
