@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "collection/Character_Item.h"
+#include "collection/Characters_cls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -48,6 +49,10 @@ void CarouselScroll::Focus(int index) {
         }
     }
     Update();
+    // The model put in the centre may have been there before: announce it all the same.
+    Characters_cls::currentSelected = index;
+    Character_Item::lastselectedIndex = index;
+    if (Characters_cls* c = Characters_cls::instance) c->Update_GUI();
 }
 
 void CarouselScroll::Update() {

@@ -41,8 +41,15 @@ void DayNight_Manager::Update() {
     if (!m_applied || m_shownNight == isDay) ApplyColors();
 }
 
+void DayNight_Manager::ApplyColorsSoon() {
+    ApplyColors();
+    invoke("ApplyColors", 0.1f, [this] { ApplyColors(); });
+}
+
 void DayNight_Manager::ApplyColors() {
     m_applied = true;
+    // Materials of boards that are gone are held by nobody but this list.
+    std::erase_if(m_cellDay, [](const auto& e) { return e.first.use_count() == 1; });
     m_shownNight = !isDay;
     const COLORSET& set = isDay ? day : night;
     if (te::GameObject* root = levelRoot.get()) {

@@ -55,6 +55,8 @@ public:
     /// Puts the colours of the current flag on the scene; at day the level theme's own
     /// background stays. Called after every level build and when the flag changes.
     void ApplyColors();
+    /// ApplyColors now and once more 0.1 s later, when a new board's cells exist.
+    void ApplyColorsSoon();
     /// True when the night colours are on the scene.
     bool nightShown() const { return m_shownNight; }
 

@@ -36,6 +36,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/NavigationView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -115,6 +116,7 @@ struct Window {
     Kit& k;
     const CollectionData& data;
     const CollectionSources& src;
+    const UiScene& ui;
 };
 
 // One tile: its picture and caption, and the four buttons that ch_parent_arrange binds by name.
@@ -275,10 +277,11 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     floor.transform().setLocalScale({30, 0.2f, 3});
     floor.addComponent<te::MeshRenderer>(te::Mesh::cube(), floorMat);
     te::GameObject& row = scene.createObject("garageRow", &garage.transform());
+    constexpr float carouselSpacing = 0.75f;  // world units between two models
 
     te::GameObject& camGo = scene.createObject("GarageCamera", &garage.transform());
-    camGo.transform().setLocalPosition({0, 1.2f, -4.6f});
-    camGo.transform().setLocalEulerAngles({14, 0, 0});
+    camGo.transform().setLocalPosition({0, 1.5f, -4.6f});
+    camGo.transform().setLocalEulerAngles({18, 0, 0});
     auto& cam = camGo.addComponent<te::Camera>();
     cam.depth = 5;
     cam.fieldOfView = 30;
@@ -298,11 +301,12 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     for (size_t i = 0; i < w.data.vehicles.size(); ++i) {
         const CollectionData::Tile& t = w.data.vehicles[i];
         te::GameObject& itemGo = scene.createObject(std::to_string(i), &row.transform());
+        itemGo.transform().setLocalPosition({carouselSpacing * static_cast<float>(i), 0, 0});
         itemGo.setActive(false);
         te::GameObject& zoom = scene.createObject("zoom", &itemGo.transform());
         te::GameObject& model = scene.createObject("model", &zoom.transform());
         model.transform().setLocalScale(Vector3(0.3f));
-        model.transform().setLocalEulerAngles({0, 200, 0});
+        model.transform().setLocalEulerAngles({0, 145, 0});
         auto mat = te::Material::create("Tessera/Lit");
         model.addComponent<te::MeshRenderer>(VehicleModels::mesh(t.model), mat);
         model.addComponent<PreviewRotator>();
@@ -334,6 +338,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     auto& carousel = root.addComponent<CarouselScroll>();
     carousel.scroll = &scroll;
     carousel.row = &row;
+    carousel.spacing = carouselSpacing;
     animate(k, root, nullptr);
 
     te::GameObject& title = node(k, "title", root, kTop, {400, 70}, {0, -110});
@@ -366,12 +371,26 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     // The stage is drawn only while its window is open, centred on the chosen vehicle.
     te::Ref<te::Camera> camRef(&cam);
     te::Ref<CarouselScroll> carouselRef(&carousel);
-    ev->c_OnEnable += [camRef, carouselRef] {
+    // The menu's own widgets would stand over the stage: they step aside while it is open.
+    std::vector<te::Ref<te::GameObject>> menu;
+    if (w.ui.menuView) menu.emplace_back(&w.ui.menuView->gameObject());
+    if (w.ui.velo_TopRightButtons) menu.emplace_back(&w.ui.velo_TopRightButtons->gameObject());
+    if (w.ui.velo_Tutorial) menu.emplace_back(&w.ui.velo_Tutorial->gameObject());
+    auto hidden = std::make_shared<std::vector<te::Ref<te::GameObject>>>();
+    ev->c_OnEnable += [camRef, carouselRef, menu, hidden] {
         if (te::Camera* c = camRef.get()) c->setEnabled(true);
         if (CarouselScroll* s = carouselRef.get()) s->Focus(Characters_cls::ScurrentSelected);
+        for (const auto& m : menu)
+            if (m && m->activeSelf()) {
+                m->setActive(false);
+                hidden->push_back(m);
+            }
     };
-    ev->c_OnDirectDisable += [camRef] {
+    ev->c_OnDirectDisable += [camRef, hidden] {
         if (te::Camera* c = camRef.get()) c->setEnabled(false);
+        for (const auto& m : *hidden)
+            if (m) m->setActive(true);
+        hidden->clear();
     };
     for (auto& item : cc.ch_Items) item->gameObject().setActive(true);
     ccGo.setActive(true);
@@ -443,7 +462,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
                                      ThemeManager& theme, te::Camera* camera) {
     CollectionScene out;
     Kit kit{scene, uiData};
-    Window w{kit, data, src};
+    Window w{kit, data, src, ui};
 
     te::GameObject& cloudGo = scene.createObject("iCloud_Manager");
     cloudGo.setActive(false);

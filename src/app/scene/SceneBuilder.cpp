@@ -130,7 +130,7 @@ void bindLevelToTheme(Level_Creator& lc, ThemeManager& tm, const PlayData& play,
             c->gradientBottom = t->topbase_outer->getColor("_ColorMid");
         }
         // At night the new board and sky take the night colours at once.
-        if (DayNight_Manager* dn = DayNight_Manager::instance) dn->ApplyColors();
+        if (DayNight_Manager* dn = DayNight_Manager::instance) dn->ApplyColorsSoon();
     };
     lc.looseCubeMaterial = [theme] {
         ThemeManager* t = theme.get();

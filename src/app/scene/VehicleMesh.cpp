@@ -140,6 +140,17 @@ VehicleMesh& VehicleMesh::ramp(Vector3 c, Vector3 size, te::Color col, Vector3 r
     return *this;
 }
 
+void VehicleMesh::fit(Vector3 lo, Vector3 hi) {
+    if (m_v.empty()) return;
+    const Vector3 a = min(), b = max(), size = b - a, room = hi - lo;
+    float s = 1;
+    for (int i = 0; i < 3; ++i)
+        if (size[i] > room[i]) s = std::min(s, room[i] / size[i]);
+    const Vector3 anchor((a.x + b.x) / 2, a.y, b.z);  // centre across, the ground, the front
+    const Vector3 to((lo.x + hi.x) / 2, lo.y, hi.z);
+    for (Vector3& p : m_v) p = to + (p - anchor) * s;
+}
+
 std::shared_ptr<te::Mesh> VehicleMesh::build() const {
     auto m = std::make_shared<te::Mesh>();
     m->setGeometry(m_v, m_t, m_n);

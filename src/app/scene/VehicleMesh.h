@@ -30,6 +30,10 @@ public:
     /// A ramp: full height at the back (−z), an edge at the front (+z).
     VehicleMesh& ramp(te::Vector3 c, te::Vector3 size, te::Color col, te::Vector3 rot = {0, 0, 0});
 
+    /// Scales every part so far uniformly (never up) and moves it so that it fits the box lo … hi:
+    /// centred across, standing on lo.y, its front at hi.z.
+    void fit(te::Vector3 lo, te::Vector3 hi);
+
     /// The mesh of every part so far.
     std::shared_ptr<te::Mesh> build() const;
 

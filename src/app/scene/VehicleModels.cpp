@@ -633,13 +633,18 @@ const VehicleModel* VehicleModels::find(const std::string& key) {
     return nullptr;
 }
 
+void VehicleModels::buildFitted(const VehicleModel& m, VehicleMesh& into) {
+    m.build(into);
+    into.fit({-kHalfWidth, -kHalfHeight, kBack}, {kHalfWidth, kTop, kFront});
+}
+
 std::shared_ptr<te::Mesh> VehicleModels::mesh(const std::string& key) {
     static std::map<std::string, std::shared_ptr<te::Mesh>> cache;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const VehicleModel* m = find(key);
     if (!m) return nullptr;
     VehicleMesh b;
-    m->build(b);
+    buildFitted(*m, b);
     auto mesh = b.build();
     cache[key] = mesh;
     return mesh;

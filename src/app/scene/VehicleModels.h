@@ -31,8 +31,11 @@ public:
     /// Its mesh, built once and shared.
     static std::shared_ptr<te::Mesh> mesh(const std::string& key);
 
-    /// The box every model fits in, in the model frame (x right, y up, z forward).
-    static constexpr float kHalfWidth = 1.3f, kHalfHeight = 0.55f, kFront = 0.3f, kBack = -0.85f;
+    /// The box every model fits in, in the model frame (x right, y up, z forward): the collider's
+    /// width and front, the ground under it, a little room above it for a beacon or a chimney.
+    static constexpr float kHalfWidth = 1.3f, kHalfHeight = 0.55f, kTop = 0.7f, kFront = 0.3f, kBack = -0.85f;
+    /// Builds model `m` fitted into that box.
+    static void buildFitted(const VehicleModel& m, VehicleMesh& into);
 };
 
 }  // namespace tessera

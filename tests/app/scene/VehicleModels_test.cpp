@@ -20,14 +20,15 @@ TEST(VehicleModels, EveryModelFitsTheScoopersBoxAndNoTwoAreAlike) {
         SCOPED_TRACE(m.key);
         EXPECT_TRUE(keys.insert(m.key).second) << "a key twice";
         VehicleMesh b;
-        m.build(b);
+        VehicleModels::buildFitted(m, b);
         const te::Vector3 lo = b.min(), hi = b.max();
         constexpr float eps = 0.02f;
         EXPECT_GE(lo.x, -VehicleModels::kHalfWidth - eps);
         EXPECT_LE(hi.x, VehicleModels::kHalfWidth + eps);
         EXPECT_GE(lo.y, -VehicleModels::kHalfHeight - eps) << "nothing below the ground";
-        EXPECT_LE(hi.y, VehicleModels::kHalfHeight + 0.1f);
-        EXPECT_LE(hi.z, VehicleModels::kFront + eps) << "nothing ahead of the pushing face";
+        EXPECT_LE(hi.y, VehicleModels::kTop + eps);
+        EXPECT_NEAR(hi.z, VehicleModels::kFront, eps) << "the pushing face at the collider's front";
+        EXPECT_NEAR(lo.y, -VehicleModels::kHalfHeight, eps) << "on the ground";
         EXPECT_GE(lo.z, VehicleModels::kBack - eps);
         EXPECT_GT(hi.x - lo.x, 2.0f) << "the pushing face spans the scooper";
         // The silhouette, coarsely: bounds and size of the mesh.
