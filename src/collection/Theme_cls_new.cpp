@@ -65,9 +65,9 @@ void Theme_cls_new::Awake() {
         ch_Elements[i]->PlacedIndex = static_cast<int>(i);
         ch_Elements[i]->Read_Data();
     }
-    for (int i = 0; i < character_Count; ++i) StS[static_cast<size_t>(i)] = te::CheckedPrefs::GetInt(flagKey(i), 0);
-    ScurrentThemeSelected = te::CheckedPrefs::GetInt("ScurrentThemeSelected", DEFAULT_CHAR_INDEX);
-    t_notificationStatus = te::CheckedPrefs::GetInt("t_notificationStatus", 0);
+    for (int i = 0; i < character_Count; ++i) StS[static_cast<size_t>(i)] = te::CheckedPrefs::getInt(flagKey(i), 0);
+    ScurrentThemeSelected = te::CheckedPrefs::getInt("ScurrentThemeSelected", DEFAULT_CHAR_INDEX);
+    t_notificationStatus = te::CheckedPrefs::getInt("t_notificationStatus", 0);
 }
 
 void Theme_cls_new::Start() {
@@ -186,7 +186,7 @@ void Theme_cls_new::Distance_Click(int /*index*/) {
 void Theme_cls_new::Coin_Click(int /*index*/) {}
 
 void Theme_cls_new::Write_Achievement_Data() {
-    for (int i = 0; i < character_Count; ++i) te::CheckedPrefs::SetInt(flagKey(i), StS[static_cast<size_t>(i)]);
-    te::CheckedPrefs::SetInt("ScurrentThemeSelected", ScurrentThemeSelected);
-    te::CheckedPrefs::SetInt("t_notificationStatus", t_notificationStatus);
+    for (int i = 0; i < character_Count; ++i) te::CheckedPrefs::setInt(flagKey(i), StS[static_cast<size_t>(i)]);
+    te::CheckedPrefs::setInt("ScurrentThemeSelected", ScurrentThemeSelected);
+    te::CheckedPrefs::setInt("t_notificationStatus", t_notificationStatus);
 }

@@ -24,11 +24,11 @@ VehicleRecord& VehicleRecord::shared() {
 void VehicleRecord::ReadFlags(int count, int defaultSelected) {
     if (count > static_cast<int>(ScS.size())) ScS.resize(static_cast<size_t>(count), 0);
     for (int i = 0; i < static_cast<int>(ScS.size()); ++i)
-        if (te::CheckedPrefs::GetInt(flagKey(i), 0) == 1) ScS[static_cast<size_t>(i)] = 1;
+        if (te::CheckedPrefs::getInt(flagKey(i), 0) == 1) ScS[static_cast<size_t>(i)] = 1;
     if (!m_selectionRead) {
-        ScurrentSelected = te::CheckedPrefs::GetInt("ScurrentSelected", defaultSelected);
-        c_notificationStatus = te::CheckedPrefs::GetInt("c_notificationStatus", c_notificationStatus);
-        lastUnlockedDistance = te::CheckedPrefs::GetFloat("lastUnlockedDistance", lastUnlockedDistance);
+        ScurrentSelected = te::CheckedPrefs::getInt("ScurrentSelected", defaultSelected);
+        c_notificationStatus = te::CheckedPrefs::getInt("c_notificationStatus", c_notificationStatus);
+        lastUnlockedDistance = te::CheckedPrefs::getFloat("lastUnlockedDistance", lastUnlockedDistance);
         m_selectionRead = true;
     }
 }
@@ -37,10 +37,10 @@ VehicleRecord::Counters& VehicleRecord::ReadCounters(int index, int requiredVide
     auto [it, fresh] = m_counters.try_emplace(index);
     Counters& c = it->second;
     if (fresh) {
-        c.currentVideoAmount = te::CheckedPrefs::GetInt(reqKey(index), requiredVideos);
-        c.watchedVideoAmount = te::CheckedPrefs::GetInt(watchedKey(index), 0);
+        c.currentVideoAmount = te::CheckedPrefs::getInt(reqKey(index), requiredVideos);
+        c.watchedVideoAmount = te::CheckedPrefs::getInt(watchedKey(index), 0);
     } else {
-        c.watchedVideoAmount = std::max(c.watchedVideoAmount, te::CheckedPrefs::GetInt(watchedKey(index), 0));
+        c.watchedVideoAmount = std::max(c.watchedVideoAmount, te::CheckedPrefs::getInt(watchedKey(index), 0));
     }
     return c;
 }
@@ -57,20 +57,20 @@ void VehicleRecord::AddWatched(int index) {
 }
 
 void VehicleRecord::WriteFlags() const {
-    for (size_t i = 0; i < ScS.size(); ++i) te::CheckedPrefs::SetInt(flagKey(static_cast<int>(i)), ScS[i]);
-    te::CheckedPrefs::SetInt("ScurrentSelected", ScurrentSelected);
+    for (size_t i = 0; i < ScS.size(); ++i) te::CheckedPrefs::setInt(flagKey(static_cast<int>(i)), ScS[i]);
+    te::CheckedPrefs::setInt("ScurrentSelected", ScurrentSelected);
 }
 
 void VehicleRecord::WriteBadge() const {
-    te::CheckedPrefs::SetFloat("lastUnlockedDistance", lastUnlockedDistance);
-    te::CheckedPrefs::SetInt("c_notificationStatus", c_notificationStatus);
+    te::CheckedPrefs::setFloat("lastUnlockedDistance", lastUnlockedDistance);
+    te::CheckedPrefs::setInt("c_notificationStatus", c_notificationStatus);
 }
 
 void VehicleRecord::WriteCounters(int index) const {
     auto it = m_counters.find(index);
     if (it == m_counters.end()) return;
-    te::CheckedPrefs::SetInt(reqKey(index), it->second.currentVideoAmount);
-    te::CheckedPrefs::SetInt(watchedKey(index), it->second.watchedVideoAmount);
+    te::CheckedPrefs::setInt(reqKey(index), it->second.currentVideoAmount);
+    te::CheckedPrefs::setInt(watchedKey(index), it->second.watchedVideoAmount);
 }
 
 void VehicleRecord::ClaimEarn(EARNER who, int index) {

@@ -42,8 +42,8 @@ void ch_element::Read_Data() {
         watchedVideoAmount = c.watchedVideoAmount;
         return;
     }
-    currentVideoAmount = te::CheckedPrefs::GetInt(requiredKey(), REQUIRED_VIDEO_AMOUNT);
-    watchedVideoAmount = te::CheckedPrefs::GetInt(watchedKey(), 0);
+    currentVideoAmount = te::CheckedPrefs::getInt(requiredKey(), REQUIRED_VIDEO_AMOUNT);
+    watchedVideoAmount = te::CheckedPrefs::getInt(watchedKey(), 0);
 }
 
 void ch_element::Write_Data() {
@@ -56,8 +56,8 @@ void ch_element::Write_Data() {
         r.WriteCounters(Index);
         return;
     }
-    te::CheckedPrefs::SetInt(requiredKey(), currentVideoAmount);
-    te::CheckedPrefs::SetInt(watchedKey(), watchedVideoAmount);
+    te::CheckedPrefs::setInt(requiredKey(), currentVideoAmount);
+    te::CheckedPrefs::setInt(watchedKey(), watchedVideoAmount);
 }
 
 void ch_element::MakeUnlock() {

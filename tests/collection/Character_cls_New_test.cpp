@@ -35,7 +35,7 @@ TEST(Character_cls_New, FreshInstallUnlocksOnlyFreeTilesSelectsTheDefaultAndShow
         SCOPED_TRACE(i);
         const bool free = g.tile(i).unlock_Type == ch_element::UNLOCKTYPE::FREE;
         EXPECT_EQ(t.ScS[static_cast<size_t>(i)], free ? 1 : 0);
-        EXPECT_EQ(te::CheckedPrefs::GetInt("ScS" + std::to_string(i), -1), free ? 1 : 0) << "saved at start";
+        EXPECT_EQ(te::CheckedPrefs::getInt("ScS" + std::to_string(i), -1), free ? 1 : 0) << "saved at start";
         EXPECT_EQ(g.tile(i).Index, i);
     }
     EXPECT_EQ(Character_cls_New::ScurrentSelected, kDefault);
@@ -81,7 +81,7 @@ TEST(Character_cls_New, ThreeWatchedVideosUnlockATileAndTheCounterSurvivesAResta
     Game again(f.data.str());
     EXPECT_EQ(again.tiles().ScS[kThreeVideos], 1);
     EXPECT_EQ(again.tile(kThreeVideos).watchedVideoAmount, 3);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("watched_v_3", 0), 3);
+    EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_3", 0), 3);
 }
 
 TEST(Character_cls_New, ALevelUnlockIsSilentRaisesTheBadgeAndTheWindowOpensOnTheVehicles) {
@@ -100,7 +100,7 @@ TEST(Character_cls_New, ALevelUnlockIsSilentRaisesTheBadgeAndTheWindowOpensOnThe
     EXPECT_EQ(g.tiles().ScS[kLevel3], 1);
     EXPECT_EQ(g.tiles().ScS[4], 0) << "6 LEVELS waits";
     EXPECT_EQ(Character_cls_New::c_notificationStatus, 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("c_notificationStatus", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("c_notificationStatus", 0), 1);
     EXPECT_TRUE(active(g.c().badge));
     EXPECT_TRUE(te::Haptics::requests().empty()) << "no haptic for a level unlock";
     EXPECT_TRUE(unlockEvents().empty());
@@ -114,7 +114,7 @@ TEST(Character_cls_New, ALevelUnlockIsSilentRaisesTheBadgeAndTheWindowOpensOnThe
     g.run->runFor(0.5f);
     // The cleared flag goes to the store with the collection's next save.
     g.tiles().Write_Achievement_Data();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("c_notificationStatus", -1), 0);
+    EXPECT_EQ(te::CheckedPrefs::getInt("c_notificationStatus", -1), 0);
 }
 
 TEST(Character_cls_New, CoinAndLevelButtonsChangeNothingButTheLevelOneComplains) {
@@ -162,7 +162,7 @@ TEST(Character_cls_New, TheTestSwitchUnlocksEverything) {
     XML_CONSTANTS::instance->VARIABLE.TEST_STATUS_UPGRADE = 1;
     XML_CONSTANTS::on_XML_Loaded();
     for (int i = 0; i < Character_cls_New::character_Count; ++i) EXPECT_EQ(g.tiles().ScS[static_cast<size_t>(i)], 1) << i;
-    EXPECT_EQ(te::CheckedPrefs::GetInt("ScS30", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScS30", 0), 1);
 }
 
 TEST(ch_element, ANameThatIsNoNumberIsLoggedAndKeepsTheIndex) {

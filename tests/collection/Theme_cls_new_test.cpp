@@ -32,7 +32,7 @@ TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
     g.tap(g.buttonOf(t.entry(kNight)->select_btn));
     g.run->step();
     EXPECT_EQ(Theme_cls_new::ScurrentThemeSelected, kNight);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("ScurrentThemeSelected", -1), kNight);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScurrentThemeSelected", -1), kNight);
     EXPECT_FALSE(dn.isDay);
     EXPECT_TRUE(dn.nightShown());
     EXPECT_EQ(cam->gradientTop, dn.night.backgroundTop);
@@ -49,7 +49,7 @@ TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
     t.RefreshCharacters_UI();
     g.tap(g.buttonOf(t.entry(kSunset)->select_btn));
     g.run->step();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("ScurrentThemeSelected", -1), kSunset);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScurrentThemeSelected", -1), kSunset);
     EXPECT_FALSE(dn.isDay);
     // Day again.
     t.Select_Click(kDay);
@@ -98,7 +98,7 @@ TEST(Theme_cls_new, AThemeVideoCountsForTheThemeOnly) {
     EXPECT_EQ(Custom_Advertisment::instance->rewardType, Custom_Advertisment::REWARD_TYPE::THEME_EARN);
     g.watchVideo();
     EXPECT_EQ(t.entry(kSunset)->watchedVideoAmount, 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("t_watched_v_2", 0), 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("watched_v_2", 0), 0) << "not the vehicle of the same index";
+    EXPECT_EQ(te::CheckedPrefs::getInt("t_watched_v_2", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_2", 0), 0) << "not the vehicle of the same index";
     EXPECT_EQ(g.caption(t.entry(kSunset)->lbl_require_video), "1 LEFT");
 }

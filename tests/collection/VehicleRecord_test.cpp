@@ -30,7 +30,7 @@ TEST(VehicleRecord, AVideoCountedByOneFrontEndIsSeenByTheOtherAndCountsOnce) {
     g.tiles().RefreshCharacters_UI();
     EXPECT_EQ(g.tile(kThree).watchedVideoAmount, 1);
     EXPECT_EQ(g.caption(g.tile(kThree).lbl_require_video), "2 LEFT");
-    EXPECT_EQ(te::CheckedPrefs::GetInt("watched_v_3", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_3", 0), 1);
     // Then one from the tile window for another vehicle: only that one counts.
     g.tap(*g.c().garageClose);
     g.run->runFor(0.5f);
@@ -42,8 +42,8 @@ TEST(VehicleRecord, AVideoCountedByOneFrontEndIsSeenByTheOtherAndCountsOnce) {
     g.watchVideo();
     EXPECT_EQ(g.tile(1).watchedVideoAmount, 1);
     EXPECT_EQ(g.tile(kThree).watchedVideoAmount, 1) << "the carousel's remembered vehicle is not counted again";
-    EXPECT_EQ(te::CheckedPrefs::GetInt("watched_v_3", 0), 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("watched_v_1", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_3", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_1", 0), 1);
 }
 
 TEST(VehicleRecord, AnUnlockByOneIsNeverUndoneByTheOthersSave) {
@@ -53,13 +53,13 @@ TEST(VehicleRecord, AnUnlockByOneIsNeverUndoneByTheOthersSave) {
     g.carousel().UnlockCharacter(9);
     // The tile window saves whatever it holds: the carousel's unlock is in it.
     g.tiles().Write_Achievement_Data();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("ScS9", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScS9", 0), 1);
     g.tiles().RefreshCharacters_UI();
     EXPECT_TRUE(active(g.tile(9).select_btn));
     // And the other way round: a tile unlock, then the carousel's own save.
     g.tiles().UnlockCharacter(11);
     g.carousel().Close_Click();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("ScS11", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScS11", 0), 1);
     g.carousel().Refresh_Character_Stats();
     Characters_cls::currentSelected = 11;
     g.carousel().Update_GUI();
@@ -75,17 +75,17 @@ TEST(VehicleRecord, StoredFlagsAndCountersOnlyGoUpWhenASecondReaderJoins) {
     EXPECT_EQ(r.ScS, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(r.ScurrentSelected, 2);
     r.ScS[1] = 1;
-    te::CheckedPrefs::SetInt("ScS2", 1);  // written by an earlier run of the other front-end
-    te::CheckedPrefs::SetInt("ScS1", 0);
-    te::CheckedPrefs::SetInt("ScurrentSelected", 3);
+    te::CheckedPrefs::setInt("ScS2", 1);  // written by an earlier run of the other front-end
+    te::CheckedPrefs::setInt("ScS1", 0);
+    te::CheckedPrefs::setInt("ScurrentSelected", 3);
     r.ReadFlags(4, 2);
     EXPECT_EQ(r.ScS, (std::vector<int>{0, 1, 1, 0})) << "a stored 0 never locks, a stored 1 unlocks";
     EXPECT_EQ(r.ScurrentSelected, 2) << "the selection in memory is the newer one";
     r.ReadCounters(7, 4);
     r.AddWatched(7);
-    te::CheckedPrefs::SetInt("watched_v_7", 0);
+    te::CheckedPrefs::setInt("watched_v_7", 0);
     EXPECT_EQ(r.ReadCounters(7, 4).watchedVideoAmount, 1);
-    te::CheckedPrefs::SetInt("watched_v_7", 5);
+    te::CheckedPrefs::setInt("watched_v_7", 5);
     EXPECT_EQ(r.ReadCounters(7, 4).watchedVideoAmount, 5);
     int index = -1;
     r.ClaimEarn(VehicleRecord::EARNER::CAROUSEL, 7);

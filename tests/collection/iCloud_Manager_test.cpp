@@ -56,7 +56,7 @@ TEST(iCloud_Manager, TwoDataFoldersSharingACloudFolderExchangeUnlocksThroughRest
     g.tap(*g.refs.collection->restoreButton);
     EXPECT_EQ(g.carousel().ScS[9], 1);
     EXPECT_EQ(g.tiles().ScS[12], 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("ScS9", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScS9", 0), 1);
     EXPECT_TRUE(active(g.tile(9).select_btn)) << "the tile window shows it at once";
     EXPECT_EQ(std::filesystem::last_write_time(cloudDir / te::CloudFolder::kFileName), cloudBefore)
         << "the merge itself is not written back";

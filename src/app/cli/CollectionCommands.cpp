@@ -88,8 +88,8 @@ int listCollection(const AppOptions& o, bool asJson) {
         return 1;
     }
     using P = te::CheckedPrefs;
-    const int selected = P::GetInt("ScurrentSelected", data.DEFAULT_CHAR_INDEX);
-    const int themeSelected = P::GetInt("ScurrentThemeSelected", data.DEFAULT_THEME_INDEX);
+    const int selected = P::getInt("ScurrentSelected", data.DEFAULT_CHAR_INDEX);
+    const int themeSelected = P::getInt("ScurrentThemeSelected", data.DEFAULT_THEME_INDEX);
     json vehicles = json::array(), themes = json::array();
     auto entry = [](int i, const CollectionData::Tile& t, int watched, bool unlocked, bool isSelected) {
         return json{{"index", i},        {"name", t.model},       {"unlock", unlockName(t.unlock)},
@@ -100,8 +100,8 @@ int listCollection(const AppOptions& o, bool asJson) {
         const int n = static_cast<int>(i);
         const auto& t = data.vehicles[i];
         // FREE entries are unlocked at every start, stored or not.
-        const bool unlocked = P::GetInt("ScS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
-        json e = entry(n, t, P::GetInt("watched_v_" + std::to_string(n), 0), unlocked, n == selected);
+        const bool unlocked = P::getInt("ScS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
+        json e = entry(n, t, P::getInt("watched_v_" + std::to_string(n), 0), unlocked, n == selected);
         e["carousel_unlock"] = [&] {
             switch (CollectionData::CarouselType(t.unlock)) {
                 case UNLOCKTYPE::COINS: return "COINS";
@@ -118,10 +118,10 @@ int listCollection(const AppOptions& o, bool asJson) {
     for (size_t i = 0; i < data.themes.size(); ++i) {
         const int n = static_cast<int>(i);
         const auto& t = data.themes[i];
-        const bool unlocked = P::GetInt("StS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
-        themes.push_back(entry(n, t, P::GetInt("t_watched_v_" + std::to_string(n), 0), unlocked, n == themeSelected));
+        const bool unlocked = P::getInt("StS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
+        themes.push_back(entry(n, t, P::getInt("t_watched_v_" + std::to_string(n), 0), unlocked, n == themeSelected));
     }
-    const int badge = P::GetInt("c_notificationStatus", 0), themeBadge = P::GetInt("t_notificationStatus", 0);
+    const int badge = P::getInt("c_notificationStatus", 0), themeBadge = P::getInt("t_notificationStatus", 0);
     te::PlayerPrefs::close();
 
     if (asJson) {

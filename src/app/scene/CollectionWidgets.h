@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scene/UiSceneData.h"
+#include "ui/UiSceneData.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 #include "engine/ui/Text.h"

@@ -4,14 +4,12 @@
 #include <memory>
 
 #include "app/scene/CollectionScene.h"
-#include "app/scene/ConsentDialog.h"
 #include "app/scene/VehicleModels.h"
 #include "collection/DayNight_Manager.h"
-#include "app/run/Paths.h"
-#include "app/scene/PlayData.h"
 #include "app/cli/SettingsCommands.h"
+#include "app/run/Paths.h"
+#include "app/scene/ConsentDialog.h"
 #include "app/scene/UiScene.h"
-#include "app/scene/UiSceneData.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PrefsCommitter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +32,7 @@
 #include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 #include "level/NewJoyStick.h"
+#include "level/PlayData.h"
 #include "level/PlayerController.h"
 #include "level/Tutorial_Manager.h"
 #include "level/WiperController.h"
@@ -58,6 +58,7 @@
 #include "ui/CustomHaptic.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
+#include "ui/UiSceneData.h"
 #include "ui/iOSHapticController.h"
 
 namespace tessera {
@@ -70,7 +71,7 @@ namespace fs = std::filesystem;
 bool buildSettings(te::Scene& scene, const SceneSources& src, std::string& error) {
     auto load = SettingsData::load((fs::path(src.assetsDir) / "data" / "settings.json").string());
     if (!load) {
-        error = load.error;
+        error = load.error.message();
         return false;
     }
     AppOptions overrides;
@@ -185,7 +186,7 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
 bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error) {
     auto load = ServicesData::load((fs::path(src.assetsDir) / "data" / "services.json").string());
     if (!load) {
-        error = load.error;
+        error = load.error.message();
         return false;
     }
     if (src.autoCloseAds) load.value->adNetwork.autoClose = true;
@@ -246,8 +247,12 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         error = "the game's assets were not found: pass --assets DIR (the folder holding data/ and levels/)";
         return false;
     }
-    PlayData play;
-    if (!PlayData::Load((fs::path(src.assetsDir) / "data" / "play.json").string(), play, error)) return false;
+    auto playLoad = PlayData::load((fs::path(src.assetsDir) / "data" / "play.json").string());
+    if (!playLoad) {
+        error = playLoad.error.message();
+        return false;
+    }
+    const PlayData& play = *playLoad.value;
     LevelData levelData;
     auto catalog = std::make_shared<LevelCatalog>();
     std::vector<std::string> problems;
@@ -265,9 +270,12 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
-    UiSceneData uiData;
-    if (!UiSceneData::Load(src.assetsDir, uiData, error)) return false;
-    UiScene screens = buildUiScene(scene, uiData);
+    auto uiData = UiSceneData::load(src.assetsDir);
+    if (!uiData) {
+        error = uiData.error.message();
+        return false;
+    }
+    UiScene screens = buildUiScene(scene, *uiData.value);
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
@@ -278,8 +286,12 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     auto& joystick = joyGo.addComponent<NewJoyStick>();
     joystick.global_radius = play.global_radius;
     WiperController& scooper = buildScooper(scene, play, joystick);
-    if (auto* follow = camera.getComponent<camFollow>()) follow->Player = &scooper.gameObject();
-    auto collection = buildCollections(scene, src, screens, uiData, scooper, theme, cam, error);
+    if (auto* follow = camera.getComponent<camFollow>()) {
+        // The camera woke before the scooper existed: measure the offsets against it now.
+        follow->Player = &scooper.gameObject();
+        follow->Calculate_Difference();
+    }
+    auto collection = buildCollections(scene, src, screens, *uiData.value, scooper, theme, cam, error);
     if (!collection) return false;
 
     auto& pcGo = scene.createObject("PlayerController");
@@ -305,6 +317,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     out.player = &pc;
     out.scooper = &scooper;
     out.camera = &camera;
+    out.leaderboardButton = screens.leaderboardButton;
     out.collection = std::move(collection);
     return true;
 }

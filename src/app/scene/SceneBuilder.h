@@ -12,6 +12,7 @@
 namespace te {
 class Scene;
 class GameObject;
+class Button;
 }  // namespace te
 class Level_Creator;
 class PlayerController;
@@ -28,6 +29,7 @@ struct GameScene {
     te::Ref<PlayerController> player;
     te::Ref<WiperController> scooper;
     te::Ref<te::GameObject> camera;
+    te::Ref<te::Button> leaderboardButton;
     std::shared_ptr<CollectionScene> collection;  ///< the collection windows, the body models
 };
 

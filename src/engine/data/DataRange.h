@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace te {
 
@@ -31,5 +32,11 @@ struct SizeRange {
     std::size_t min = 0;
     std::size_t max = std::numeric_limits<std::size_t>::max();
 };
+
+/// What a value within `r` is, for messages: "a number from 0 to 1" (or "a number within the 32-bit
+/// float range" for the default bounds).
+std::string describe(const NumberRange& r);
+/// "a whole number from 0 to 10".
+std::string describe(const IntegerRange& r);
 
 }  // namespace te

@@ -115,14 +115,15 @@ DataSection DataSection::section(const char* key) {
 DataList DataSection::list(const char* key, SizeRange size) {
     const json* v = take(key);
     if (!v) return DataList(m_state, nullptr, keyPath(key));
-    std::string expected;
-    if (size.min == size.max)
-        expected = fmt::format("a list of {} entries", size.min);
-    else if (size.max == SizeRange{}.max)
-        expected = size.min ? fmt::format("a list of at least {} entries", size.min) : "a list";
-    else
-        expected = fmt::format("a list of {} to {} entries", size.min, size.max);
     if (!v->is_array() || v->size() < size.min || v->size() > size.max) {
+        auto entries = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); };
+        std::string expected;
+        if (size.min == size.max)
+            expected = "a list of " + entries(size.min);
+        else if (size.max == SizeRange{}.max)
+            expected = size.min ? "a list of at least " + entries(size.min) : "a list";
+        else
+            expected = fmt::format("a list of {} to {} entries", size.min, size.max);
         m_state->fail(keyPath(key), v, "expected " + expected);
         return DataList(m_state, nullptr, keyPath(key));
     }

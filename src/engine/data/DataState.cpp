@@ -21,15 +21,6 @@ std::string shownValue(const nlohmann::json& v) {
 
 namespace data_detail {
 
-std::string describe(NumberRange r) {
-    if (r.isAnyFloat()) return "a number within the 32-bit float range";
-    return fmt::format("a number from {} to {}", r.min, r.max);
-}
-
-std::string describe(IntegerRange r) {
-    return fmt::format("a whole number from {} to {}", r.min, r.max);
-}
-
 bool readNumber(DataState& s, const std::string& key, const nlohmann::json& v, float& into, NumberRange r) {
     const double d = v.is_number() ? v.get<double>() : 0.0;
     if (!v.is_number() || !r.contains(d)) {

@@ -31,10 +31,6 @@ bool readInteger(DataState& s, const std::string& key, const nlohmann::json& v, 
 bool readText(DataState& s, const std::string& key, const nlohmann::json& v, std::string& into,
               TextRule rule);
 bool readColour(DataState& s, const std::string& key, const nlohmann::json& v, Color& into);
-/// "a number from 0 to 1" / "a number within the 32-bit float range".
-std::string describe(NumberRange r);
-/// "a whole number from 0 to 10".
-std::string describe(IntegerRange r);
 }  // namespace data_detail
 
 }  // namespace te
