@@ -6,8 +6,11 @@
 #include "collection/Character_Item.h"
 #include "collection/PreviewRotator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/CheckedPrefs.h"
+#include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
+#include "app/bot/AutoplayBot.h"
 
 using namespace collection_test;
 
@@ -138,4 +141,17 @@ TEST(Characters_cls, SettingsEntriesDriveTheRulesAndFewerEntriesKeepTheRest) {
     g.carousel().Update_GUI();
     EXPECT_TRUE(active(g.carousel().req_Video_Btn));
     EXPECT_EQ(g.carousel().req_Video_lbl->text(), "3 LEFT");
+}
+
+TEST(Characters_cls, TheBotClosesAGarageThatOpenedOnItsOwnAndPlaysOn) {
+    Fresh f;
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok);
+    g.scene->createObject("bot").addComponent<tessera::AutoplayBot>();
+    g.carousel().Character_Window_Click(true);  // as a retention gift opens it
+    ASSERT_TRUE(g.c().garageWindow->activeSelf());
+    g.run->runFor(2.0f);
+    EXPECT_FALSE(g.c().garageWindow->activeSelf());
+    EXPECT_FALSE(g.c().garageCamera->enabled());
+    EXPECT_TRUE(g.run->runUntil([] { return GameData::isStarted; }, 5)) << "and the bot starts the level";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CollectionGame.h"
+#include "collection/CarouselScroll.h"
 #include "collection/Character_Item.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "services/Custom_Advertisment.h"
@@ -19,8 +20,10 @@ TEST(VehicleRecord, AVideoCountedByOneFrontEndIsSeenByTheOtherAndCountsOnce) {
     constexpr int kThree = 3;
     // A video asked for by the carousel, for the model in its centre.
     g.carousel().Character_Window_Click(false);
-    Characters_cls::currentSelected = kThree;
-    g.carousel().Update_GUI();
+    g.run->runFor(0.5f);
+    g.c().garageWindow->getComponent<CarouselScroll>()->Focus(kThree);  // scrolled there
+    g.run->runFor(0.5f);
+    EXPECT_EQ(Characters_cls::currentSelected, kThree);
     ASSERT_TRUE(g.rewardedReady());
     g.tap(*g.c().garageVideo);
     g.watchVideo();

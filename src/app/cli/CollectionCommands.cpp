@@ -75,17 +75,20 @@ bool loadCollection(const AppOptions& o, CollectionData& out) {
 int listCollection(const AppOptions& o, bool asJson) {
     CollectionData data;
     if (!loadCollection(o, data)) return 1;
-    const std::string dir = findDataDir(o);
+    const std::string dir = findExistingDataDir(o);
     if (dir.empty()) return 1;
     SettingsData settings;
     if (std::string e = loadSettingsData(o, settings); !e.empty())
         std::fprintf(stderr, "tessera: %s; checking with the built-in check keys\n", e.c_str());
     te::CheckedPrefs::installKeys(settings.checkKeys);
-    const auto opened = te::PlayerPrefs::open(dir);
-    if (!opened.ok) {
-        std::fprintf(stderr, "tessera: cannot open the stored settings in %s: %s\n", dir.c_str(),
-                     opened.message.c_str());
-        return 1;
+    // Only read; a folder the game never saved into shows a fresh install.
+    if (std::filesystem::exists(std::filesystem::path(dir) / te::PlayerPrefs::kFileName)) {
+        const auto opened = te::PlayerPrefs::openToRead(dir);
+        if (!opened.ok) {
+            std::fprintf(stderr, "tessera: %s\n", opened.message.c_str());
+            return 1;
+        }
+        if (!opened.message.empty()) std::fprintf(stderr, "tessera: %s\n", opened.message.c_str());
     }
     using P = te::CheckedPrefs;
     const int selected = P::getInt("ScurrentSelected", data.DEFAULT_CHAR_INDEX);

@@ -259,6 +259,22 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     out.tiles = &tiles;
     out.themes = &themes;
     out.window = &root;
+
+    // The chosen vehicle's tile says so on its select button.
+    std::vector<te::Ref<te::Text>> selectLabels;
+    for (te::Transform* t : vehiclesContent.transform().children()) {
+        te::Text* label = nullptr;
+        for (te::Transform* c : t->children())
+            if (c->gameObject().name() == "UIB - btn__ch_Select")
+                label = c->gameObject().getComponentInChildren<te::Text>(true);
+        selectLabels.emplace_back(label);
+    }
+    Vehicle_Manager::onVehicleChange += [selectLabels, select = w.data.texts.select,
+                                         selected = w.data.texts.selected] {
+        for (size_t i = 0; i < selectLabels.size(); ++i)
+            if (te::Text* l = selectLabels[i].get())
+                l->setText(static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select);
+    };
 }
 
 // ---- the garage carousel ----
