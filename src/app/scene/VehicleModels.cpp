@@ -334,12 +334,12 @@ void twinRoller(VehicleMesh& m) {
 }
 void hoverSaucer(VehicleMesh& m) {
     flatBlade(m, hex("9B5DE5"), 0.45f);
-    m.cylinder({0, G + 0.28f, -0.35f}, 0.75f, 0.12f, A::Y, hex("C0C0C8"), 24, 0.5f);
-    m.cylinder({0, G + 0.18f, -0.35f}, 0.5f, 0.1f, A::Y, hex("C0C0C8"), 24, 0.75f);
-    m.sphere({0, G + 0.42f, -0.35f}, 0.3f, kGlow, {1, 0.6f, 1});
+    m.cylinder({0, G + 0.28f, -0.3f}, 0.55f, 0.12f, A::Y, hex("C0C0C8"), 24, 0.38f);
+    m.cylinder({0, G + 0.18f, -0.3f}, 0.38f, 0.1f, A::Y, hex("C0C0C8"), 24, 0.55f);
+    m.sphere({0, G + 0.42f, -0.3f}, 0.24f, kGlow, {1, 0.6f, 1});
     for (int i = 0; i < 6; ++i) {
         const float a = 1.047f * i;
-        m.sphere({0.62f * std::cos(a), G + 0.22f, -0.35f + 0.62f * std::sin(a) * 0.6f}, 0.05f, hex("F15BB5"), {1, 1, 1}, 3, 6);
+        m.sphere({0.46f * std::cos(a), G + 0.22f, -0.3f + 0.46f * std::sin(a)}, 0.05f, hex("F15BB5"), {1, 1, 1}, 3, 6);
     }
 }
 void mower(VehicleMesh& m) {
@@ -524,9 +524,10 @@ void broomWitch(VehicleMesh& m) {
 }
 void bumperCar(VehicleMesh& m) {
     const C y = hex("FFEA00");
-    m.cylinder({0, G + 0.2f, -0.3f}, 1.1f, 0.3f, A::Y, kRubber, 24);  // the bumper ring
-    m.box({0, G + 0.2f, F - 0.1f}, {2.6f, 0.3f, 0.2f}, kRubber);
-    m.cylinder({0, G + 0.42f, -0.35f}, 0.85f, 0.2f, A::Y, y, 24);
+    m.box({0, G + 0.2f, -0.25f}, {2.6f, 0.3f, 1.1f}, kRubber);  // the bumper all round
+    m.box({0, G + 0.2f, F - 0.1f}, {2.6f, 0.34f, 0.2f}, hex("3A3D45"));
+    m.cylinder({0, G + 0.42f, -0.3f}, 0.5f, 0.2f, A::Y, y, 24);
+    for (float sx : {-0.95f, 0.95f}) m.box({sx, G + 0.42f, -0.3f}, {0.6f, 0.2f, 0.9f}, y);
     m.box({0, G + 0.7f, -0.55f}, {0.9f, 0.35f, 0.3f}, hex("FF5400"));
     m.box({0, G + 1.0f, -0.7f}, {0.04f, 0.6f, 0.04f}, kDark);
 }
