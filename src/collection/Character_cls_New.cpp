@@ -53,10 +53,7 @@ ch_element* Character_cls_New::entry(int i) const {
 void Character_cls_New::Awake() {
     // 1
     instance = this;
-    te::Ref<Character_cls_New> self(this);
-    Custom_Advertisment::a_onRewardVideoComplete += [self] {
-        if (auto* c = self.get()) c->Sucessfull_video();
-    };
+    listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
     // 2, 3
     RefreshCharacter_Index();
     for (auto& e : ch_Elements)
@@ -66,9 +63,7 @@ void Character_cls_New::Awake() {
     // 5: no badge until Start decides.
     for (auto& b : notifationSprites) show(b, false);
     show(notifationSprite, false);
-    XML_CONSTANTS::on_XML_Loaded += [self] {
-        if (auto* c = self.get()) c->on_XML_Update();
-    };
+    listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
 }
 
 void Character_cls_New::RefreshCharacter_Index() {

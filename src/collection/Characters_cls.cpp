@@ -53,13 +53,8 @@ Character_Item* Characters_cls::item(int i) const {
 void Characters_cls::Awake() {
     instance = this;
     if (!IS_FEATURE_ENABLED) return;
-    te::Ref<Characters_cls> self(this);
-    XML_CONSTANTS::on_XML_Loaded += [self] {
-        if (auto* c = self.get()) c->on_XML_Update();
-    };
-    Custom_Advertisment::a_onRewardVideoComplete += [self] {
-        if (auto* c = self.get()) c->Sucessfull_video();
-    };
+    listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
+    listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
     character_Count = static_cast<int>(ch_Items.size());
     for (size_t i = 0; i < ch_Items.size(); ++i) {
         if (!ch_Items[i]) continue;

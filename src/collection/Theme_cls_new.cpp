@@ -47,10 +47,7 @@ ch_element* Theme_cls_new::entry(int i) const {
 
 void Theme_cls_new::Awake() {
     instance = this;
-    te::Ref<Theme_cls_new> self(this);
-    Custom_Advertisment::a_onRewardVideoComplete += [self] {
-        if (auto* t = self.get()) t->Sucessfull_video();
-    };
+    listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
     ch_Elements.clear();
     if (te::GameObject* view = characterScrollView.get()) {
         std::vector<ch_element*> found;

@@ -269,12 +269,13 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
                 label = c->gameObject().getComponentInChildren<te::Text>(true);
         selectLabels.emplace_back(label);
     }
-    Vehicle_Manager::onVehicleChange += [selectLabels, select = w.data.texts.select,
-                                         selected = w.data.texts.selected] {
+    // Held by the window's own component, so it ends with the window.
+    root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, [selectLabels, select = w.data.texts.select,
+                                                                              selected = w.data.texts.selected] {
         for (size_t i = 0; i < selectLabels.size(); ++i)
             if (te::Text* l = selectLabels[i].get())
                 l->setText(static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select);
-    };
+    });
 }
 
 // ---- the garage carousel ----
