@@ -86,6 +86,8 @@ private:
 
     void play();
     bool watchAd();  ///< true while an ad covers the screen
+    /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
+    bool closeCollections();
     void breakBoard();
     void nextLevel();
     bool readBoard();

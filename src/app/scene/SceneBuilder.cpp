@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/scene/CollectionScene.h"
+#include "app/scene/VehicleModels.h"
+#include "collection/DayNight_Manager.h"
 #include "app/scene/Localization.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
@@ -134,6 +137,8 @@ void bindLevelToTheme(Level_Creator& lc, ThemeManager& tm, const PlayData& play,
             c->gradientTop = t->topbase_outer->getColor("_ColorTop");
             c->gradientBottom = t->topbase_outer->getColor("_ColorMid");
         }
+        // At night the new board and sky take the night colours at once.
+        if (DayNight_Manager* dn = DayNight_Manager::instance) dn->ApplyColorsSoon();
     };
     lc.looseCubeMaterial = [theme] {
         ThemeManager* t = theme.get();
@@ -253,6 +258,27 @@ bool buildQuality(te::Scene& scene, const SceneSources& src, std::string& error)
     return true;
 }
 
+// The collections: their scene data, the body models under the scooper, the windows.
+std::shared_ptr<CollectionScene> buildCollections(te::Scene& scene, const SceneSources& src, const UiScene& ui,
+                                                  const UiSceneData& uiData, WiperController& scooper,
+                                                  ThemeManager& theme, te::Camera* cam, std::string& error) {
+    const std::string path = (fs::path(src.assetsDir) / "data" / "collection.json").string();
+    auto load = CollectionData::Load(path);
+    if (!load) {
+        error = load.error.message();
+        return nullptr;
+    }
+    for (size_t i = 0; i < load.value->vehicles.size(); ++i)
+        if (!VehicleModels::find(load.value->vehicles[i].model)) {
+            error = path + ": vehicles[" + std::to_string(i) + "].model = \"" + load.value->vehicles[i].model +
+                    "\": expected the name of one of the body models";
+            return nullptr;
+        }
+    CollectionSources cs{src.assetsDir, src.cloudDir};
+    return std::make_shared<CollectionScene>(
+        buildCollectionScene(scene, *load.value, cs, ui, uiData, scooper.gameObject(), theme, cam));
+}
+
 }  // namespace
 
 SceneSources sourcesFor(const AppOptions& o) {
@@ -264,6 +290,7 @@ SceneSources sourcesFor(const AppOptions& o) {
     s.settingsServer = o.settingsServer;
     s.settingsVersion = o.settingsVersion;
     s.remoteConfig = o.remoteConfig;
+    s.cloudDir = o.cloudDir;
     return s;
 }
 
@@ -320,6 +347,8 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         follow->Player = &scooper.gameObject();
         follow->Calculate_Difference();
     }
+    auto collection = buildCollections(scene, src, screens, *uiData.value, scooper, theme, cam, error);
+    if (!collection) return false;
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);
@@ -338,6 +367,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
     bindLevelToTheme(lc, theme, play, cam);
+    if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
     if (!buildQuality(scene, src, error)) return false;
 
     out.level = &lc;
@@ -345,6 +375,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     out.scooper = &scooper;
     out.camera = &camera;
     out.leaderboardButton = screens.leaderboardButton;
+    out.collection = std::move(collection);
     return true;
 }
 
