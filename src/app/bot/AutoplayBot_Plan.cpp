@@ -83,9 +83,13 @@ bool AutoplayBot::fits(const Board& board, V2 centre, V2 heading, float halfWidt
     return true;
 }
 
+void AutoplayBot::gatherCubes() {
+    looseCubes(*Level_Creator::instance, m_cubes);
+}
+
 bool AutoplayBot::readBoard() {
     Level_Creator& lc = *Level_Creator::instance;
-    Board b;
+    Board& b = m_nextBoard;
     b.width = lc.levelWidth;
     b.height = lc.levelHeight;
     b.cell = lc.cubeScale > 0 ? lc.cubeScale : 1.0f;
@@ -109,7 +113,7 @@ bool AutoplayBot::readBoard() {
     if (!placed) return false;
     b.min = b.origin - V2(0.5f) * b.cell;
     b.max = b.origin + V2(static_cast<float>(b.width) - 0.5f, static_cast<float>(b.height) - 0.5f) * b.cell;
-    m_board = std::move(b);
+    std::swap(m_board, m_nextBoard);
     if (WiperController* w = WiperController::instance) {
         const te::Vector3 s = w->transform().localScale();
         m_halfWidth = std::fabs(s.x) * 0.5f;
@@ -141,18 +145,21 @@ bool AutoplayBot::choosePlan() {
     const V2 s = flat(w->transform().position());
     const float now = te::Time::time();
     const float contact = m_halfDepth + kCubeHalf;
-    std::vector<te::GameObject*> cubes = looseCubes(lc);
-    std::vector<V2> holes;
+    looseCubes(lc, m_cubes);
+    const std::vector<te::GameObject*>& cubes = m_cubes;
+    std::vector<V2>& holes = m_holes;
+    holes.clear();
     for (int r = 0; r < m_board.height; ++r)
         for (int c = 0; c < m_board.width; ++c)
             if (m_board.at(c, r) == Board::Open) holes.push_back(m_board.centre(c, r));
-    std::vector<int> candidates;
+    std::vector<int>& candidates = m_candidates;
+    candidates.clear();
     for (size_t i = 0; i < cubes.size(); ++i) {
         if (!usable(cubes[i])) continue;
         const V2 p = flat(cubes[i]->transform().position());
         if (p.x < m_board.min.x || p.x > m_board.max.x || p.y < m_board.min.y || p.y > m_board.max.y)
             continue;
-        if (auto it = m_skipUntil.find(static_cast<int>(i)); it != m_skipUntil.end() && it->second > now)
+        if (auto it = m_skipUntil.find(cubes[i]->serial()); it != m_skipUntil.end() && it->second > now)
             continue;
         candidates.push_back(static_cast<int>(i));
     }
@@ -175,7 +182,8 @@ bool AutoplayBot::choosePlan() {
     };
     // Cubes where the scooper must go to get behind the cube at c: it would shove them, often
     // against a wall, where they can only slide along it.
-    std::vector<V2> others;
+    std::vector<V2>& others = m_others;
+    others.clear();
     for (te::GameObject* cube : cubes)
         if (usable(cube)) others.push_back(flat(cube->transform().position()));
     auto crowd = [&](V2 c, V2 u) {
@@ -187,9 +195,15 @@ bool AutoplayBot::choosePlan() {
         return static_cast<float>(n);
     };
     float best = std::numeric_limits<float>::max();
+    int chosen = -1;  // index into cubes
+    auto choose = [&](int i, V2 first, V2 second, size_t count) {
+        chosen = i;
+        m_plan.goals = {first, second};
+        m_plan.goalCount = count;
+    };
     // A cube whose pushes keep failing goes into a wall instead, to come back somewhere better.
     auto failing = [&](int i) {
-        auto it = m_failures.find(i);
+        auto it = m_failures.find(cubes[static_cast<size_t>(i)]->serial());
         return it != m_failures.end() && it->second >= 2;
     };
     for (int i : candidates) {
@@ -205,12 +219,11 @@ bool AutoplayBot::choosePlan() {
                                crowdCost * crowd(c, u);
             if (cost < best) {
                 best = cost;
-                m_plan.cube = i;
-                m_plan.goals = {sw.end};
+                choose(i, sw.end, sw.end, 1);
             }
         }
     }
-    if (m_plan.cube < 0) {
+    if (chosen < 0) {
         // No straight push: move a nearby cube to a solid cell first, then on to a hole.
         std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
             return glm::distance(s, flat(cubes[static_cast<size_t>(a)]->transform().position())) <
@@ -239,17 +252,17 @@ bool AutoplayBot::choosePlan() {
                         float off2 = 0;
                         if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
                         best = lead + glm::distance(wp, second.end) + 1.5f + kFilledCost * second.filled;
-                        m_plan.cube = i;
-                        m_plan.goals = {wp, second.end};
+                        choose(i, wp, second.end, 2);
                     }
                 }
         }
     }
     // A cube no hole can be reached from (the scooper cannot get behind it) goes into the nearest
     // wall it can be pushed against, which sends it back into the open field.
-    std::vector<int> toWall;
+    std::vector<int>& toWall = m_toWall;
+    toWall.clear();
     for (int i : candidates)
-        if (m_plan.cube < 0 || failing(i)) toWall.push_back(i);
+        if (chosen < 0 || failing(i)) toWall.push_back(i);
     for (int i : toWall) {
         const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
         const V2 lo = m_board.min + V2(kCubeHalf), hi = m_board.max - V2(kCubeHalf);
@@ -265,12 +278,11 @@ bool AutoplayBot::choosePlan() {
                                crowdCost * crowd(c, u) + kWallCost;
             if (cost < best) {
                 best = cost;
-                m_plan.cube = i;
-                m_plan.goals = {sw.end};
+                choose(i, sw.end, sw.end, 1);
             }
         }
     }
-    if (debugging() && m_plan.cube < 0) {
+    if (debugging() && chosen < 0) {
         for (te::GameObject* cube : cubes)
             if (cube->activeSelf())
                 std::printf("  cube at (%.2f,%.2f,%.2f)\n", cube->transform().position().x,
@@ -279,9 +291,10 @@ bool AutoplayBot::choosePlan() {
     }
     m_plan.since = now;
     m_plan.bestDist = std::numeric_limits<float>::max();
-    if (debugging())
-        std::printf("plan cube=%d stages=%zu cost=%.1f\n", m_plan.cube, m_plan.goals.size(), best);
-    return m_plan.cube >= 0;
+    if (debugging()) std::printf("plan cube=%d stages=%zu cost=%.1f\n", chosen, m_plan.goalCount, best);
+    if (chosen < 0) return false;
+    m_plan.cube = cubes[static_cast<size_t>(chosen)];
+    return true;
 }
 
 }  // namespace tessera

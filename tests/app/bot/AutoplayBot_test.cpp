@@ -143,3 +143,62 @@ TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
     r.run(4, 3);  // the completion sequence saves the next level
     EXPECT_EQ(te::CheckedPrefs::GetInt("CurrentLevel", 1), 4);
 }
+
+namespace {
+
+// Counts the heap allocations made while `counting` is set (this thread only).
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void onMalloc(const volatile void*, size_t) {
+    if (counting) ++allocations;
+}
+void onFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+}  // namespace
+#else
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+// Play on the first level, then count what the bot's own frames allocate: nothing, once its
+// buffers have grown, except when it notes a cube given up on.
+TEST(Autoplay, PlaysFrameAfterFrameWithoutAllocating) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    r.run(1, 15);
+    te::GameObject* holder = r.scene.find("AutoplayBot");
+    ASSERT_NE(holder, nullptr);
+    auto* bot = holder->getComponent<AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+    bot->setEnabled(false);  // its frames are called here, one per scene frame
+    te::SceneRunner runner(r.scene, r.options.frameDt);
+    const int painted = PlayerController::instance->PaintedCounter;
+    int framesAllocating = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        runner.step();
+        allocations = 0;
+        counting = true;
+        bot->Update();
+        counting = false;
+        if (allocations > 0) ++framesAllocating;
+    }
+    EXPECT_GT(PlayerController::instance->PaintedCounter, painted) << "the bot played on";
+    EXPECT_LE(framesAllocating, 3) << "of 600 frames";
+}
