@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/local/AdNetwork.h"
+#include "engine/platform/local/CrossPromo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Cell.h"
@@ -76,7 +77,7 @@ void AutoplayBot::Update() {
         --m_releaseFrames;
         return;
     }
-    if (watchAd()) return;
+    if (watchAd() || closePromo()) return;
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {
@@ -100,6 +101,26 @@ bool AutoplayBot::watchAd() {
     const float now = te::Time::unscaledTime();
     if (ads->showing()->remaining > 0 || now < m_nextAdTap) return true;
     te::GameObject* close = scene().find("ad close");
+    auto* rt = close && close->activeInHierarchy() ? close->getComponent<te::RectTransform>() : nullptr;
+    if (!rt) return true;
+    m_nextAdTap = now + 0.5f;
+    press(rt->screenPosition());
+    m_releaseFrames = 1;
+    release();
+    return true;
+}
+
+bool AutoplayBot::closePromo() {
+    const te::CrossPromo* promo = scene().findSystem<te::CrossPromo>();
+    if (!promo || !promo->interstitialShowing()) return false;
+    // The promotional interstitial covers the screen: lift the finger and press its close button.
+    if (m_down) {
+        release();
+        return true;
+    }
+    const float now = te::Time::unscaledTime();
+    if (now < m_nextAdTap) return true;
+    te::GameObject* close = scene().find("cross promo close");
     auto* rt = close && close->activeInHierarchy() ? close->getComponent<te::RectTransform>() : nullptr;
     if (!rt) return true;
     m_nextAdTap = now + 0.5f;

@@ -57,6 +57,8 @@ public:
     float stallTimeout = 4.0f;
     /// Extra cost of a push per other cube lying where the scooper must go to get behind it.
     float crowdCost = 4.0f;
+    /// Extra cost of a push per cube lying in the band the scooper sweeps on its way to the hole.
+    float aheadCost = 2.0f;
     /// Thrust of the scooper on its way to a cube: gentle, so that it shoves the others less far.
     float travelThrust = 0.8f;
     /// Room behind the pushing position the scooper needs to line up a push.
@@ -84,6 +86,7 @@ private:
         bool flipped = false;     ///< the way round the cube was reversed at a wall
         float pushing = 0;        ///< seconds of pushing since the cube last came closer
         bool wasPushing = false;  ///< the last frame pushed
+        bool intoWall = false;    ///< the goal is a wall, for the wall to send the cube back
         te::Vector2 lastPos{0, 0};
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.
@@ -114,6 +117,9 @@ private:
     void idle(float now);                 ///< no plan: back off, or lift the finger
     bool follow(te::GameObject& cube, float now, Step& step);  ///< false when the cube jumped
     void giveUp(const Step& step, float now);
+    /// Drives away from the cube at `c` for a while: out of its way, and out of the reach within
+    /// which a wall does not send a cube back.
+    void retreat(te::Vector2 c, te::Vector2 scooper, te::Vector2 heading, float now);
     void watchWedged(const Step& step, float now);
     Steer steer(const Step& step, float now);
     Steer approach(const Step& step);  ///< round to behind the cube and onto the push line
@@ -121,7 +127,8 @@ private:
     te::Vector2 inside(te::Vector2 p) const;
     te::Vector2 randomSpot();  ///< a random point of the board, within the walls
 
-    bool watchAd();  ///< true while an ad covers the screen
+    bool watchAd();     ///< true while an ad covers the screen
+    bool closePromo();  ///< true while the promotional interstitial covers it
     void breakBoard();
     void nextLevel();
     bool readBoard();
@@ -141,6 +148,7 @@ private:
     // Buffers of the planning, kept between frames so that they keep their storage.
     std::vector<te::GameObject*> m_cubes;
     std::vector<te::Vector2> m_holes, m_others;
+    std::vector<te::Vector3> m_piled;
     std::vector<int> m_candidates, m_toWall;
     bool m_down = false;
     te::Vector2 m_pointer{0, 0};
@@ -150,11 +158,21 @@ private:
     int m_releaseFrames = 0;
     // Per cube, by its object's serial (never reused): cubes given up on, until this game time, and
     // pushes given up on since it last moved far.
-    std::unordered_map<uint64_t, float> m_skipUntil;
-    std::unordered_map<uint64_t, int> m_failures;
+    struct Skip {
+        float until = 0;
+        te::Vector2 at{0, 0};  ///< where it lay: once it has moved far (sent back by a wall), it counts again
+    };
+    std::unordered_map<uint64_t, Skip> m_skipUntil;
+    struct Failures {
+        int count = 0;
+        te::Vector2 at{0, 0};  ///< where the last one was: once the cube has moved far, they are forgotten
+    };
+    std::unordered_map<uint64_t, Failures> m_failures;
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
+    te::Vector2 m_stuckPos{0, 0};  // where the scooper last got to, and when
+    float m_stuckSince = 0;
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;

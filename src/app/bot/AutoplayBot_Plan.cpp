@@ -154,14 +154,23 @@ bool AutoplayBot::choosePlan() {
             if (m_board.at(c, r) == Board::Open) holes.push_back(m_board.centre(c, r));
     std::vector<int>& candidates = m_candidates;
     candidates.clear();
+    bool skipped = false;
     for (size_t i = 0; i < cubes.size(); ++i) {
         if (!usable(cubes[i])) continue;
         const V2 p = flat(cubes[i]->transform().position());
         if (p.x < m_board.min.x || p.x > m_board.max.x || p.y < m_board.min.y || p.y > m_board.max.y)
             continue;
-        if (auto it = m_skipUntil.find(cubes[i]->serial()); it != m_skipUntil.end() && it->second > now)
-            continue;
         candidates.push_back(static_cast<int>(i));
+        if (auto it = m_skipUntil.find(cubes[i]->serial());
+            it != m_skipUntil.end() && it->second.until > now && glm::distance(it->second.at, p) < 1.5f) {
+            candidates.pop_back();
+            skipped = true;
+        }
+    }
+    if (candidates.empty() && skipped) {
+        // Every cube left was given up on a moment ago: waiting would not change that, try again.
+        m_skipUntil.clear();
+        return false;
     }
     if (debugging() && (candidates.empty() || holes.empty())) {
         std::printf("no plan: %zu cubes usable of %zu, %zu holes open\n", candidates.size(), cubes.size(),
@@ -194,17 +203,42 @@ bool AutoplayBot::choosePlan() {
         }
         return static_cast<float>(n);
     };
+    // Cubes in the band the scooper sweeps on the way from c to the hole: it shoves them along, and
+    // a pile or a tower of the heap stops the push; a cube on top of another weighs more.
+    std::vector<te::Vector3>& piled = m_piled;
+    piled.clear();
+    for (te::GameObject* cube : cubes) {
+        if (!cube->activeSelf()) continue;
+        auto* bc = cube->getComponent<te::BoxCollider>();
+        const te::Vector3 p = cube->transform().position();
+        if (bc && bc->enabled() && p.y > 0.6f) piled.push_back(p);
+    }
+    auto ahead = [&](V2 c, V2 end) {
+        const V2 u = unit(end - c);
+        const float len = glm::distance(c, end);
+        float n = 0;
+        for (const te::Vector3& q3 : piled) {
+            const V2 q = flat(q3);
+            const float along = glm::dot(q - c, u), across = std::fabs(glm::dot(q - c, leftOf(u)));
+            if (along > 0.6f && along < len + 0.3f && across < m_halfWidth + 0.3f)
+                n += q3.y > 1.4f ? 3.0f : 1.0f;
+        }
+        return n;
+    };
     float best = std::numeric_limits<float>::max();
     int chosen = -1;  // index into cubes
-    auto choose = [&](int i, V2 first, V2 second, size_t count) {
+    auto choose = [&](int i, V2 first, V2 second, size_t count, bool intoWall = false) {
         chosen = i;
         m_plan.goals = {first, second};
         m_plan.goalCount = count;
+        m_plan.intoWall = intoWall;
     };
     // A cube whose pushes keep failing goes into a wall instead, to come back somewhere better.
     auto failing = [&](int i) {
-        auto it = m_failures.find(cubes[static_cast<size_t>(i)]->serial());
-        return it != m_failures.end() && it->second >= 2;
+        const te::GameObject* cube = cubes[static_cast<size_t>(i)];
+        auto it = m_failures.find(cube->serial());
+        return it != m_failures.end() && it->second.count >= 2 &&
+               glm::distance(it->second.at, flat(cube->transform().position())) < 1.5f;
     };
     for (int i : candidates) {
         if (failing(i)) continue;
@@ -216,7 +250,7 @@ bool AutoplayBot::choosePlan() {
             float off = 0;
             if (!approachOffset(c, u, off)) continue;
             const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled +
-                               crowdCost * crowd(c, u);
+                               crowdCost * crowd(c, u) + aheadCost * ahead(c, sw.end);
             if (cost < best) {
                 best = cost;
                 choose(i, sw.end, sw.end, 1);
@@ -278,7 +312,7 @@ bool AutoplayBot::choosePlan() {
                                crowdCost * crowd(c, u) + kWallCost;
             if (cost < best) {
                 best = cost;
-                choose(i, sw.end, sw.end, 1);
+                choose(i, sw.end, sw.end, 1, true);
             }
         }
     }

@@ -154,7 +154,8 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
         m_plan.pushing = 0;
     }
     if (m_plan.wasPushing) m_plan.pushing += te::Time::deltaTime();
-    step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout;
+    step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout ||
+                   (m_plan.intoWall && step.last && step.dist < 0.35f);  // there: leave it to the wall
     step.u = unit(step.goal - c);
     if (!approachOffset(c, step.u, step.off)) step.off = 0;
 
@@ -173,19 +174,34 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
 
 void AutoplayBot::giveUp(const Step& step, float now) {
     // Give up on the cube for a while, and on any lying with it (a stack, a wedged pair), and
-    // wander off to a random spot: the shove often frees what the plan could not.
+    // wander off: the shove often frees what the plan could not, and a cube lost against a wall
+    // goes back into the field only once the scooper is away from it.
     const uint64_t serial = m_plan.cube.get()->serial();
     gatherCubes();
-    for (te::GameObject* other : m_cubes)
-        if (usable(other) && glm::distance(flat(other->transform().position()), step.cube) < 1.2f)
-            m_skipUntil[other->serial()] = now + 15.0f;
-    m_skipUntil[serial] = now + 15.0f;
-    ++m_failures[serial];
+    for (te::GameObject* other : m_cubes) {
+        const V2 at = flat(other->transform().position());
+        if (usable(other) && glm::distance(at, step.cube) < 1.2f)
+            m_skipUntil[other->serial()] = {now + 15.0f, at};
+    }
+    m_skipUntil[serial] = {now + 15.0f, step.cube};
+    if (!m_plan.intoWall || step.dist > 0.5f) {
+        Failures& f = m_failures[serial];
+        f.count = glm::distance(f.at, step.cube) < 1.5f ? f.count + 1 : 1;
+        f.at = step.cube;
+    }
     m_plan.cube.reset();
-    const V2 spot = randomSpot();
-    m_backOffDir = unit(inside(spot) - step.scooper, -step.heading);
-    m_backOffUntil = now + 1.5f;
-    m_movingSince = now + 1.5f;
+    retreat(step.cube, step.scooper, step.heading, now);
+}
+
+void AutoplayBot::retreat(V2 c, V2 s, V2 hd, float now) {
+    V2 best = inside(randomSpot());
+    for (int i = 0; i < 3; ++i) {
+        const V2 p = inside(randomSpot());
+        if (glm::distance(p, c) > glm::distance(best, c)) best = p;
+    }
+    m_backOffDir = unit(best - s, -hd);
+    m_backOffUntil = now + 2.0f;
+    m_movingSince = now + 2.0f;
 }
 
 void AutoplayBot::watchWedged(const Step& step, float now) {
@@ -193,7 +209,14 @@ void AutoplayBot::watchWedged(const Step& step, float now) {
     WiperController* w = WiperController::instance;
     const float speed = w->rb ? glm::length(w->rb->velocity()) : 1.0f;
     if (speed > 0.25f || w->finalForce < 0.3f) m_movingSince = now;
-    if (now - m_movingSince > 1.0f) {
+    // However gently it drives, a scooper that has not got anywhere for a while is stuck too.
+    if (glm::distance(step.scooper, m_stuckPos) > 0.4f) {
+        m_stuckPos = step.scooper;
+        m_stuckSince = now;
+    }
+    if (now - m_movingSince > 1.0f || now - m_stuckSince > 2.0f) {
+        m_stuckPos = step.scooper;
+        m_stuckSince = now + 0.6f;
         m_backOffUntil = now + 0.6f;
         m_movingSince = now + 0.6f;
         m_backOffDir = unit(inside(step.scooper) - step.scooper - step.heading * 0.5f, -step.heading);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/bot/AutoplayBot.h"
 #include "app/run/GameSession.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/local/CrossPromo.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
+#include "settings/XML_CONSTANTS.h"
 #include "support/TempDir.h"
 
 using namespace tessera;
@@ -105,8 +109,9 @@ struct BotRun {
     te::Scene scene;
     std::unique_ptr<GameSession> session;
 
-    BotRun() {
+    explicit BotRun(const std::string& catalogDir = "") {
         options.headless = options.autoplay = true;
+        options.catalogDir = catalogDir;
         options.dataDir = data.str();
         options.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
         scene.input().screenWidth = options.width;
@@ -130,8 +135,36 @@ struct BotRun {
 TEST(Autoplay, FillsEveryHoleOfTheFirstLevelWithFingerInputOnly) {
     BotRun r;
     ASSERT_TRUE(r.session->ok());
-    r.run(1, 400);
-    EXPECT_EQ(r.session->levelsCompleted(), 1) << "within 400 simulated seconds";
+    r.run(1, 40);
+    EXPECT_EQ(r.session->levelsCompleted(), 1) << "within 40 simulated seconds";
+}
+
+// One hole on a board narrower than the scooper: the cube of the heap lands on a wall, and only
+// the walls' return brings it onto the hole.
+TEST(Autoplay, FinishesAOneHolePicture) {
+    te::testing::TempDir pictures;
+    std::filesystem::copy_file(std::string(TESSERA_SOURCE_DIR) + "/tests/data/one_red.png",
+                               pictures / "one.png");
+    BotRun r(pictures.str());
+    ASSERT_TRUE(r.session->ok());
+    r.run(1, 60);
+    EXPECT_EQ(r.session->levelsCompleted(), 1);
+}
+
+// With the cross-promotion on, its interstitial covers the screen at start; the bot closes it
+// with its close button, as a player would, and plays on.
+TEST(Autoplay, ClosesTheCrossPromotionAndPlaysOn) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    ASSERT_NE(XML_CONSTANTS::instance, nullptr);
+    XML_CONSTANTS::instance->VARIABLE.CROSSPROMO_V2_ENABLED = 1;
+    r.run(1, 2);
+    const te::CrossPromo* promo = r.scene.findSystem<te::CrossPromo>();
+    ASSERT_NE(promo, nullptr);
+    EXPECT_GE(promo->interstitialsShown(), 1);
+    EXPECT_FALSE(promo->interstitialShowing());
+    r.run(1, 60);
+    EXPECT_EQ(r.session->levelsCompleted(), 1);
 }
 
 // The loop: fill, wait for the tap readiness, three taps, the next-level button, the next board.
