@@ -122,7 +122,7 @@ def donut():
             return rgba("A1887F")
         k = (int(dx * 7 + 100) * 31 + int(dy * 5 + 100) * 17) % 23
         return sprinkles[k % 3] if k < 3 else rgba("F48FB1")
-    return disc(20, at)
+    return disc(17, at)
 
 
 def moon():
@@ -136,16 +136,16 @@ def moon():
 
 
 def sun():
-    size, c = 16, 7.5
+    size, c = 15, 7.0
     grid = [[CLEAR] * size for _ in range(size)]
     for y in range(size):
         for x in range(size):
             dx, dy = x - c, c - y
             r = math.hypot(dx, dy)
             a = math.degrees(math.atan2(dy, dx)) % 45
-            if r < 4.4:
+            if r < 4.0:
                 grid[y][x] = rgba("FDD835")
-            elif r < 7.8 and (a < 9 or a > 36) and r > 5.4:
+            elif r < 7.3 and (a < 9 or a > 36) and r > 5.0:
                 grid[y][x] = rgba("FB8C00")
     return grid
 

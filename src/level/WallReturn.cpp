@@ -17,7 +17,7 @@ namespace {
 // How far the scooper must be from the board's centre for a returned cube to go there.
 constexpr float kCentreClearance = 2.2f;
 // A cube whose centre is this close to a wall's inner face (in cells) touches it, turned or not.
-constexpr float kAgainst = 0.75f;
+constexpr float kAgainst = 1.0f;
 
 float flatDistance(te::Vector3 a, te::Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -86,6 +86,8 @@ WallReturn::Place WallReturn::placeOf(const te::GameObject& cube) const {
     // From the cube's centre to this wall's inner face; negative beyond it, over or in the wall.
     const float gap = (across ? halfW : halfH) - out;
     constexpr float kWallReach = 3.0f;  // cells beyond the face still over the wall; farther it fell off
+    // A cube squeezed through the board's surface lies under it for ever: lost too.
+    if (p.y < surfaceY - 0.25f * s && gap > 0 && along < 0) return Place::OnWall;
     if (gap < -kWallReach * s || along > kWallReach * s || p.y < surfaceY) return Place::Field;
     if (gap < 0) return Place::OnWall;
     return gap < kAgainst * s && along < 0 ? Place::AgainstWall : Place::Field;

@@ -2,7 +2,8 @@
 // A thin return volume along the inner face of one wall. A loose cube pushed against a wall can
 // only slide along it, and one in a corner can never be pushed out again; with one cube per hole the
 // level could then not be finished. The volume watches the cubes that come into it and sends back
-// only those that are really lost: one lying on top of a wall at once, one resting against a wall
+// only those that are really lost: one lying on top of a wall (or squeezed under the board's
+// surface) at once, one resting against a wall
 // or in a corner once it has lain nearly still for a while with the scooper out of reach (a cube
 // being pushed along a wall, into a hole at the board's edge, stays). The cube is lifted and flies
 // in a short arc into the open field: to the board's centre, where there is room all round to get

@@ -2,9 +2,10 @@
 // The bot: plays the game through the same input path as a finger. It reads the board, picks a loose
 // cube and an open hole it can be pushed into in a straight line, drives the scooper round to behind
 // the cube, keeping the cube out of the band the scooper sweeps, and pushes it there. A cube it
-// cannot get behind goes into a wall, which sends it back into the field; when nothing has filled
-// for long it shoves about at random. It taps the board apart when a level is complete and presses
-// the next-level button.
+// cannot get behind goes into a wall, and the bot drives away from it, so that the wall sends it
+// back into the field; when nothing has filled for long it shoves about at random. It closes what
+// covers the screen (an ad once watched, the promotional interstitial), taps the board apart when
+// a level is complete and presses the next-level button.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -54,19 +55,21 @@ public:
                                  float sensitivity, float dpiMultiplier);
 
     /// Give up on a cube that has not come closer to its goal in this many seconds of pushing.
-    float stallTimeout = 4.0f;
+    float stallTimeout = 3.5f;
     /// Extra cost of a push per other cube lying where the scooper must go to get behind it.
     float crowdCost = 4.0f;
     /// Extra cost of a push per cube lying in the band the scooper sweeps on its way to the hole.
     float aheadCost = 2.0f;
-    /// Thrust of the scooper on its way to a cube: gentle, so that it shoves the others less far.
-    float travelThrust = 0.8f;
+    /// Thrust of the scooper on its way to a cube.
+    float travelThrust = 1.7f;
     /// Room behind the pushing position the scooper needs to line up a push.
     float runUp = 0.9f;
     /// Seconds without a fill after which the bot shoves about at random, and for how long.
     float stuckAfter = 40.0f, shakeFor = 8.0f;
     /// Scale of the thrust while pushing a cube.
-    float pushThrust = 0.7f;
+    float pushThrust = 2.0f;
+    /// Least thrust on the way to a point near the scooper, and while turning towards one.
+    float nearThrust = 0.9f, turnThrust = 0.35f;
 
     void Update() override;
 

@@ -167,7 +167,7 @@ bool AutoplayBot::choosePlan() {
             skipped = true;
         }
     }
-    if (candidates.empty() && skipped) {
+    if (candidates.empty() && skipped && now >= m_backOffUntil) {
         // Every cube left was given up on a moment ago: waiting would not change that, try again.
         m_skipUntil.clear();
         return false;
@@ -302,7 +302,7 @@ bool AutoplayBot::choosePlan() {
         const V2 lo = m_board.min + V2(kCubeHalf), hi = m_board.max - V2(kCubeHalf);
         const V2 walls[] = {{lo.x, c.y}, {hi.x, c.y}, {c.x, lo.y}, {c.x, hi.y}};
         for (const V2& k : walls) {
-            if (glm::distance(c, k) < 0.05f) continue;
+            if (glm::distance(c, k) < 0.5f) continue;  // at that wall already: it comes back by itself
             const Sweep sw = sweep(m_board, c, k, kCubeHalf);
             if (!sw.clear) continue;
             const V2 u = unit(sw.end - c);

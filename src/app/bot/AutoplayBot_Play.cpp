@@ -295,8 +295,9 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
     }
     const float d = glm::distance(s, to);
     const V2 dir = unit(to - s);
-    float thrust = d > 2.5f ? travelThrust * 1.6f : std::clamp(0.3f + d * 0.6f, 0.3f, travelThrust);
-    if (glm::dot(dir, hd) < 0.3f) thrust = 0.2f;  // turn first
+    float thrust =
+        d > 2.5f ? travelThrust * 1.6f : std::clamp(nearThrust + d * 0.6f, nearThrust, travelThrust);
+    if (glm::dot(dir, hd) < 0.3f) thrust = turnThrust;  // turn first
     return {dir, thrust, mode};
 }
 
