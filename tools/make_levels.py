@@ -74,10 +74,16 @@ def parse_art(path):
     return out
 
 
-def pad(pixels, minimum=8):
-    """Centres a picture on at least minimum x minimum pixels."""
+# Every canvas is at least this wide and high: with the game's one fixed camera, boards of similar
+# width fill most of a tall phone's screen, whatever the size of the motif drawn on them (the
+# transparent pixels around it are floor). The hole count, not the board, makes a level longer.
+CANVAS_WIDTH, CANVAS_HEIGHT = 20, 12
+
+
+def pad(pixels, width=CANVAS_WIDTH, height=CANVAS_HEIGHT):
+    """Centres a picture on a canvas of at least width x height pixels."""
     h, w = len(pixels), len(pixels[0])
-    W, H = max(w, minimum), max(h, minimum)
+    W, H = max(w, width), max(h, height)
     left, top = (W - w) // 2, (H - h) // 2
     grid = [[CLEAR] * W for _ in range(H)]
     for y in range(h):
@@ -103,27 +109,7 @@ def disc(size, colour_at):
 
 def target():
     rings = [rgba("E53935"), rgba("FAFAFA")]
-    return disc(32, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835"))
-
-
-def beach_ball():
-    wedges = [rgba(h) for h in ("E53935", "FAFAFA", "1E88E5", "FAFAFA", "FDD835", "FAFAFA")]
-
-    def at(dx, dy, r):
-        if r < 0.12:
-            return rgba("FAFAFA")
-        a = (math.degrees(math.atan2(dy, dx)) + 360) % 360
-        return wedges[int(a // 60)]
-    return disc(32, at)
-
-
-def globe():
-    def at(dx, dy, r):
-        land = math.sin(dx * 0.55) + math.cos(dy * 0.7 + dx * 0.2) + 0.6 * math.sin(dx * 0.3 - dy * 0.9)
-        if abs(dy) > 9.5:
-            return rgba("FAFAFA")
-        return rgba("43A047") if land > 0.9 else rgba("1E88E5")
-    return disc(24, at)
+    return disc(20, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835"))
 
 
 def donut():
@@ -136,7 +122,7 @@ def donut():
             return rgba("A1887F")
         k = (int(dx * 7 + 100) * 31 + int(dy * 5 + 100) * 17) % 23
         return sprinkles[k % 3] if k < 3 else rgba("F48FB1")
-    return disc(24, at)
+    return disc(17, at)
 
 
 def moon():
@@ -150,30 +136,49 @@ def moon():
 
 
 def sun():
-    size, c = 20, 9.5
+    size, c = 15, 7.0
     grid = [[CLEAR] * size for _ in range(size)]
     for y in range(size):
         for x in range(size):
             dx, dy = x - c, c - y
             r = math.hypot(dx, dy)
             a = math.degrees(math.atan2(dy, dx)) % 45
-            if r < 5.6:
+            if r < 4.0:
                 grid[y][x] = rgba("FDD835")
-            elif r < 9.8 and (a < 9 or a > 36) and r > 6.8:
+            elif r < 7.3 and (a < 9 or a > 36) and r > 5.0:
                 grid[y][x] = rgba("FB8C00")
     return grid
 
 
-DRAWN = [("target", target), ("beach ball", beach_ball), ("globe", globe), ("donut", donut),
-         ("moon", moon), ("sun", sun)]
+DRAWN = [("target", target), ("donut", donut), ("moon", moon), ("sun", sun)]
 
 
 def holes(pixels):
     return sum(1 for row in pixels for p in row if p[3] != 0)
 
 
+# A picture with more holes than this is drawn as its outline (the pixels next to a transparent one
+# or to the canvas's edge): its hole count, and so the level's length, stays within what a player
+# fills in a few minutes, and the silhouette stays recognisable.
+OUTLINE_ABOVE = 45
+
+
+def outline(pixels):
+    h, w = len(pixels), len(pixels[0])
+
+    def clear(x, y):
+        return not (0 <= x < w and 0 <= y < h) or pixels[y][x][3] == 0
+    return [[p if p[3] != 0 and any(clear(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+             else CLEAR for x, p in enumerate(row)] for y, row in enumerate(pixels)]
+
+
+def authored(pixels):
+    return outline(pixels) if holes(pixels) > OUTLINE_ABOVE else pixels
+
+
 def main():
-    pictures = parse_art(os.path.join(HERE, "level_art.txt")) + [(n, f()) for n, f in DRAWN]
+    drawn = parse_art(os.path.join(HERE, "level_art.txt")) + [(n, pad(f())) for n, f in DRAWN]
+    pictures = [(name, authored(pixels)) for name, pixels in drawn]
     os.makedirs(LEVELS, exist_ok=True)
     for f in os.listdir(LEVELS):
         if f.endswith(".png"):

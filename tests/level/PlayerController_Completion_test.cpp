@@ -156,7 +156,7 @@ TEST(LevelCompletion, ReloadReplaysTheLevelInEachSituation) {
     enum When { DuringPlay, AfterCompletion, DuringBreak };
     for (When when : {DuringPlay, AfterCompletion, DuringBreak}) {
         SCOPED_TRACE(testing::Message() << "situation " << when);
-        Loop g({picture(3, 1, 3)}, {.savedLevel = 7});
+        Loop g({picture(5, 5, 3)}, {.savedLevel = 7});
         g.start();
         if (when == DuringPlay) g.pc->UpdatePaintedCounter(1, false);
         if (when == AfterCompletion) {
@@ -253,7 +253,7 @@ TEST(LevelCompletion, SkipWithAReadyVideoReportsTheLevelAndMovesOnWithoutTheBann
 }
 
 TEST(LevelCompletion, SkipWithoutAVideoWaitsTwentySecondsThenAlerts) {
-    Loop g({picture(3, 1, 3)});
+    Loop g({picture(5, 5, 3)});
     g.start();
     g.pc->SkipLevel();
     EXPECT_TRUE(te::NativeDialogs::isBusyIndicatorShown());
@@ -289,7 +289,7 @@ TEST(LevelCompletion, AVideoArrivingDuringTheSkipWaitIsShownAtOnce) {
 }
 
 TEST(LevelCompletion, AContinueVideoWhileNoLevelRunsChangesNothing) {
-    Loop g({picture(3, 1, 3)}, {.savedLevel = 4});
+    Loop g({picture(5, 5, 3)}, {.savedLevel = 4});
     g.start();
     g.fillAll();
     g.run.runFor(1.1f);

@@ -83,7 +83,7 @@ TEST(PlayerController, HighlightStartsWhenMinCubeMagnetismHolesRemain) {
 }
 
 TEST(PlayerController, HighlightPulsesTheCubesAndFlashesTheHolesUntilTheLevelEnds) {
-    Loop g({picture(7, 1, 7)});
+    Loop g({picture(7, 5, 7)});  // the heap inside the field: no cube of it is lost against a wall
     g.start();
     const te::Color base = g.theme->movingcube_Mat_Instance->color();  // (0.4, 0.3, 0.2)
     g.run.setFrameDt(0.01f);

@@ -2,14 +2,17 @@
 // The bot: plays the game through the same input path as a finger. It reads the board, picks a loose
 // cube and an open hole it can be pushed into in a straight line, drives the scooper round to behind
 // the cube, keeping the cube out of the band the scooper sweeps, and pushes it there. A cube it
-// cannot get behind goes into a wall, which sends it back into the field; when nothing has filled
-// for long it shoves about at random. It taps the board apart when a level is complete and presses
-// the next-level button.
+// cannot get behind goes into a wall, and the bot drives away from it, so that the wall sends it
+// back into the field; when nothing has filled for long it shoves about at random. It closes what
+// covers the screen (an ad once watched, the promotional interstitial), taps the board apart when
+// a level is complete and presses the next-level button.
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
 namespace te {
@@ -52,17 +55,21 @@ public:
                                  float sensitivity, float dpiMultiplier);
 
     /// Give up on a cube that has not come closer to its goal in this many seconds of pushing.
-    float stallTimeout = 4.0f;
+    float stallTimeout = 3.5f;
     /// Extra cost of a push per other cube lying where the scooper must go to get behind it.
     float crowdCost = 4.0f;
-    /// Thrust of the scooper on its way to a cube: gentle, so that it shoves the others less far.
-    float travelThrust = 0.8f;
+    /// Extra cost of a push per cube lying in the band the scooper sweeps on its way to the hole.
+    float aheadCost = 2.0f;
+    /// Thrust of the scooper on its way to a cube.
+    float travelThrust = 1.7f;
     /// Room behind the pushing position the scooper needs to line up a push.
     float runUp = 0.9f;
     /// Seconds without a fill after which the bot shoves about at random, and for how long.
     float stuckAfter = 40.0f, shakeFor = 8.0f;
     /// Scale of the thrust while pushing a cube.
-    float pushThrust = 0.7f;
+    float pushThrust = 2.0f;
+    /// Least thrust on the way to a point near the scooper, and while turning towards one.
+    float nearThrust = 0.9f, turnThrust = 0.35f;
 
     void Update() override;
 
@@ -70,8 +77,9 @@ public:
 
 private:
     struct Plan {
-        int cube = -1;
-        std::vector<te::Vector2> goals;  ///< waypoints, the last one is the hole
+        te::Ref<te::GameObject> cube;      ///< the cube being pushed; null when there is no plan
+        std::array<te::Vector2, 2> goals;  ///< waypoints, the last one is the hole
+        size_t goalCount = 0;
         size_t stage = 0;
         float bestDist = 0;
         float since = 0;
@@ -81,17 +89,56 @@ private:
         bool flipped = false;     ///< the way round the cube was reversed at a wall
         float pushing = 0;        ///< seconds of pushing since the cube last came closer
         bool wasPushing = false;  ///< the last frame pushed
+        bool intoWall = false;    ///< the goal is a wall, for the wall to send the cube back
         te::Vector2 lastPos{0, 0};
     };
+    /// Where the plan's cube stands this frame, relative to its goal and to the scooper.
+    struct Step {
+        te::Vector2 cube{0, 0}, goal{0, 0};
+        float dist = 0;     ///< cube to goal
+        bool last = false;  ///< the goal is the hole
+        bool stalled = false;
+        te::Vector2 u{0, 1};  ///< the push direction
+        float off = 0;        ///< lateral offset of the scooper behind the cube
+        te::Vector2 scooper{0, 0}, heading{0, 1};
+        float lat = 0, along = 0;  ///< the cube in the scooper's frame
+        bool lined = false;        ///< lined up behind the cube: push
+    };
+    /// What the bot asks of the scooper this frame.
+    struct Steer {
+        te::Vector2 dir{0, 1};
+        float thrust = 0;
+        const char* mode = "";
+    };
 
+    // The phases of a frame of play, in order.
     void play();
-    bool watchAd();  ///< true while an ad covers the screen
+    void startLevel();                    ///< the first touch starts the level
+    void watchProgress(float now);        ///< notes fills; long without one, starts shaking
+    void shake(float now);                ///< shoves about at random
+    te::GameObject* planCube(float now);  ///< the cube of a valid plan, choosing one when needed
+    void idle(float now);                 ///< no plan: back off, or lift the finger
+    bool follow(te::GameObject& cube, float now, Step& step);  ///< false when the cube jumped
+    void giveUp(const Step& step, float now);
+    /// Drives away from the cube at `c` for a while: out of its way, and out of the reach within
+    /// which a wall does not send a cube back.
+    void retreat(te::Vector2 c, te::Vector2 scooper, te::Vector2 heading, float now);
+    void watchWedged(const Step& step, float now);
+    Steer steer(const Step& step, float now);
+    Steer approach(const Step& step);  ///< round to behind the cube and onto the push line
+    /// `p` moved in from the walls far enough for the scooper to turn freely there.
+    te::Vector2 inside(te::Vector2 p) const;
+    te::Vector2 randomSpot();  ///< a random point of the board, within the walls
+
+    bool watchAd();     ///< true while an ad covers the screen
+    bool closePromo();  ///< true while the promotional interstitial covers it
     /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
     bool closeCollections();
     void breakBoard();
     void nextLevel();
     bool readBoard();
     bool choosePlan();
+    void gatherCubes();  ///< the loose cubes into m_cubes, keeping its storage
     /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`.
     bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset) const;
     void drive(te::Vector2 direction, float thrust);
@@ -101,19 +148,36 @@ private:
     void release();
     bool tapButtonOf(te::GameObject* window);
 
-    Board m_board;
+    Board m_board, m_nextBoard;  // the second one is read into, then swapped, keeping both storages
     Plan m_plan;
+    // Buffers of the planning, kept between frames so that they keep their storage.
+    std::vector<te::GameObject*> m_cubes;
+    std::vector<te::Vector2> m_holes, m_others;
+    std::vector<te::Vector3> m_piled;
+    std::vector<int> m_candidates, m_toWall;
     bool m_down = false;
     te::Vector2 m_pointer{0, 0};
     float m_nextTap = 0;
     int m_lastPainted = -1;
     int m_presses = 0;
     int m_releaseFrames = 0;
-    std::unordered_map<int, float> m_skipUntil;  // cubes given up on, until this game time
-    std::unordered_map<int, int> m_failures;     // pushes given up on, per cube, since it last moved far
+    // Per cube, by its object's serial (never reused): cubes given up on, until this game time, and
+    // pushes given up on since it last moved far.
+    struct Skip {
+        float until = 0;
+        te::Vector2 at{0, 0};  ///< where it lay: once it has moved far (sent back by a wall), it counts again
+    };
+    std::unordered_map<uint64_t, Skip> m_skipUntil;
+    struct Failures {
+        int count = 0;
+        te::Vector2 at{0, 0};  ///< where the last one was: once the cube has moved far, they are forgotten
+    };
+    std::unordered_map<uint64_t, Failures> m_failures;
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
+    te::Vector2 m_stuckPos{0, 0};  // where the scooper last got to, and when
+    float m_stuckSince = 0;
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;

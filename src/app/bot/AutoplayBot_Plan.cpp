@@ -83,9 +83,13 @@ bool AutoplayBot::fits(const Board& board, V2 centre, V2 heading, float halfWidt
     return true;
 }
 
+void AutoplayBot::gatherCubes() {
+    looseCubes(*Level_Creator::instance, m_cubes);
+}
+
 bool AutoplayBot::readBoard() {
     Level_Creator& lc = *Level_Creator::instance;
-    Board b;
+    Board& b = m_nextBoard;
     b.width = lc.levelWidth;
     b.height = lc.levelHeight;
     b.cell = lc.cubeScale > 0 ? lc.cubeScale : 1.0f;
@@ -109,7 +113,7 @@ bool AutoplayBot::readBoard() {
     if (!placed) return false;
     b.min = b.origin - V2(0.5f) * b.cell;
     b.max = b.origin + V2(static_cast<float>(b.width) - 0.5f, static_cast<float>(b.height) - 0.5f) * b.cell;
-    m_board = std::move(b);
+    std::swap(m_board, m_nextBoard);
     if (WiperController* w = WiperController::instance) {
         const te::Vector3 s = w->transform().localScale();
         m_halfWidth = std::fabs(s.x) * 0.5f;
@@ -141,20 +145,32 @@ bool AutoplayBot::choosePlan() {
     const V2 s = flat(w->transform().position());
     const float now = te::Time::time();
     const float contact = m_halfDepth + kCubeHalf;
-    std::vector<te::GameObject*> cubes = looseCubes(lc);
-    std::vector<V2> holes;
+    looseCubes(lc, m_cubes);
+    const std::vector<te::GameObject*>& cubes = m_cubes;
+    std::vector<V2>& holes = m_holes;
+    holes.clear();
     for (int r = 0; r < m_board.height; ++r)
         for (int c = 0; c < m_board.width; ++c)
             if (m_board.at(c, r) == Board::Open) holes.push_back(m_board.centre(c, r));
-    std::vector<int> candidates;
+    std::vector<int>& candidates = m_candidates;
+    candidates.clear();
+    bool skipped = false;
     for (size_t i = 0; i < cubes.size(); ++i) {
         if (!usable(cubes[i])) continue;
         const V2 p = flat(cubes[i]->transform().position());
         if (p.x < m_board.min.x || p.x > m_board.max.x || p.y < m_board.min.y || p.y > m_board.max.y)
             continue;
-        if (auto it = m_skipUntil.find(static_cast<int>(i)); it != m_skipUntil.end() && it->second > now)
-            continue;
         candidates.push_back(static_cast<int>(i));
+        if (auto it = m_skipUntil.find(cubes[i]->serial());
+            it != m_skipUntil.end() && it->second.until > now && glm::distance(it->second.at, p) < 1.5f) {
+            candidates.pop_back();
+            skipped = true;
+        }
+    }
+    if (candidates.empty() && skipped && now >= m_backOffUntil) {
+        // Every cube left was given up on a moment ago: waiting would not change that, try again.
+        m_skipUntil.clear();
+        return false;
     }
     if (debugging() && (candidates.empty() || holes.empty())) {
         std::printf("no plan: %zu cubes usable of %zu, %zu holes open\n", candidates.size(), cubes.size(),
@@ -175,7 +191,8 @@ bool AutoplayBot::choosePlan() {
     };
     // Cubes where the scooper must go to get behind the cube at c: it would shove them, often
     // against a wall, where they can only slide along it.
-    std::vector<V2> others;
+    std::vector<V2>& others = m_others;
+    others.clear();
     for (te::GameObject* cube : cubes)
         if (usable(cube)) others.push_back(flat(cube->transform().position()));
     auto crowd = [&](V2 c, V2 u) {
@@ -186,11 +203,42 @@ bool AutoplayBot::choosePlan() {
         }
         return static_cast<float>(n);
     };
+    // Cubes in the band the scooper sweeps on the way from c to the hole: it shoves them along, and
+    // a pile or a tower of the heap stops the push; a cube on top of another weighs more.
+    std::vector<te::Vector3>& piled = m_piled;
+    piled.clear();
+    for (te::GameObject* cube : cubes) {
+        if (!cube->activeSelf()) continue;
+        auto* bc = cube->getComponent<te::BoxCollider>();
+        const te::Vector3 p = cube->transform().position();
+        if (bc && bc->enabled() && p.y > 0.6f) piled.push_back(p);
+    }
+    auto ahead = [&](V2 c, V2 end) {
+        const V2 u = unit(end - c);
+        const float len = glm::distance(c, end);
+        float n = 0;
+        for (const te::Vector3& q3 : piled) {
+            const V2 q = flat(q3);
+            const float along = glm::dot(q - c, u), across = std::fabs(glm::dot(q - c, leftOf(u)));
+            if (along > 0.6f && along < len + 0.3f && across < m_halfWidth + 0.3f)
+                n += q3.y > 1.4f ? 3.0f : 1.0f;
+        }
+        return n;
+    };
     float best = std::numeric_limits<float>::max();
+    int chosen = -1;  // index into cubes
+    auto choose = [&](int i, V2 first, V2 second, size_t count, bool intoWall = false) {
+        chosen = i;
+        m_plan.goals = {first, second};
+        m_plan.goalCount = count;
+        m_plan.intoWall = intoWall;
+    };
     // A cube whose pushes keep failing goes into a wall instead, to come back somewhere better.
     auto failing = [&](int i) {
-        auto it = m_failures.find(i);
-        return it != m_failures.end() && it->second >= 2;
+        const te::GameObject* cube = cubes[static_cast<size_t>(i)];
+        auto it = m_failures.find(cube->serial());
+        return it != m_failures.end() && it->second.count >= 2 &&
+               glm::distance(it->second.at, flat(cube->transform().position())) < 1.5f;
     };
     for (int i : candidates) {
         if (failing(i)) continue;
@@ -202,15 +250,14 @@ bool AutoplayBot::choosePlan() {
             float off = 0;
             if (!approachOffset(c, u, off)) continue;
             const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled +
-                               crowdCost * crowd(c, u);
+                               crowdCost * crowd(c, u) + aheadCost * ahead(c, sw.end);
             if (cost < best) {
                 best = cost;
-                m_plan.cube = i;
-                m_plan.goals = {sw.end};
+                choose(i, sw.end, sw.end, 1);
             }
         }
     }
-    if (m_plan.cube < 0) {
+    if (chosen < 0) {
         // No straight push: move a nearby cube to a solid cell first, then on to a hole.
         std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
             return glm::distance(s, flat(cubes[static_cast<size_t>(a)]->transform().position())) <
@@ -239,23 +286,23 @@ bool AutoplayBot::choosePlan() {
                         float off2 = 0;
                         if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
                         best = lead + glm::distance(wp, second.end) + 1.5f + kFilledCost * second.filled;
-                        m_plan.cube = i;
-                        m_plan.goals = {wp, second.end};
+                        choose(i, wp, second.end, 2);
                     }
                 }
         }
     }
     // A cube no hole can be reached from (the scooper cannot get behind it) goes into the nearest
     // wall it can be pushed against, which sends it back into the open field.
-    std::vector<int> toWall;
+    std::vector<int>& toWall = m_toWall;
+    toWall.clear();
     for (int i : candidates)
-        if (m_plan.cube < 0 || failing(i)) toWall.push_back(i);
+        if (chosen < 0 || failing(i)) toWall.push_back(i);
     for (int i : toWall) {
         const V2 c = flat(cubes[static_cast<size_t>(i)]->transform().position());
         const V2 lo = m_board.min + V2(kCubeHalf), hi = m_board.max - V2(kCubeHalf);
         const V2 walls[] = {{lo.x, c.y}, {hi.x, c.y}, {c.x, lo.y}, {c.x, hi.y}};
         for (const V2& k : walls) {
-            if (glm::distance(c, k) < 0.05f) continue;
+            if (glm::distance(c, k) < 0.5f) continue;  // at that wall already: it comes back by itself
             const Sweep sw = sweep(m_board, c, k, kCubeHalf);
             if (!sw.clear) continue;
             const V2 u = unit(sw.end - c);
@@ -265,12 +312,11 @@ bool AutoplayBot::choosePlan() {
                                crowdCost * crowd(c, u) + kWallCost;
             if (cost < best) {
                 best = cost;
-                m_plan.cube = i;
-                m_plan.goals = {sw.end};
+                choose(i, sw.end, sw.end, 1, true);
             }
         }
     }
-    if (debugging() && m_plan.cube < 0) {
+    if (debugging() && chosen < 0) {
         for (te::GameObject* cube : cubes)
             if (cube->activeSelf())
                 std::printf("  cube at (%.2f,%.2f,%.2f)\n", cube->transform().position().x,
@@ -279,9 +325,10 @@ bool AutoplayBot::choosePlan() {
     }
     m_plan.since = now;
     m_plan.bestDist = std::numeric_limits<float>::max();
-    if (debugging())
-        std::printf("plan cube=%d stages=%zu cost=%.1f\n", m_plan.cube, m_plan.goals.size(), best);
-    return m_plan.cube >= 0;
+    if (debugging()) std::printf("plan cube=%d stages=%zu cost=%.1f\n", chosen, m_plan.goalCount, best);
+    if (chosen < 0) return false;
+    m_plan.cube = cubes[static_cast<size_t>(chosen)];
+    return true;
 }
 
 }  // namespace tessera

@@ -37,11 +37,11 @@ inline V2 unit(V2 d, V2 fallback = V2(0, 1)) {
     return len > 1e-4f ? d / len : fallback;
 }
 
-inline std::vector<te::GameObject*> looseCubes(Level_Creator& lc) {
-    std::vector<te::GameObject*> out;
+// The loose cubes of the level into `out`, which keeps its storage from call to call.
+inline void looseCubes(Level_Creator& lc, std::vector<te::GameObject*>& out) {
+    out.clear();
     if (te::GameObject* holder = lc.GeneratedCubeParent.get())
         for (te::Transform* t : holder->transform().children()) out.push_back(&t->gameObject());
-    return out;
 }
 
 // A cube still in play: active, colliding, and on the board's surface rather than down a hole or

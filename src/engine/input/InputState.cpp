@@ -6,10 +6,10 @@
 
 namespace te {
 
-std::vector<InputEvent> InputState::takeQueue() {
-    std::vector<InputEvent> q;
-    q.swap(m_queue);
-    return q;
+const std::vector<InputEvent>& InputState::takeQueue() {
+    m_taken.clear();
+    m_taken.swap(m_queue);
+    return m_taken;
 }
 
 void InputState::beginFrame() {

@@ -18,8 +18,9 @@ public:
 
     /// Queues an event for the next frame.
     void push(const InputEvent& e) { m_queue.push_back(e); }
-    /// Takes the queued events (the scene applies them in order).
-    std::vector<InputEvent> takeQueue();
+    /// Takes the queued events (the scene applies them in order). The list stays valid until the
+    /// next call; its storage and the queue's are reused, so that a frame's input allocates nothing.
+    const std::vector<InputEvent>& takeQueue();
     /// Clears the per-frame flags; called at the start of every frame.
     void beginFrame();
     /// Applies one event to the state.
@@ -40,7 +41,7 @@ public:
     float dpi = 160.0f;
 
 private:
-    std::vector<InputEvent> m_queue;
+    std::vector<InputEvent> m_queue, m_taken;
     Vector2 m_position{0, 0};
     Vector2 m_frameStartPosition{0, 0};
     bool m_held = false, m_down = false, m_up = false;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/bot/AutoplayBot.h"
 #include "app/run/GameSession.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/local/CrossPromo.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
+#include "settings/XML_CONSTANTS.h"
 #include "support/TempDir.h"
 
 using namespace tessera;
@@ -105,8 +109,9 @@ struct BotRun {
     te::Scene scene;
     std::unique_ptr<GameSession> session;
 
-    BotRun() {
+    explicit BotRun(const std::string& catalogDir = "") {
         options.headless = options.autoplay = true;
+        options.catalogDir = catalogDir;
         options.dataDir = data.str();
         options.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
         scene.input().screenWidth = options.width;
@@ -130,8 +135,36 @@ struct BotRun {
 TEST(Autoplay, FillsEveryHoleOfTheFirstLevelWithFingerInputOnly) {
     BotRun r;
     ASSERT_TRUE(r.session->ok());
-    r.run(1, 400);
-    EXPECT_EQ(r.session->levelsCompleted(), 1) << "within 400 simulated seconds";
+    r.run(1, 40);
+    EXPECT_EQ(r.session->levelsCompleted(), 1) << "within 40 simulated seconds";
+}
+
+// One hole on a board narrower than the scooper: the cube of the heap lands on a wall, and only
+// the walls' return brings it onto the hole.
+TEST(Autoplay, FinishesAOneHolePicture) {
+    te::testing::TempDir pictures;
+    std::filesystem::copy_file(std::string(TESSERA_SOURCE_DIR) + "/tests/data/one_red.png",
+                               pictures / "one.png");
+    BotRun r(pictures.str());
+    ASSERT_TRUE(r.session->ok());
+    r.run(1, 60);
+    EXPECT_EQ(r.session->levelsCompleted(), 1);
+}
+
+// With the cross-promotion on, its interstitial covers the screen at start; the bot closes it
+// with its close button, as a player would, and plays on.
+TEST(Autoplay, ClosesTheCrossPromotionAndPlaysOn) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    ASSERT_NE(XML_CONSTANTS::instance, nullptr);
+    XML_CONSTANTS::instance->VARIABLE.CROSSPROMO_V2_ENABLED = 1;
+    r.run(1, 2);
+    const te::CrossPromo* promo = r.scene.findSystem<te::CrossPromo>();
+    ASSERT_NE(promo, nullptr);
+    EXPECT_GE(promo->interstitialsShown(), 1);
+    EXPECT_FALSE(promo->interstitialShowing());
+    r.run(1, 60);
+    EXPECT_EQ(r.session->levelsCompleted(), 1);
 }
 
 // The loop: fill, wait for the tap readiness, three taps, the next-level button, the next board.
@@ -142,4 +175,66 @@ TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
     ASSERT_EQ(r.session->levelsCompleted(), 3);
     r.run(4, 3);  // the completion sequence saves the next level
     EXPECT_EQ(te::CheckedPrefs::getInt("CurrentLevel", 1), 4);
+}
+
+namespace {
+
+// Counts the heap allocations made while `counting` is set (this thread only).
+thread_local bool counting = false;
+thread_local long allocations = 0;
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void onMalloc(const volatile void*, size_t) {
+    if (counting) ++allocations;
+}
+void onFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
+}  // namespace
+#else
+// A replacement pair: what this new takes from malloc, this delete gives back to free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+// Play on the first level, then count what the bot's own frames allocate: nothing, once its
+// buffers have grown, except when it notes a cube given up on.
+TEST(Autoplay, PlaysFrameAfterFrameWithoutAllocating) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    r.run(1, 3);
+    te::GameObject* holder = r.scene.find("AutoplayBot");
+    ASSERT_NE(holder, nullptr);
+    auto* bot = holder->getComponent<AutoplayBot>();
+    ASSERT_NE(bot, nullptr);
+    bot->setEnabled(false);  // its frames are called here, one per scene frame
+    te::SceneRunner runner(r.scene, r.options.frameDt);
+    const int painted = PlayerController::instance->PaintedCounter;
+    int framesAllocating = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        runner.step();
+        allocations = 0;
+        counting = true;
+        bot->Update();
+        counting = false;
+        if (allocations > 0) ++framesAllocating;
+    }
+    EXPECT_TRUE(PlayerController::instance->PaintedCounter > painted || r.session->levelsCompleted() > 0)
+        << "the bot played on";
+    EXPECT_LE(framesAllocating, 3) << "of 600 frames";
 }

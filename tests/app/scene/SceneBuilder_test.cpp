@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -145,24 +147,28 @@ TEST(SceneBuilder, ACubeDroppedOnAHoleFillsIt) {
     g.runner->tap({270, 300});
     g.runner->runFor(0.5f);
     Level_Creator& lc = *g.refs.level;
+    // An open hole with no cube of the heap standing over it.
     Cell* hole = nullptr;
-    for (auto& h : lc.emptyCubeList)
-        if (h && h->bc->enabled()) hole = h.get();
+    for (auto& h : lc.emptyCubeList) {
+        if (!h || !h->bc->enabled()) continue;
+        bool covered = false;
+        for (te::GameObject* c : g.looseCubes()) {
+            const te::Vector3 d = c->transform().position() - h->transform().position();
+            covered = covered || (c->activeSelf() && std::hypot(d.x, d.z) < 1.0f);
+        }
+        if (!covered) hole = h.get();
+    }
     te::GameObject* cube = nullptr;
     for (te::GameObject* c : g.looseCubes())
         if (c->activeSelf() && c->getComponent<te::BoxCollider>()->enabled()) cube = c;
     ASSERT_TRUE(hole && cube);
     const int before = g.refs.player->PaintedCounter;
-    auto openHoles = [&] {
-        int n = 0;
-        for (auto& h : lc.emptyCubeList) n += h && h->bc->enabled();
-        return n;
-    };
-    const int open = openHoles();
     cube->transform().setPosition(hole->transform().position() + te::Vector3(0, 1.2f, 0));
     cube->getComponent<te::Rigidbody>()->WakeUp();  // the heap sleeps until touched
-    ASSERT_TRUE(g.runner->runUntil([&] { return g.refs.player->PaintedCounter == before + 1; }, 3.0f));
-    EXPECT_EQ(openHoles(), open - 1) << "a filled hole takes no other cube";
+    // The heap may fill holes of its own as it falls apart; this one is the dropped cube's.
+    ASSERT_TRUE(g.runner->runUntil([&] { return !hole->bc->enabled(); }, 3.0f));
+    EXPECT_GT(g.refs.player->PaintedCounter, before);
+    EXPECT_FALSE(cube->getComponent<te::BoxCollider>()->enabled()) << "the cube is the one that filled it";
     EXPECT_TRUE(g.runner->runUntil([&] { return !cube->activeSelf(); }, 3.0f))
         << "the cube glides in and goes";
 }

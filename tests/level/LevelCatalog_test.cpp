@@ -1,0 +1,77 @@
+#include "level/LevelCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "level/LevelData.h"
+#include "level/LevelRig.h"
+#include "level/Level_Creator.h"
+#include "level/boundary.h"
+
+namespace {
+
+// The share of the screen's width the board of a level spans, walls included, as the fixed
+// camera shows it: the outermost corners of the four walls, projected.
+float widthOnScreen(const LevelData& data, const std::shared_ptr<LevelCatalog>& cat, int level, int w,
+                    int h) {
+    te::Scene scene;
+    scene.input().screenWidth = w;
+    scene.input().screenHeight = h;
+    te::Screen::setSize(w, h);
+    te::Camera* cam = LevelRig::BuildCamera(scene, data).getComponent<te::Camera>();
+    Level_Creator& lc = LevelRig::Build(scene, data, cat);
+    lc.CurrentLevel = level;
+    te::SceneRunner(scene, 1.0f / 60).step(2);  // the first frame builds the board
+    boundary* walls = lc.boundyRef.get();
+    if (!walls) return 0;
+    float lo = 1e9f, hi = -1e9f;
+    for (const te::Ref<te::GameObject>& wall :
+         {walls->leftObj, walls->rightObj, walls->topObj, walls->bottomObj}) {
+        auto* box = wall->getComponent<te::BoxCollider>();
+        for (float a : {-0.5f, 0.5f})
+            for (float b : {-0.5f, 0.5f})
+                for (float c : {-0.5f, 0.5f}) {
+                    const te::Vector3 local = box->center() + box->size() * te::Vector3(a, b, c);
+                    const te::Vector3 p =
+                        cam->worldToScreenPoint(wall->transform().TransformPoint(local), w, h);
+                    lo = std::min(lo, p.x);
+                    hi = std::max(hi, p.x);
+                }
+    }
+    return (hi - lo) / static_cast<float>(w);
+}
+
+}  // namespace
+
+// With one fixed camera, boards of every level fill most of a tall phone's width: not a small
+// patch in the middle, and not cut off at the sides.
+TEST(LevelCatalog, ShippedBoardsSpanMostOfTheScreenWidth) {
+    const std::string assets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+    LevelData data;
+    auto cat = std::make_shared<LevelCatalog>();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(LevelCatalog::LoadForGame(assets, "", data, *cat, errors)) << errors.front();
+    const int levels = static_cast<int>(cat->levelList.size());
+    ASSERT_GT(levels, 20);
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+        float narrowest = 1, widest = 0;
+        for (int level = 1; level <= levels; ++level) {
+            const float share = widthOnScreen(data, cat, level, w, h);
+            SCOPED_TRACE(testing::Message() << "level " << level << " on " << w << "x" << h);
+            EXPECT_GE(share, 0.60f);
+            EXPECT_LE(share, 0.95f);
+            narrowest = std::min(narrowest, share);
+            widest = std::max(widest, share);
+        }
+        std::printf("%dx%d: boards span %.0f %% to %.0f %% of the width\n", w, h, narrowest * 100,
+                    widest * 100);
+    }
+}
