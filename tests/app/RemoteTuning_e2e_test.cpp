@@ -19,6 +19,7 @@ using json = nlohmann::json;
 
 const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
 const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+const std::string kPicture = "10_fish.png";
 
 int run(const std::string& args, const fs::path& log) {
     const std::string cmd = kGame + " --headless " + args + " > '" + log.string() + "' 2>&1";
@@ -57,18 +58,28 @@ TEST(RemoteTuning, ARemoteMagnetismMovesTheEndGameHighlight) {
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     nginx.put("tuning.json", R"({"MIN_CUBE_MAGNETISM": 8})");
     te::testing::TempDir dir;
-    ASSERT_EQ(run("--autoplay --levels 1 --data-dir " + (dir / "plain").string() + " --trace " +
+    // A board of some thirty holes: on the smallest first boards the falling heap alone can fill
+    // past the threshold before the bot's first push.
+    fs::create_directories(dir / "catalog");
+    fs::copy_file(kAssets + "/levels/" + kPicture, dir / "catalog" / kPicture);
+    const std::string catalog = " --catalog " + (dir / "catalog").string();
+    ASSERT_EQ(run("--autoplay --levels 1" + catalog + " --data-dir " + (dir / "plain").string() + " --trace " +
                       (dir / "plain.trace").string(),
                   dir / "plain.log"),
               0)
         << readAll(dir / "plain.log");
-    ASSERT_EQ(run("--autoplay --levels 1 --verbose --data-dir " + (dir / "remote").string() + " --remote-config " +
+    ASSERT_EQ(run("--autoplay --levels 1 --verbose" + catalog + " --data-dir " + (dir / "remote").string() + " --remote-config " +
                       nginx.url("/tuning.json") + " --trace " + (dir / "remote.trace").string(),
                   dir / "remote.log"),
               0)
         << readAll(dir / "remote.log");
-    EXPECT_EQ(remainingAtHighlight(dir / "plain.trace"), 5) << "the shipped threshold";
-    EXPECT_EQ(remainingAtHighlight(dir / "remote.trace"), 8) << readAll(dir / "remote.log");
+    // The highlight starts in the frame the open holes reach the threshold; the trace is written at
+    // the end of that frame, after which a second cube of the same frame may have filled one more.
+    const std::optional<int> plain = remainingAtHighlight(dir / "plain.trace");
+    const std::optional<int> remote = remainingAtHighlight(dir / "remote.trace");
+    ASSERT_TRUE(plain && remote) << readAll(dir / "remote.log");
+    EXPECT_TRUE(*plain == 5 || *plain == 4) << "the shipped threshold, not " << *plain;
+    EXPECT_TRUE(*remote == 8 || *remote == 7) << "the remote threshold, not " << *remote;
     const std::string log = readAll(dir / "remote.log");
     EXPECT_NE(log.find("Fetch completed successfully!"), std::string::npos) << log;
     EXPECT_NE(log.find("Remote data loaded and ready (last fetch time "), std::string::npos) << log;
