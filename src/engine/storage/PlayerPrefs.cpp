@@ -234,15 +234,17 @@ std::optional<OpenFailure> openDb(const std::string& file, Db& d,
     return std::nullopt;
 }
 
-// Renames without ever replacing an existing file: atomically where the file system can, else
-// after a check (nothing else writes into the data folder meanwhile).
+// Renames without ever replacing an existing file: atomically where the system and file system can
+// (Linux's renameat2), else after a check (nothing else writes into the data folder meanwhile).
 bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& ec) {
     ec.clear();
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
         ec = std::error_code(errno, std::generic_category());
         return false;
     }
+#endif
     if (fs::exists(fs::symlink_status(to, ec)) || ec) {
         if (!ec) ec = std::make_error_code(std::errc::file_exists);
         return false;

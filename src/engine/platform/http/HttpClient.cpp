@@ -3,8 +3,6 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/platform/http/CurlHttpClient.h"
-
 namespace te {
 
 namespace {
@@ -32,7 +30,7 @@ std::string HttpResponse::header(const std::string& name) const {
 HttpClient& HttpClient::shared() {
     std::lock_guard lock(g_sharedMutex);
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<CurlHttpClient>();
+    if (!slot) slot = makePlatformClient();
     return *slot;
 }
 
