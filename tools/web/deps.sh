@@ -89,19 +89,21 @@ fetch() {
   find "$dir" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
-# Runs "build_NAME SRC" once per version: the stamp names the version built.
+# Runs "build_NAME SRC" once per source version and recipe: the stamp names the version built and
+# a hash of the build function, so a changed recipe builds again.
 build_once() {
-  local name="$1" pkg="$2" ver
+  local name="$1" pkg="$2" ver recipe
+  recipe="$(declare -f "build_$name" | sha1sum | cut -c1-10)"
   ver="$(src_version "$pkg")"
   if [ -z "$ver" ]; then
-    local have; have="$(ls "$PREFIX/stamps" | grep -E "^$name-" | tail -1 || true)"
+    local have; have="$(ls "$PREFIX/stamps" | grep -E "^$name-.*-$recipe\$" | tail -1 || true)"
     [ -n "$have" ] && { say "$have (no source list answer; keeping the build)"; return 0; }
     say "no source package $pkg known to apt"; exit 1
   fi
   # Versions served by the mirror, newest first: the first that downloads is built.
   local v src=""
   for v in $(apt-cache "${APT_OPTS[@]}" showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -rV | uniq); do
-    if [ -f "$PREFIX/stamps/$name-${v#*:}" ]; then return 0; fi
+    if [ -f "$PREFIX/stamps/$name-${v#*:}-$recipe" ]; then return 0; fi
     [ -f "$CACHE/src/$pkg-${v#*:}.unserved" ] && continue
     if src="$(fetch "$pkg" "$v")"; then ver="$v"; break; fi
     say "the source of $pkg $v is not served; trying an older version"
@@ -115,7 +117,7 @@ build_once() {
     say "building $name failed"; exit 1
   fi
   rm -f "$PREFIX/stamps/$name-"*
-  touch "$PREFIX/stamps/$name-${ver#*:}"
+  touch "$PREFIX/stamps/$name-${ver#*:}-$recipe"
   say "built $name $ver in $((SECONDS - t0)) s"
 }
 
@@ -145,12 +147,16 @@ build_pugixml() {
 }
 
 # Debian's source has no amalgamation: the host makes sqlite3.c (needs tclsh), emcc compiles it.
-# No WAL: it needs shared memory, which the browser's file system lacks; the rollback journal is
-# as safe in a single tab. No threads, no extensions loaded at run time.
+# Exclusive locking by default: a WAL database then keeps its index in the heap and never asks for
+# shared memory, which the browser's file system lacks (one tab, one connection per file); files
+# from the desktop build, which are in WAL mode, open as they are. Every commit is checkpointed and
+# the WAL kept under 64 KiB, since the page saves whole changed files to IndexedDB. No threads, no
+# extensions.
 build_sqlite() {
   local b="$1/web-build"; rm -rf "$b"; mkdir -p "$b"
   (cd "$b" && ../configure --disable-tcl >/dev/null && make -j "$JOBS" sqlite3.c sqlite3.h >/dev/null)
-  emcc "${CFLAGS_WEB[@]}" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_WAL -DSQLITE_OMIT_LOAD_EXTENSION \
+  emcc "${CFLAGS_WEB[@]}" -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_LOCKING_MODE=1 -DSQLITE_DEFAULT_WAL_AUTOCHECKPOINT=1 \
+       -DSQLITE_DEFAULT_JOURNAL_SIZE_LIMIT=65536 -DSQLITE_OMIT_LOAD_EXTENSION \
        -DSQLITE_DEFAULT_MEMSTATUS=0 -c "$b/sqlite3.c" -o "$b/sqlite3.o"
   emar rcs "$PREFIX/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$PREFIX/include/"

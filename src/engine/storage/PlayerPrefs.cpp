@@ -245,10 +245,14 @@ bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& 
         return false;
     }
 #endif
-    if (fs::exists(fs::symlink_status(to, ec)) || ec) {
-        if (!ec) ec = std::make_error_code(std::errc::file_exists);
+    // A missing target is the good case; some libraries report it as an error besides not_found.
+    const fs::file_status target = fs::symlink_status(to, ec);
+    if (fs::exists(target)) {
+        ec = std::make_error_code(std::errc::file_exists);
         return false;
     }
+    if (ec && target.type() != fs::file_type::not_found) return false;
+    ec.clear();
     fs::rename(from, to, ec);
     return !ec;
 }

@@ -11,6 +11,12 @@
   var query = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
   // A developer's trace of the game state per frame, in the page's memory (never the data folder).
   if (query.has('trace')) args.push('--trace', '/tmp/trace.jsonl');
+  // Stop after this many seconds of play (the last frame stays on the canvas): tests, benchmarks.
+  // ?hold: the main loop pauses after the first frame, which stays on the canvas until
+  // Module.resumeMainLoop() (tests compare it with the desktop's first frame).
+  var holdFirst = query.has('hold');
+  var seconds = Number(query.get('seconds'));
+  if (seconds > 0 && seconds < 1e6) args.push('--seconds', String(seconds));
   Module['arguments'] = (Module['arguments'] || []).concat(args);
   if (!Module['canvas']) Module['canvas'] = document.getElementById('canvas');
 
@@ -64,6 +70,7 @@
   page.firstFrame = function () {
     page.firstFrameMs = performance.now();
     console.log('tessera: first frame at ' + page.firstFrameMs.toFixed(0) + ' ms');
+    if (holdFirst) Module['pauseMainLoop']();
   };
   page.ended = function (code) {
     page.exitCode = code;
