@@ -32,7 +32,7 @@ try {
 
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
   if (prefs) await putStored(context, base, 'prefs.db', fs.readFileSync(prefs));
-  const page = await openGame(context, `${base}/?seconds=14`);
+  const page = await openGame(context, `${base}/?seconds=40`);
   await page.waitForTimeout(2000);
   const count = async (ms, during) => {
     const f0 = await page.evaluate(() => Module.tesseraPage.frames);
