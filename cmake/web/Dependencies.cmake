@@ -41,6 +41,7 @@ tessera_web_lib(glm::glm)
 tessera_web_lib(fmt::fmt DEFINES FMT_HEADER_ONLY)
 tessera_web_lib(nlohmann_json::nlohmann_json)
 tessera_web_lib(CLI11::CLI11)
+tessera_web_lib(ZLIB::ZLIB LIBS z)
 tessera_web_lib(PkgConfig::SPNG LIBS spng z DEFINES SPNG_STATIC)
 tessera_web_lib(PkgConfig::SODIUM LIBS sodium)
 # The GL headers: WebGL 2 through emscripten's GLES 3 headers, behind the loader's include name.

@@ -82,11 +82,12 @@ const LevelPicture* LevelCatalog::picture(const std::string& path) const {
 
 bool LevelCatalog::LoadForGame(const std::string& assetsDir, const std::string& catalogDir, LevelData& data,
                                LevelCatalog& out, std::vector<std::string>& errors) {
-    std::string error;
-    if (!LevelData::Load(assetsDir + "/data/level.json", data, error)) {
-        errors.push_back(error);
+    auto loaded = LevelData::load(assetsDir + "/data/level.json");
+    if (!loaded) {
+        errors.push_back(loaded.error.message());
         return false;
     }
+    data = std::move(*loaded.value);
     if (!catalogDir.empty()) return FromDirectory(catalogDir, out, errors);
     return Load(data, assetsDir, out, errors);
 }

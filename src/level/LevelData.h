@@ -2,8 +2,10 @@
 // The board's scene data (assets/data/level.json): catalogue and play order, cell templates and
 // scales, floor grid, walls, heap placement and camera. Read once at start and validated.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/data/DataResult.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 
@@ -55,10 +57,9 @@ struct LevelData {
     bool XFollow = false, YFollow = false, ZFollow = false;
     float posSmoothFactor = 1;
 
-    /// Parses and validates the JSON text. On failure returns false and sets `error` to
-    /// "<file>: <key>: <what is wrong>"; `out` is left untouched.
-    static bool Parse(const std::string& text, const std::string& fileName, LevelData& out,
-                      std::string& error);
+    /// Parses and validates JSON text; `fileName` names it in errors. Every key but finalPathList is
+    /// optional (a missing one keeps the default); an unknown key is an error.
+    static te::DataResult<LevelData> parse(std::string_view text, std::string_view fileName);
     /// Reads and parses a file.
-    static bool Load(const std::string& path, LevelData& out, std::string& error);
+    static te::DataResult<LevelData> load(const std::string& path);
 };

@@ -9,9 +9,10 @@
 
 class LevelPicture {
 public:
-    /// Largest side accepted: far above any level, small enough that a hostile header cannot make
-    /// the decoder allocate gigabytes.
-    static constexpr int kMaxSide = 4096;
+    /// Largest side of a picture, in pixels, and so of a board, in cells: a larger board has more
+    /// loose cubes than the physics and the frame can carry (256 x 256 already runs slower than
+    /// real time), and a hostile header cannot make the decoder allocate more than this.
+    static constexpr int kMaxSide = 128;
 
     int width = 0;
     int height = 0;

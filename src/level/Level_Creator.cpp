@@ -50,15 +50,15 @@ void Level_Creator::OnDestroy() {
 }
 
 void Level_Creator::ReadData() {
-    CurrentLevel = te::CheckedPrefs::GetInt("CurrentLevel", 1);
-    levelPlayCounter = te::CheckedPrefs::GetInt("levelPlayCounter", 0);
+    CurrentLevel = te::CheckedPrefs::getInt("CurrentLevel", 1);
+    levelPlayCounter = te::CheckedPrefs::getInt("levelPlayCounter", 0);
 }
 
 void Level_Creator::WriteData() {
     // Replaying an earlier level never lowers the saved progress.
-    te::CheckedPrefs::SetInt("CurrentLevel",
-                             std::max(CurrentLevel, te::CheckedPrefs::GetInt("CurrentLevel", 1)));
-    te::CheckedPrefs::SetInt("levelPlayCounter", levelPlayCounter);
+    te::CheckedPrefs::setInt("CurrentLevel",
+                             std::max(CurrentLevel, te::CheckedPrefs::getInt("CurrentLevel", 1)));
+    te::CheckedPrefs::setInt("levelPlayCounter", levelPlayCounter);
 }
 
 void Level_Creator::SetLevelTheme(bool isInitial) {

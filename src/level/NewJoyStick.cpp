@@ -34,9 +34,7 @@ void NewJoyStick::OnDestroy() {
 }
 
 void NewJoyStick::Start() {
-    UI_Manager::onTouchDetectPressed += [ref = te::Ref<NewJoyStick>(this)](bool s) {
-        if (auto* j = ref.get()) j->TouchDetectPressed(s);
-    };
+    listen(UI_Manager::onTouchDetectPressed, [this](bool s) { TouchDetectPressed(s); });
     CalculateDPI();
 }
 

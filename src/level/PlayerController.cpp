@@ -48,16 +48,10 @@ void PlayerController::hideWindow(const te::Ref<Velo_Events>& window) {
 
 void PlayerController::Awake() {
     instance = this;
-    te::Ref<PlayerController> self(this);
-    XML_CONSTANTS::on_XML_Loaded += [self] {
-        if (auto* p = self.get()) p->on_XML_Update();
-    };
-    Custom_Advertisment::a_onRewardVideoComplete += [self] {
-        if (auto* p = self.get()) p->Sucessfull_video();
-    };
-    UI_Manager::onTouchDetectPressed += [self](bool s) {
-        if (auto* p = self.get()) p->TouchDetectPressed(s);
-    };
+    listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
+    listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
+    listen(UI_Manager::onTouchDetectPressed, [this](bool s) { TouchDetectPressed(s); });
+    listen(Custom_Advertisment::a_onVideoInterstitialClosed, [this] { VideoClosed(); });
 }
 
 void PlayerController::OnDestroy() {
@@ -171,8 +165,9 @@ void PlayerController::UpdatePaintedCounter(int amount, bool /*isTestMode*/) {
         isBreakMode = true;
         LevelFinished(false, false);
     }
-    const int magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
-    if (PaintedCounter == require - magnet) DoMagnetism();
+    // In 64 bits: the tuning value comes from outside and must not overflow the subtraction.
+    const long long magnet = tuning() ? tuning()->MIN_CUBE_MAGNETISM : 5;
+    if (PaintedCounter == static_cast<long long>(require) - magnet) DoMagnetism();
 }
 
 void PlayerController::UpdateGUI() {

@@ -24,9 +24,7 @@ constexpr float kReferenceStep = 0.017f;
 void WiperController::Awake() {
     instance = this;
     rb = getComponent<te::Rigidbody>();
-    XML_CONSTANTS::on_XML_Loaded += [ref = te::Ref<WiperController>(this)] {
-        if (auto* w = ref.get()) w->on_XML_Update();
-    };
+    listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
 }
 
 void WiperController::OnDestroy() {
@@ -39,9 +37,7 @@ te::Vector3 WiperController::bodyPosition() const {
 }
 
 void WiperController::Start() {
-    NewJoyStick::onTouchStarted += [ref = te::Ref<WiperController>(this)](bool s) {
-        if (auto* w = ref.get()) w->TouchStarted(s);
-    };
+    listen(NewJoyStick::onTouchStarted, [this](bool s) { TouchStarted(s); });
     touchStartPos = transform().position();
     currentRotationAngle = targetRotationAngle = transform().eulerAngles().y;
     targetPosition = currentPosition = bodyPosition();

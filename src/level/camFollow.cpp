@@ -50,6 +50,6 @@ void camFollow::LateUpdate() {
     pos_Final_Y = YFollow && player ? body.y + Ydiff : initialCamPos.y;
     pos_Final_Z = ZFollow && player ? body.z + Zdiff : initialCamPos.z;
     finalPos = te::Vector3(pos_Final_X, pos_Final_Y, pos_Final_Z);
-    const float t = te::Mathf::Clamp01(te::Time::deltaTime() * 3.5f * posSmoothFactor);
+    const float t = te::Mathf::Clamp01(te::Time::smoothDeltaTime() * 3.5f * posSmoothFactor);
     setOwnPosition(te::Mathf::Lerp(ownPosition(), finalPos, t));
 }

@@ -56,40 +56,28 @@ void Custom_AdMediation::Awake() {
 
 void Custom_AdMediation::subscribe() {
     te::AdNetwork& n = network();
-    te::Ref<Custom_AdMediation> self(this);
-    auto forward = [self](te::Event<>& list) {
-        return [self, &list] {
-            if (self) list();
-        };
-    };
-    n.onInitialized += [self](te::ConsentDialogState s) {
-        if (auto* m = self.get()) m->OnSdkInitialized(s);
-    };
-    n.onBannerLoaded += [self] {
-        auto* m = self.get();
-        if (!m) return;
+    // Each network event is relayed to the game's list while this mediation lives.
+    auto relay = [this](te::Event<>& from, te::Event<>& to) { listen(from, [&to] { to(); }); };
+    listen(n.onInitialized, [this](te::ConsentDialogState s) { OnSdkInitialized(s); });
+    listen(n.onBannerLoaded, [this] {
         onBannerLoaded();
-        m->isBannerLoaded = true;
-        m->Show_Banner();
-    };
-    n.onBannerLoadFailed += forward(onBannerFailed);
-    n.onBannerClicked += forward(onBannerClicked);
-    n.onInterstitialHidden += forward(onVideoInterstitialClosed);
-    n.onInterstitialClicked += forward(onVideoInterstitialClicked);
-    n.onInterstitialDisplayed += forward(onVideoInterstitialDisplayed);
-    n.onRewardedLoadFailed += forward(onRewardVideoFailed);
-    n.onRewardedDisplayed += forward(onRewardVideoDisplayed);
+        isBannerLoaded = true;
+        Show_Banner();
+    });
+    relay(n.onBannerLoadFailed, onBannerFailed);
+    relay(n.onBannerClicked, onBannerClicked);
+    relay(n.onInterstitialHidden, onVideoInterstitialClosed);
+    relay(n.onInterstitialClicked, onVideoInterstitialClicked);
+    relay(n.onInterstitialDisplayed, onVideoInterstitialDisplayed);
+    relay(n.onRewardedLoadFailed, onRewardVideoFailed);
+    relay(n.onRewardedDisplayed, onRewardVideoDisplayed);
     // The network's reward label and amount mean nothing to the game.
-    n.onRewardReceived += [self](const std::string&, int) {
-        if (self) onRewardVideoComplete();
-    };
-    n.onRewardedHidden += [self] {
-        auto* m = self.get();
-        if (!m) return;
+    listen(n.onRewardReceived, [](const std::string&, int) { onRewardVideoComplete(); });
+    listen(n.onRewardedHidden, [this] {
         onRewardVideoClosed();
-        m->invoke("Fetch_Reward_Video", 0.2f, [m] { m->Fetch_Reward_Video(); });
-    };
-    n.onRewardedClicked += forward(onRewardVideoClicked);
+        invoke("Fetch_Reward_Video", 0.2f, [this] { Fetch_Reward_Video(); });
+    });
+    relay(n.onRewardedClicked, onRewardVideoClicked);
 }
 
 void Custom_AdMediation::Start() {

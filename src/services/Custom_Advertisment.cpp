@@ -20,6 +20,7 @@ int Custom_Advertisment::AD_GDPR_FLAG = 2;
 Custom_Advertisment::REWARDVIDEOCOMPLETE Custom_Advertisment::a_onRewardVideoComplete;
 Custom_Advertisment::REWARDVIDEOINCOMPLETE Custom_Advertisment::a_onRewardVideoInComplete;
 Custom_Advertisment::REWARDVIDEOFAILED Custom_Advertisment::a_onRewardVideoFailed;
+te::Event<> Custom_Advertisment::a_onVideoInterstitialClosed;
 
 namespace {
 using A = Custom_Advertisment;
@@ -34,6 +35,7 @@ te::StaticReset s_reset([] {
     A::a_onRewardVideoComplete.clear();
     A::a_onRewardVideoInComplete.clear();
     A::a_onRewardVideoFailed.clear();
+    A::a_onVideoInterstitialClosed.clear();
 });
 
 Custom_AdMediation* mediation() {

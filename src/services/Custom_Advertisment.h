@@ -42,6 +42,9 @@ public:
     static REWARDVIDEOCOMPLETE a_onRewardVideoComplete;
     static REWARDVIDEOINCOMPLETE a_onRewardVideoInComplete;
     static REWARDVIDEOFAILED a_onRewardVideoFailed;
+    /// For listeners of a closed interstitial (the level run controller). The wrapper's own
+    /// interstitial-closed list is not forwarded here, so nothing raises it yet.
+    static te::Event<> a_onVideoInterstitialClosed;
 
     /// True if a rewarded video is ready; isForced has no effect.
     bool isRewardVideoAvailable(bool isForced = false) const;

@@ -33,15 +33,8 @@ void Custom_GDPR::Awake() {
     isAnalytics_Flag = te::PlayerPrefs::getInt("isAnalytics_Flag", 1) == 1;
     isAdvertisment_Flag = te::PlayerPrefs::getInt("isAdvertisment_Flag", 1) == 1;
     Custom_Advertisment::AD_GDPR_FLAG = GDPR_FLAG;
-    te::Ref<Custom_GDPR> self(this);
-    if (auto* t = analyticsToggle.get())
-        t->onValueChanged += [self](bool) {
-            if (auto* s = self.get()) s->AnaltyicsChange();
-        };
-    if (auto* t = advertismentToggle.get())
-        t->onValueChanged += [self](bool) {
-            if (auto* s = self.get()) s->AdvertismentChange();
-        };
+    if (auto* t = analyticsToggle.get()) listen(t->onValueChanged, [this](bool) { AnaltyicsChange(); });
+    if (auto* t = advertismentToggle.get()) listen(t->onValueChanged, [this](bool) { AdvertismentChange(); });
 }
 
 void Custom_GDPR::Start() {

@@ -151,6 +151,16 @@ void Custom_Vexo_Events::Start() {
     invoke("UpdateData", 3.0f, [this] { UpdateData(); });
 }
 
+// A session ends by a pause (the player leaves the app, which may then be killed) or by quitting:
+// the play time so far is saved then, not only at the 3 s mark.
+void Custom_Vexo_Events::OnApplicationPause(bool paused) {
+    if (paused) UpdateData();
+}
+
+void Custom_Vexo_Events::OnApplicationQuit() {
+    UpdateData();
+}
+
 void Custom_Vexo_Events::UpdateData() {
     vexo_Game_Time = temp_start_vexo_Game_Time + te::Time::time();
 

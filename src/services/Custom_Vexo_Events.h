@@ -26,10 +26,14 @@ public:
     static int RetentionHours(int64_t installMs, int64_t nowMs);
 
     /// Updates the play time, sends at most one milestone of each kind, and saves everything.
+    /// Runs 3 s after the start and again whenever the app is paused or quits, so every session
+    /// leaves its whole play time behind.
     void UpdateData();
 
     void Awake() override;
     void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
 private:

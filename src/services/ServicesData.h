@@ -4,11 +4,11 @@
 // A/B variables, the attribution keys, the analytics collector address, the cross-promotion
 // geometry and the identifiers and links. Every key is optional (a missing one keeps the default);
 // an unknown key or a bad value is an error naming the file, the key and what is wrong.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/data/DataResult.h"
 #include "engine/platform/local/AdNetwork.h"
 #include "services/Custom_AdMediation.h"
 
@@ -36,11 +36,10 @@ public:
     std::string facebook_AppLink, facebook_WebLink, instagram_AppLink, instagram_WebLink, twitter_AppLink,
         twitter_WebLink;
 
-    struct Load;
-    /// Reads the file; the error names the file, the key and what is wrong.
-    static Load load(const std::string& path);
+    /// Reads the file; the error names the file, the key, the value and what is expected.
+    static te::DataResult<ServicesData> load(const std::string& path);
     /// Reads JSON text; `source` names it in errors.
-    static Load parse(std::string_view text, std::string_view source);
+    static te::DataResult<ServicesData> parse(std::string_view text, std::string_view source);
 
     /// Gives the components their scene values (before their objects are activated).
     void applyTo(Custom_AdMediation& m) const;
@@ -49,11 +48,4 @@ public:
     void applyTo(Custom_Vexo_CrossPromo& c) const;
     /// Sets the class-wide identifiers and links of Custom_ID.
     void applyIds() const;
-};
-
-/// Scene data that was read, or the reason it was not.
-struct ServicesData::Load {
-    std::optional<ServicesData> value;
-    std::string error;
-    explicit operator bool() const { return value.has_value(); }
 };

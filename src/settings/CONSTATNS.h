@@ -1,13 +1,16 @@
 #pragma once
 // The tuning record: every gameplay and service number the makers tune without a new build.
 // Field order is the element order of the settings file; fields() describes each field for the
-// file reader and writer, the settings commands and the remote overrides.
+// file reader and writer, the settings commands and the remote overrides, with the bounds of its
+// value: the one table that every source of tuning values (the settings file, the scene data, remote
+// values) is checked against, so that no source can hand the game a value its arithmetic cannot take.
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/data/DataRange.h"
 #include "settings/UNLOCKTYPE.h"
 
 struct CONSTATNS {
@@ -97,13 +100,19 @@ struct CONSTATNS {
         float CONSTATNS::*f = nullptr;
         int CONSTATNS::*i = nullptr;
         bool CONSTATNS::*b = nullptr;
-        bool inFile;           ///< false: kept out of the settings file, keeps its default on a load
-        const char* override;  ///< "RC", an A/B variable's name, or "" when nothing overrides it
+        bool inFile;            ///< false: kept out of the settings file, keeps its default on a load
+        const char* override;   ///< "RC", an A/B variable's name, or "" when nothing overrides it
+        te::NumberRange range;  ///< inclusive bounds of the value (whole numbers for Int; none for Bool)
     };
     /// Every scalar field in declaration order (the lists upgrades and characters follow them).
     static std::span<const Field> fields();
     /// The field of that name, or nullptr.
     static const Field* findField(std::string_view name);
+    /// The bounds of a value by its element name: a scalar field ("MIN_CUBE_MAGNETISM") or a field of
+    /// the upgrades and characters entries ("STARTING_COST", "VIDEO_R"); nullptr for other names.
+    static const te::NumberRange* rangeOf(std::string_view name);
+    /// The same bounds for a whole-number field.
+    static te::IntegerRange integerRange(const te::NumberRange& r);
 };
 
 /// Member name of an unlock type ("VIDEOS").

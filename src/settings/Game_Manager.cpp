@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_Advertisment.h"
+#include "services/Custom_GDPR.h"
 #include "settings/XML_CONSTANTS.h"
 
 Game_Manager* Game_Manager::instance = nullptr;
@@ -106,6 +107,16 @@ te::Routine Game_Manager::DelayedBanner() {
 
 void Game_Manager::requestBottomBanner() {
     ++bannerRequestCount;
-    if (Custom_Advertisment::instance)
-        Custom_Advertisment::instance->Load_Banner(Custom_Advertisment::BANNER_POSITION::BOTTOM);
+    Custom_Advertisment* ads = Custom_Advertisment::instance;
+    if (!ads) return;
+    ads->Load_Banner(Custom_Advertisment::BANNER_POSITION::BOTTOM);
+    // Before the consent decision the ad layer ignores the request; a player in the consent region
+    // who answers later would never get the banner. Ask again when that first answer arrives.
+    if (Custom_GDPR::GDPR_FLAG != 2 || m_bannerAwaitsConsent) return;
+    m_bannerAwaitsConsent = true;
+    listen(ads->dealyBannerLoadAction, [this] {
+        if (!m_bannerAwaitsConsent) return;
+        m_bannerAwaitsConsent = false;
+        requestBottomBanner();
+    });
 }

@@ -44,4 +44,5 @@ private:
     te::Routine DelayedBanner();
     void requestBottomBanner();
     te::RoutineId m_banner;
+    bool m_bannerAwaitsConsent = false;  ///< the 8 s request came before the consent decision
 };

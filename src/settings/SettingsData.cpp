@@ -2,229 +2,137 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
-#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-
-using json = nlohmann::json;
+#include "engine/data/DataDocument.h"
+#include "engine/data/DataList.h"
 
 namespace {
 
-// Reads one object of the file; the first problem is kept and stops the rest.
-class ObjectReader {
-public:
-    ObjectReader(const json& j, std::string path, std::string& error)
-        : m_j(j), m_path(std::move(path)), m_error(error) {
-        if (!m_j.is_object()) fail(m_path, "must be an object");
-    }
-    bool ok() const { return m_error.empty(); }
+// Bounds of an entry field, from the tuning record's table.
+te::NumberRange range(const char* name) {
+    return *CONSTATNS::rangeOf(name);
+}
+te::IntegerRange wholeRange(const char* name) {
+    return CONSTATNS::integerRange(range(name));
+}
 
-    const json* take(const char* key) {
-        m_known.push_back(key);
-        if (!ok() || !m_j.is_object()) return nullptr;
-        auto it = m_j.find(key);
-        return it == m_j.end() ? nullptr : &*it;
+void readUpgrades(te::DataSection& r, CONSTATNS& c) {
+    te::DataList list = r.list("upgrades");
+    if (!list.present()) return;
+    // Offline, coin, fuel and speed are addressed by position.
+    if (list.size() < 4)
+        return r.fail("upgrades", "a list of at least 4 entries: offline, coin, fuel, speed");
+    std::vector<CONSTATNS::UPGRADES> items(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        te::DataSection e = list.section(i);
+        CONSTATNS::UPGRADES& u = items[i];
+        e.integer("ITEM_ID", u.ITEM_ID, wholeRange("ITEM_ID"));
+        e.text("Name", u.Name);
+        e.number("STARTING_COST", u.STARTING_COST, range("STARTING_COST"));
+        e.number("PRICE_MULTIPLIER", u.PRICE_MULTIPLIER, range("PRICE_MULTIPLIER"));
+        e.number("PRICE_POWER_FACTOR", u.PRICE_POWER_FACTOR, range("PRICE_POWER_FACTOR"));
+        e.onlyKnownKeys();
     }
-    std::string keyPath(const char* key) const { return m_path.empty() ? key : m_path + "." + key; }
+    c.upgrades = std::move(items);
+}
 
-    void number(const char* key, float& into) {
-        if (const json* v = take(key)) {
-            if (!v->is_number()) return fail(keyPath(key), "must be a number");
-            const double d = v->get<double>();
-            if (!std::isfinite(static_cast<float>(d)))
-                return fail(keyPath(key), "is out of range for a float");
-            into = static_cast<float>(d);
-        }
+void readCharacters(te::DataSection& r, CONSTATNS& c) {
+    te::DataList list = r.list("characters");
+    if (!list.present()) return;
+    std::vector<CONSTATNS::CHARACTERS> items(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        te::DataSection e = list.section(i);
+        CONSTATNS::CHARACTERS& ch = items[i];
+        e.integer("ID", ch.ID, wholeRange("ID"));
+        e.member("TYPE", ch.TYPE,
+                 {{"COINS", UNLOCKTYPE::COINS},
+                  {"VIDEOS", UNLOCKTYPE::VIDEOS},
+                  {"SOCIAL", UNLOCKTYPE::SOCIAL},
+                  {"FREE", UNLOCKTYPE::FREE},
+                  {"RETENTION", UNLOCKTYPE::RETENTION},
+                  {"DELETED", UNLOCKTYPE::DELETED}});
+        e.integer("VIDEO_R", ch.VIDEO_R, wholeRange("VIDEO_R"));
+        e.number("COIN_R", ch.COIN_R, range("COIN_R"));
+        e.onlyKnownKeys();
     }
-    void integer(const char* key, int& into) {
-        if (const json* v = take(key)) {
-            if (!v->is_number_integer()) return fail(keyPath(key), "must be a whole number");
-            const auto n = v->get<long long>();
-            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                return fail(keyPath(key), "is out of range for a 32-bit integer");
-            into = static_cast<int>(n);
-        }
-    }
-    void boolean(const char* key, bool& into) {
-        if (const json* v = take(key)) {
-            if (!v->is_boolean()) return fail(keyPath(key), "must be true or false");
-            into = v->get<bool>();
-        }
-    }
-    void text(const char* key, std::string& into) {
-        if (const json* v = take(key)) {
-            if (!v->is_string()) return fail(keyPath(key), "must be a text");
-            into = v->get<std::string>();
-        }
-    }
-    template <class E, size_t N>
-    void member(const char* key, E& into, const std::array<const char*, N>& names) {
-        if (const json* v = take(key)) {
-            std::string list;
-            for (size_t i = 0; i < N; ++i) {
-                if (v->is_string() && v->get<std::string>() == names[i]) {
-                    into = static_cast<E>(i);
-                    return;
-                }
-                list += (i ? ", " : "") + std::string(names[i]);
-            }
-            fail(keyPath(key), "must be one of " + list);
-        }
-    }
-    /// Call last: any key not taken is a typo or a key of another version.
-    void rejectUnknown() {
-        if (!ok() || !m_j.is_object()) return;
-        for (auto it = m_j.begin(); it != m_j.end(); ++it)
-            if (std::find(m_known.begin(), m_known.end(), it.key()) == m_known.end())
-                return fail(keyPath(it.key().c_str()), "is not a known key");
-    }
-    void fail(const std::string& key, const std::string& what) {
-        if (m_error.empty()) m_error = fmt::format("key {} {}", key, what);
-    }
+    c.characters = std::move(items);
+}
 
-private:
-    const json& m_j;
-    std::string m_path;
-    std::string& m_error;
-    std::vector<std::string> m_known;
-};
-
-constexpr std::array<const char*, 4> kDisableModes{"NONE", "EDITOR", "MOBILE", "GLOBAL"};
-constexpr std::array<const char*, 2> kGameModes{"SINGLE_PLAYER", "MULTI_PLAYER"};
-constexpr std::array<const char*, 6> kUnlockTypes{"COINS", "VIDEOS",    "SOCIAL",
-                                                  "FREE",  "RETENTION", "DELETED"};
-
-void readRecord(const json& j, const std::string& path, CONSTATNS& c, std::string& error) {
-    ObjectReader r(j, path, error);
+// The scene's tuning record, every field checked against the record's table.
+void readRecord(te::DataSection r, CONSTATNS& c) {
     for (const CONSTATNS::Field& f : CONSTATNS::fields()) {
         switch (f.type) {
             case CONSTATNS::FieldType::Float:
-                r.number(f.name, c.*(f.f));
+                r.number(f.name, c.*(f.f), f.range);
                 break;
             case CONSTATNS::FieldType::Int:
-                r.integer(f.name, c.*(f.i));
+                r.integer(f.name, c.*(f.i), CONSTATNS::integerRange(f.range));
                 break;
             case CONSTATNS::FieldType::Bool:
-                r.boolean(f.name, c.*(f.b));
+                r.flag(f.name, c.*(f.b));
                 break;
         }
     }
-    if (const json* list = r.take("upgrades"); list && r.ok()) {
-        if (!list->is_array()) return r.fail(r.keyPath("upgrades"), "must be a list");
-        // Offline, coin, fuel and speed are addressed by position.
-        if (list->size() < 4)
-            return r.fail(r.keyPath("upgrades"), "must hold at least 4 entries (offline, coin, fuel, speed)");
-        std::vector<CONSTATNS::UPGRADES> items;
-        for (size_t i = 0; i < list->size() && r.ok(); ++i) {
-            ObjectReader e((*list)[i], fmt::format("{}[{}]", r.keyPath("upgrades"), i), error);
-            CONSTATNS::UPGRADES u;
-            e.integer("ITEM_ID", u.ITEM_ID);
-            e.text("Name", u.Name);
-            e.number("STARTING_COST", u.STARTING_COST);
-            e.number("PRICE_MULTIPLIER", u.PRICE_MULTIPLIER);
-            e.number("PRICE_POWER_FACTOR", u.PRICE_POWER_FACTOR);
-            e.rejectUnknown();
-            items.push_back(std::move(u));
-        }
-        c.upgrades = std::move(items);
+    readUpgrades(r, c);
+    readCharacters(r, c);
+    r.onlyKnownKeys();
+}
+
+void readSettings(te::DataSection top, SettingsData& d) {
+    te::DataSection x = top.section("XML_CONSTANTS");
+    x.member("_DISABLE_MODE", d._DISABLE_MODE,
+             {{"NONE", XML_CONSTANTS::DISABLE_MODE::NONE},
+              {"EDITOR", XML_CONSTANTS::DISABLE_MODE::EDITOR},
+              {"MOBILE", XML_CONSTANTS::DISABLE_MODE::MOBILE},
+              {"GLOBAL", XML_CONSTANTS::DISABLE_MODE::GLOBAL}});
+    x.integer("currentVersion", d.currentVersion);
+    x.text("projectname", d.projectname);
+    x.text("dmain", d.dmain);
+    x.flag("isServerEnabled", d.isServerEnabled);
+    readRecord(x.section("VARIABLE"), d.VARIABLE);
+    x.onlyKnownKeys();
+    if (d.projectname.empty() || d.projectname.find_first_of("/\\") != std::string::npos)
+        x.fail("projectname", "a file name part, not empty and without / or \\");
+    if (!d.dmain.empty() && !d.dmain.starts_with("http://") && !d.dmain.starts_with("https://"))
+        x.fail("dmain", "an http:// or https:// address");
+
+    te::DataSection g = top.section("Game_Manager");
+    g.member("mode_game", d.mode_game,
+             {{"SINGLE_PLAYER", Game_Manager::_GAMEMODE::SINGLE_PLAYER},
+              {"MULTI_PLAYER", Game_Manager::_GAMEMODE::MULTI_PLAYER}});
+    g.flag("isBannerRequestEnabled", d.isBannerRequestEnabled);
+    g.onlyKnownKeys();
+
+    te::DataSection s = top.section("Stats");
+    s.flag("TESTMODE", d.TESTMODE);
+    te::DataList keys = s.list("checkKeys", {5, 5});
+    for (size_t i = 0; i < keys.size(); ++i) {
+        std::string k;
+        keys.text(i, k);
+        if (k.size() == 8)
+            d.checkKeys[i] = k;
+        else
+            keys.fail(i, "a text of exactly 8 characters");
     }
-    if (const json* list = r.take("characters"); list && r.ok()) {
-        if (!list->is_array()) return r.fail(r.keyPath("characters"), "must be a list");
-        std::vector<CONSTATNS::CHARACTERS> items;
-        for (size_t i = 0; i < list->size() && r.ok(); ++i) {
-            ObjectReader e((*list)[i], fmt::format("{}[{}]", r.keyPath("characters"), i), error);
-            CONSTATNS::CHARACTERS ch;
-            e.integer("ID", ch.ID);
-            e.member("TYPE", ch.TYPE, kUnlockTypes);
-            e.integer("VIDEO_R", ch.VIDEO_R);
-            e.number("COIN_R", ch.COIN_R);
-            e.rejectUnknown();
-            items.push_back(ch);
-        }
-        c.characters = std::move(items);
-    }
-    r.rejectUnknown();
+    s.onlyKnownKeys();
+    top.onlyKnownKeys();
+}
+
+te::DataResult<SettingsData> read(te::DataDocument doc) {
+    SettingsData d;
+    readSettings(doc.root(), d);
+    return doc.finish(std::move(d));
 }
 
 }  // namespace
 
-SettingsData::Load SettingsData::parse(std::string_view text, std::string_view source) {
-    Load out;
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        out.error = fmt::format("{}: is not valid JSON: {}", source, e.what());
-        return out;
-    }
-    SettingsData d;
-    std::string error;
-    ObjectReader top(root, "", error);
-    if (const json* x = top.take("XML_CONSTANTS"); x && top.ok()) {
-        ObjectReader r(*x, "XML_CONSTANTS", error);
-        r.member("_DISABLE_MODE", d._DISABLE_MODE, kDisableModes);
-        r.integer("currentVersion", d.currentVersion);
-        r.text("projectname", d.projectname);
-        r.text("dmain", d.dmain);
-        r.boolean("isServerEnabled", d.isServerEnabled);
-        if (const json* v = r.take("VARIABLE"); v && r.ok())
-            readRecord(*v, "XML_CONSTANTS.VARIABLE", d.VARIABLE, error);
-        r.rejectUnknown();
-        if (r.ok() && d.projectname.empty()) r.fail("XML_CONSTANTS.projectname", "must not be empty");
-        if (r.ok() && d.projectname.find_first_of("/\\") != std::string::npos)
-            r.fail("XML_CONSTANTS.projectname", "must be a file name part without / or \\");
-        if (r.ok() && !d.dmain.empty() && !d.dmain.starts_with("http://") && !d.dmain.starts_with("https://"))
-            r.fail("XML_CONSTANTS.dmain", "must be an http:// or https:// address");
-    }
-    if (const json* g = top.take("Game_Manager"); g && top.ok()) {
-        ObjectReader r(*g, "Game_Manager", error);
-        r.member("mode_game", d.mode_game, kGameModes);
-        r.boolean("isBannerRequestEnabled", d.isBannerRequestEnabled);
-        r.rejectUnknown();
-    }
-    if (const json* s = top.take("Stats"); s && top.ok()) {
-        ObjectReader r(*s, "Stats", error);
-        r.boolean("TESTMODE", d.TESTMODE);
-        if (const json* keys = r.take("checkKeys"); keys && r.ok()) {
-            if (!keys->is_array() || keys->size() != 5) {
-                r.fail("Stats.checkKeys", "must be a list of 5 texts");
-            } else {
-                for (size_t i = 0; i < 5 && r.ok(); ++i) {
-                    const json& k = (*keys)[i];
-                    if (!k.is_string() || k.get<std::string>().size() != 8)
-                        r.fail(fmt::format("Stats.checkKeys[{}]", i),
-                               "must be a text of exactly 8 characters");
-                    else
-                        d.checkKeys[i] = k.get<std::string>();
-                }
-            }
-        }
-        r.rejectUnknown();
-    }
-    top.rejectUnknown();
-    if (!error.empty()) {
-        out.error = fmt::format("{}: {}", source, error);
-        return out;
-    }
-    out.value = std::move(d);
-    return out;
+te::DataResult<SettingsData> SettingsData::parse(std::string_view text, std::string_view source) {
+    return read(te::DataDocument::parse(text, std::string(source)));
 }
 
-SettingsData::Load SettingsData::load(const std::string& path) {
-    const std::optional<std::string> text = te::readFileBytes(path);
-    if (!text) {
-        Load out;
-        out.error = path + ": cannot be opened";
-        return out;
-    }
-    return parse(*text, path);
+te::DataResult<SettingsData> SettingsData::load(const std::string& path) {
+    return read(te::DataDocument::load(path));
 }
 
 void SettingsData::applyTo(XML_CONSTANTS& x) const {

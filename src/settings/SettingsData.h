@@ -2,13 +2,13 @@
 // The scene's values for the settings components, from assets/data/settings.json: the tuning
 // record the scene starts with, the settings server and version, the game mode and test switches,
 // and the check keys of the tamper-checked store. Every key is optional (a missing one keeps the
-// component's default); an unknown key or a value of the wrong kind is an error naming the file
-// and the key.
+// component's default); an unknown key, a value of the wrong kind or one outside its bounds (the
+// tuning record's own table for VARIABLE) is an error naming the file, the key and the value.
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/data/DataResult.h"
 #include "settings/CONSTATNS.h"
 #include "settings/Game_Manager.h"
 #include "settings/Stats.h"
@@ -27,11 +27,10 @@ public:
     bool TESTMODE = false;
     std::array<std::string, 5> checkKeys = Stats::kDefaultCheckKeys;
 
-    struct Load;
-    /// Reads the file; the error names the file, the key and what is wrong.
-    static Load load(const std::string& path);
+    /// Reads the file; the error names the file, the key, the value and what is expected.
+    static te::DataResult<SettingsData> load(const std::string& path);
     /// Reads JSON text; `source` names it in errors.
-    static Load parse(std::string_view text, std::string_view source);
+    static te::DataResult<SettingsData> parse(std::string_view text, std::string_view source);
 
     /// Gives the components their scene values (before their objects are activated).
     void applyTo(XML_CONSTANTS& x) const;
@@ -44,11 +43,4 @@ public:
     /// logs) when the holder is active, since components would wake before their values are set.
     bool addComponents(te::GameObject& holder, const std::string& dataDir,
                        const std::string& appDataPath) const;
-};
-
-/// Scene data that was read, or the reason it was not.
-struct SettingsData::Load {
-    std::optional<SettingsData> value;
-    std::string error;
-    explicit operator bool() const { return value.has_value(); }
 };

@@ -58,12 +58,12 @@ void Stats::Forcelock() {
 void Stats::Read_Lock_Status() {
     // Entry 0 is never read: the first level stays unlocked whatever the store holds.
     for (size_t i = 1; i < LevelLockStatus.size(); ++i)
-        LevelLockStatus[i] = te::CheckedPrefs::GetInt(lockKey(i), LevelLockStatus[i]);
-    LastUnlockedLevel = te::CheckedPrefs::GetInt("LastUnlockedLevel", LastUnlockedLevel);
+        LevelLockStatus[i] = te::CheckedPrefs::getInt(lockKey(i), LevelLockStatus[i]);
+    LastUnlockedLevel = te::CheckedPrefs::getInt("LastUnlockedLevel", LastUnlockedLevel);
 }
 
 void Stats::Write_Lock_Status() {
-    te::CheckedPrefs::SetInt("LastUnlockedLevel", LastUnlockedLevel);
+    te::CheckedPrefs::setInt("LastUnlockedLevel", LastUnlockedLevel);
     for (size_t i = 0; i < LevelLockStatus.size(); ++i)
-        te::CheckedPrefs::SetInt(lockKey(i), LevelLockStatus[i]);
+        te::CheckedPrefs::setInt(lockKey(i), LevelLockStatus[i]);
 }

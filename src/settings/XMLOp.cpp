@@ -1,5 +1,8 @@
 #include "settings/XMLOp.h"
 
+#include "engine/core/FileBytes.h"
+#include "engine/platform/http/HttpClient.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -11,6 +14,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -30,8 +35,8 @@ class Reader {
 public:
     explicit Reader(std::string source) { m_error.file = std::move(source); }
 
-    XmlLoad<CONSTATNS> read(const pugi::xml_document& doc) {
-        XmlLoad<CONSTATNS> out;
+    te::DataResult<CONSTATNS> read(const pugi::xml_document& doc) {
+        te::DataResult<CONSTATNS> out;
         pugi::xml_node root;
         int roots = 0;
         for (pugi::xml_node n : doc.children())
@@ -62,18 +67,18 @@ public:
     }
 
 private:
-    XmlLoad<CONSTATNS> fail(XmlLoad<CONSTATNS>& out) {
+    te::DataResult<CONSTATNS> fail(te::DataResult<CONSTATNS>& out) {
         out.error = m_error;
         return std::move(out);
     }
-    XmlLoad<CONSTATNS> fail(XmlLoad<CONSTATNS>& out, std::string element, std::string text,
-                            std::string what) {
+    te::DataResult<CONSTATNS> fail(te::DataResult<CONSTATNS>& out, std::string element, std::string text,
+                                   std::string what) {
         set(std::move(element), std::move(text), std::move(what));
         return fail(out);
     }
     bool set(std::string element, std::string text, std::string what) {
-        m_error.element = std::move(element);
-        m_error.text = std::move(text);
+        m_error.key = std::move(element);
+        m_error.value = text.empty() ? std::string() : fmt::format("\"{}\"", text);
         m_error.what = std::move(what);
         return false;
     }
@@ -83,7 +88,7 @@ private:
         std::string text;
         for (pugi::xml_node c : n.children()) {
             if (c.type() == pugi::node_element) {
-                set(path, "", fmt::format("holds the element {} where a value was expected", c.name()));
+                set(path, "", fmt::format("holds the element {}; expected a value", c.name()));
                 return std::nullopt;
             }
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) text += c.value();
@@ -91,30 +96,49 @@ private:
         return text;
     }
 
-    template <class V, class Parse>
-    bool readValue(pugi::xml_node n, const std::string& path, const char* kind, Parse parse, V& into) {
+    // `within` says whether the parsed value is acceptable (its field's bounds); `kind()` says what
+    // is expected, made only for a message.
+    template <class V, class Parse, class Within, class Kind>
+    bool readValue(pugi::xml_node n, const std::string& path, Kind kind, Parse parse, Within within,
+                   V& into) {
         auto text = valueOf(n, path);
         if (!text) return false;
-        if (trim(*text).empty()) return set(path, *text, fmt::format("has no value; expected {}", kind));
+        if (trim(*text).empty()) return set(path, *text, fmt::format("has no value; expected {}", kind()));
         auto v = parse(*text);
-        if (!v) return set(path, *text, fmt::format("is not {}", kind));
+        if (!v || !within(*v)) return set(path, *text, fmt::format("expected {}", kind()));
         into = *v;
         return true;
     }
-    bool readFloat(pugi::xml_node n, const std::string& path, float& into) {
-        return readValue(n, path, "a number", XMLOp::parseFloat, into);
+    template <class V, class Parse>
+    bool readValue(pugi::xml_node n, const std::string& path, const char* kind, Parse parse, V& into) {
+        return readValue(
+            n, path, [kind] { return kind; }, parse, [](const auto&) { return true; }, into);
     }
-    bool readInt(pugi::xml_node n, const std::string& path, int& into) {
-        return readValue(n, path, "a whole number (32-bit)", XMLOp::parseInt, into);
+    // Bounds by element name, from the record's one table.
+    static const te::NumberRange& rangeOf(std::string_view name) {
+        static const te::NumberRange kAny;
+        const te::NumberRange* r = CONSTATNS::rangeOf(name);
+        return r ? *r : kAny;
+    }
+    bool readFloat(pugi::xml_node n, const std::string& path, const te::NumberRange& r, float& into) {
+        return readValue(
+            n, path, [&] { return te::describe(r); }, XMLOp::parseFloat,
+            [&](float v) { return r.contains(v); }, into);
+    }
+    bool readInt(pugi::xml_node n, const std::string& path, const te::NumberRange& bounds, int& into) {
+        const te::IntegerRange r = CONSTATNS::integerRange(bounds);
+        return readValue(
+            n, path, [&] { return te::describe(r); }, XMLOp::parseInt, [&](int v) { return r.contains(v); },
+            into);
     }
 
     bool readField(pugi::xml_node n, std::string_view name, const CONSTATNS::Field& f, CONSTATNS& c) {
         const std::string path(name);
         switch (f.type) {
             case CONSTATNS::FieldType::Float:
-                return readFloat(n, path, c.*(f.f));
+                return readFloat(n, path, f.range, c.*(f.f));
             case CONSTATNS::FieldType::Int:
-                return readInt(n, path, c.*(f.i));
+                return readInt(n, path, f.range, c.*(f.i));
             case CONSTATNS::FieldType::Bool:
                 return readValue(n, path, "true or false", XMLOp::parseBool, c.*(f.b));
         }
@@ -132,13 +156,13 @@ private:
                 const std::string path = base + std::string(name);
                 bool ok = true;
                 if (name == "ITEM_ID")
-                    ok = readInt(n, path, u.ITEM_ID);
+                    ok = readInt(n, path, rangeOf(name), u.ITEM_ID);
                 else if (name == "STARTING_COST")
-                    ok = readFloat(n, path, u.STARTING_COST);
+                    ok = readFloat(n, path, rangeOf(name), u.STARTING_COST);
                 else if (name == "PRICE_MULTIPLIER")
-                    ok = readFloat(n, path, u.PRICE_MULTIPLIER);
+                    ok = readFloat(n, path, rangeOf(name), u.PRICE_MULTIPLIER);
                 else if (name == "PRICE_POWER_FACTOR")
-                    ok = readFloat(n, path, u.PRICE_POWER_FACTOR);
+                    ok = readFloat(n, path, rangeOf(name), u.PRICE_POWER_FACTOR);
                 if (!ok) return false;
             }
             items.push_back(std::move(u));
@@ -158,11 +182,11 @@ private:
                 const std::string path = base + std::string(name);
                 bool ok = true;
                 if (name == "ID")
-                    ok = readInt(n, path, ch.ID);
+                    ok = readInt(n, path, rangeOf(name), ch.ID);
                 else if (name == "VIDEO_R")
-                    ok = readInt(n, path, ch.VIDEO_R);
+                    ok = readInt(n, path, rangeOf(name), ch.VIDEO_R);
                 else if (name == "COIN_R")
-                    ok = readFloat(n, path, ch.COIN_R);
+                    ok = readFloat(n, path, rangeOf(name), ch.COIN_R);
                 else if (name == "TYPE")
                     ok = readValue(
                         n, path, "an unlock type (COINS, VIDEOS, SOCIAL, FREE, RETENTION, DELETED)",
@@ -183,14 +207,6 @@ void addValue(pugi::xml_node parent, const char* name, const std::string& text) 
 }
 
 }  // namespace
-
-std::string XmlError::message() const {
-    std::string m = file.empty() ? std::string("settings file") : file;
-    if (!element.empty()) m += fmt::format(": element {}", element);
-    if (!element.empty() && !text.empty()) m += fmt::format(": \"{}\"", text);
-    m += ": " + what;
-    return m;
-}
 
 std::string XMLOp::formatFloat(float v) {
     if (std::isnan(v)) return "NaN";
@@ -289,33 +305,17 @@ std::string XMLOp::ToText(const CONSTATNS& item) {
 }
 
 std::optional<XmlError> XMLOp::Serialize(const CONSTATNS& item, const std::string& path) {
-    const std::string text = ToText(item);
-    const fs::path target(path);
-    const fs::path tmp = fs::path(path + ".tmp");
-    auto failed = [&](std::string what) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        return XmlError{path, "", "", std::move(what)};
-    };
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return failed("cannot be written (cannot create " + tmp.string() + ")");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) return failed("cannot be written (writing " + tmp.string() + " failed)");
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) return failed("cannot be replaced: " + ec.message());
+    const te::WriteResult written = te::writeFileAtomically(path, ToText(item));
+    if (!written) return XmlError{path, "", "", "cannot be written: " + written.reason()};
     return std::nullopt;
 }
 
-XmlLoad<CONSTATNS> XMLOp::DeserializeText(std::string_view bytes, std::string_view source) {
+te::DataResult<CONSTATNS> XMLOp::DeserializeText(std::string_view bytes, std::string_view source) {
     pugi::xml_document doc;
     const pugi::xml_parse_result r =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!r) {
-        XmlLoad<CONSTATNS> out;
+        te::DataResult<CONSTATNS> out;
         out.error = {std::string(source), "", "",
                      fmt::format("is not well-formed XML: {} at byte {}", r.description(), r.offset)};
         return out;
@@ -324,19 +324,14 @@ XmlLoad<CONSTATNS> XMLOp::DeserializeText(std::string_view bytes, std::string_vi
 }
 
 template <>
-XmlLoad<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        XmlLoad<CONSTATNS> out;
-        out.error = {path, "", "", "cannot be opened"};
+te::DataResult<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path) {
+    // A settings file is held to the cap of its download, wherever it comes from.
+    std::string why;
+    const std::optional<std::string> bytes = te::readFileBytes(path, te::kSettingsAnswerCap, &why);
+    if (!bytes) {
+        te::DataResult<CONSTATNS> out;
+        out.error = {path, "", "", why};
         return out;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        XmlLoad<CONSTATNS> out;
-        out.error = {path, "", "", "cannot be read"};
-        return out;
-    }
-    return DeserializeText(ss.str(), path);
+    return DeserializeText(*bytes, path);
 }

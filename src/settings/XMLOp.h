@@ -2,31 +2,18 @@
 // Writes and reads the settings file: root CONSTATNS, one element per file field in record order,
 // then upgrades/UPGRADES and characters/CHARACTERS. Reading starts from a fresh record with the
 // constructor defaults, matches elements by name in any order and skips unknown ones; any value
-// that does not parse fails the whole read, so a caller never sees a partly read record.
+// that does not parse, or lies outside its field's bounds, fails the whole read, so a caller never
+// sees a partly read record.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/data/DataResult.h"
 #include "settings/CONSTATNS.h"
 
-/// Why a settings file could not be written or read.
-struct XmlError {
-    std::string file;  ///< the path, or the name the text came from
-    std::string
-        element;  ///< path of the offending element ("characters/CHARACTERS[2]/TYPE"); empty for the document
-    std::string text;  ///< the text that did not parse, if any
-    std::string what;  ///< what is wrong
-    /// One line naming the file, the element, the text and what is wrong.
-    std::string message() const;
-};
-
-/// A read record, or the reason there is none.
-template <class T>
-struct XmlLoad {
-    std::optional<T> value;
-    XmlError error;
-    explicit operator bool() const { return value.has_value(); }
-};
+/// Why a settings file could not be written or read: the file, the element's path
+/// ("characters/CHARACTERS[2]/TYPE") as the key, its text as the value, and what is expected.
+using XmlError = te::DataError;
 
 class XMLOp {
 public:
@@ -38,9 +25,9 @@ public:
 
     /// Reads the document at `path` into a new record.
     template <class T>
-    static XmlLoad<T> Deserialize(const std::string& path);
+    static te::DataResult<T> Deserialize(const std::string& path);
     /// Reads a document held in memory; `source` names it in errors.
-    static XmlLoad<CONSTATNS> DeserializeText(std::string_view bytes, std::string_view source);
+    static te::DataResult<CONSTATNS> DeserializeText(std::string_view bytes, std::string_view source);
 
     /// Shortest invariant text that reads back to the same float ("0.011", "100", "INF").
     static std::string formatFloat(float v);
@@ -53,4 +40,4 @@ public:
 };
 
 template <>
-XmlLoad<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path);
+te::DataResult<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path);

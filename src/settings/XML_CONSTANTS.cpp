@@ -1,10 +1,10 @@
 #include "settings/XML_CONSTANTS.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/http/HttpClient.h"
@@ -25,30 +25,6 @@ te::StaticReset s_reset([] {
 });
 
 constexpr const char* kVersionKey = "lastCheckedVerion";
-
-// Replaces the file with these bytes through a temporary file, so a failed write leaves the old one.
-bool writeWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            error = "cannot write " + tmp;
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -71,9 +47,13 @@ void XML_CONSTANTS::Start() {
         invoke("XmlUpdate", 0.02f, [this] { XmlUpdate(); });
         return;
     }
-    // A cached copy that does not read is ignored without a word: the built-in record stays.
+    // A cached copy that does not read is ignored: the built-in record stays, unannounced; only the
+    // log tells why the cached values are not in force.
     auto cached = XMLOp::Deserialize<CONSTATNS>(persistantPath);
-    if (!cached) return;
+    if (!cached) {
+        te::Log::warning("settings: the cached settings file is ignored: {}", cached.error.message());
+        return;
+    }
     VARIABLE = std::move(*cached.value);
     XmlUpdate();
 }
@@ -110,6 +90,7 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     auto reply = std::make_shared<std::optional<te::HttpResponse>>();
     te::HttpRequest request;
     request.url = serverpath;
+    request.maxBodyBytes = te::kSettingsAnswerCap;
     te::HttpClient::shared().send(std::move(request), [reply](const te::HttpResponse& r) { *reply = r; });
     // A named awaitable: GCC 12 can destroy a temporary in a co_await expression twice.
     te::WaitUntil answered = te::until([reply] { return reply->has_value(); });
@@ -119,6 +100,7 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     // 2. No answer, or an error status.
     if (response.status == 0 || response.status >= 400) {
         te::Log::debug("null error server");
+        if (!response.error.empty()) te::Log::warning("settings: {}: {}", serverpath, response.error);
         co_return;
     }
     // 3. A page instead of a settings file, or nothing at all.
@@ -135,13 +117,12 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
         te::Log::debug("xml error server{}", loaded.error.message());
         co_return;
     }
-    std::string writeError;
-    const bool cached = writeWhole(persistantPath, text, writeError);
+    const te::WriteResult cached = te::writeFileAtomically(persistantPath, text);
     VARIABLE = std::move(*loaded.value);
     if (cached)
         te::PlayerPrefs::setInt(kVersionKey, lastCheckedVerion);
     else  // the cache still holds an older copy: do not vouch for it under this version
-        te::Log::warning("settings: the downloaded copy could not be cached: {}", writeError);
+        te::Log::warning("settings: the downloaded copy could not be cached: {}", cached.error());
     XmlUpdate();
 }
 

@@ -18,7 +18,8 @@ public:
     te::Color BottomColor = te::Color::white();
     /// Height share of the lower part, out of 10.
     float Middle = 5;
-    /// Renderers of the upper and lower quads (scene).
+    /// Renderers of the upper and lower quads (scene). The colour order puts vertices 1 and 3 of each
+    /// quad at its top edge: the engine's quad stands them there when turned -90 degrees about z.
     te::MeshRenderer* mf_1 = nullptr;
     te::MeshRenderer* mf_2 = nullptr;
     bool isApply = false;

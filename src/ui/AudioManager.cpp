@@ -31,11 +31,11 @@ void AudioManager::Awake() {
     // 3
     if (auto* t = soundToggle.get()) {
         t->setIsOnWithoutNotify(isSound);
-        t->onValueChanged += [this](bool) { SoundChange(); };
+        listen(t->onValueChanged, [this](bool) { SoundChange(); });
     }
     if (auto* t = musicToggle.get()) {
         t->setIsOnWithoutNotify(!isMusic);
-        t->onValueChanged += [this](bool) { MusicChange(); };
+        listen(t->onValueChanged, [this](bool) { MusicChange(); });
     }
     // 4
     SoundChange();

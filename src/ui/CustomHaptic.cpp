@@ -26,7 +26,7 @@ void CustomHaptic::Awake() {
     isHaptic = te::PlayerPrefs::getInt("isHaptic", 1) == 1;
     if (auto* t = hapticToggle.get()) {
         t->setIsOnWithoutNotify(!isHaptic);
-        t->onValueChanged += [this](bool) { HapticButton_Click(); };
+        listen(t->onValueChanged, [this](bool) { HapticButton_Click(); });
     }
     HapticButton_Click();
 }

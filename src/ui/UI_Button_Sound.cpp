@@ -9,8 +9,8 @@ void UI_Button_Sound::Awake() {
     isEnabled = true;
     button = getComponent<te::Button>();
     toggle = getComponent<te::Toggle>();
-    if (auto* b = button.get()) b->onClick += [this] { OnClick(); };
-    if (auto* t = toggle.get()) t->onValueChanged += [this](bool) { OnClick(); };
+    if (auto* b = button.get()) listen(b->onClick, [this] { OnClick(); });
+    if (auto* t = toggle.get()) listen(t->onValueChanged, [this](bool) { OnClick(); });
     invoke("Init", 0.1f, [this] { isInit = true; });
 }
 

@@ -38,9 +38,9 @@ void UI_Manager::OnDestroy() {
 
 void UI_Manager::bindTouchDetector(te::Button& detector) {
     touch_Detector = &detector;
-    detector.onPointerDown += [this] { OnTouchDetect(true); };
-    detector.onPointerUp += [this] { OnTouchDetect(false); };
-    detector.onClick += [this] { TouchDetectClicked(); };
+    listen(detector.onPointerDown, [this] { OnTouchDetect(true); });
+    listen(detector.onPointerUp, [this] { OnTouchDetect(false); });
+    listen(detector.onClick, [this] { TouchDetectClicked(); });
 }
 
 void UI_Manager::OnTouchDetect(bool State) {

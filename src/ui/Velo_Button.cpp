@@ -6,7 +6,7 @@
 
 void Velo_Button::Awake() {
     button = getComponent<te::Button>();
-    if (auto* b = button.get()) b->onClick += [this] { OnClick(); };
+    if (auto* b = button.get()) listen(b->onClick, [this] { OnClick(); });
 }
 
 void Velo_Button::OnClick() {

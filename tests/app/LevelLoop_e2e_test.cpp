@@ -70,10 +70,10 @@ struct Catalogue {
 // The settings key the level is stored under, written as the game writes it (with its check).
 void storeLevel(const fs::path& dataDir, int level) {
     auto settings = SettingsData::load(kAssets + "/data/settings.json");
-    ASSERT_TRUE(settings) << settings.error;
+    ASSERT_TRUE(settings) << settings.error.message();
     ASSERT_TRUE(te::CheckedPrefs::installKeys(settings.value->checkKeys));
     ASSERT_TRUE(te::PlayerPrefs::open(dataDir.string()).ok);
-    te::CheckedPrefs::SetInt("CurrentLevel", level);
+    te::CheckedPrefs::setInt("CurrentLevel", level);
     te::PlayerPrefs::close();
     te::CheckedPrefs::clearKeys();
 }

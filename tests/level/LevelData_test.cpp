@@ -15,46 +15,70 @@ namespace {
 const std::string kMinimal = R"({"finalPathList": ["a.png", "b.png"], "levelList": [1, 0]})";
 
 TEST(LevelData, DefaultsFillWhatTheFileLeavesOut) {
-    LevelData d;
-    std::string error;
-    ASSERT_TRUE(LevelData::Parse(kMinimal, "level.json", d, error)) << error;
-    EXPECT_EQ(d.levelList, (std::vector<int>{1, 0}));
-    EXPECT_FLOAT_EQ(d.solidCubeScale, 1.01f);
-    EXPECT_FLOAT_EQ(d.emptyCubeScale, 0.92f);
-    EXPECT_FLOAT_EQ(d.LeftMargin, 2);
-    ASSERT_TRUE(LevelData::Parse(R"({"finalPathList": ["a.png", "b.png"]})", "level.json", d, error));
-    EXPECT_EQ(d.levelList, (std::vector<int>{0, 1}));  // no play order: catalogue order
+    auto d = LevelData::parse(kMinimal, "level.json");
+    ASSERT_TRUE(d) << d.error.message();
+    EXPECT_EQ(d.value->levelList, (std::vector<int>{1, 0}));
+    EXPECT_FLOAT_EQ(d.value->solidCubeScale, 1.01f);
+    EXPECT_FLOAT_EQ(d.value->emptyCubeScale, 0.92f);
+    EXPECT_FLOAT_EQ(d.value->LeftMargin, 2);
+    d = LevelData::parse(R"({"finalPathList": ["a.png", "b.png"]})", "level.json");
+    ASSERT_TRUE(d) << d.error.message();
+    EXPECT_EQ(d.value->levelList, (std::vector<int>{0, 1}));  // no play order: catalogue order
 }
 
-TEST(LevelData, BadValuesNameFileKeyAndProblemAndKeepTheOldData) {
+// Each bad file stops the game's load with one message and leaves the data it held before.
+TEST(LevelData, BadValuesNameFileKeyValueAndExpectationAndKeepTheOldData) {
     struct Case {
+        const char* name;
         const char* json;
-        const char* key;
+        const char* message;  // after "<file>: "
     } cases[] = {
-        {"[1, 2]", "one JSON object"},
-        {"{", "not valid JSON"},
-        {"{}", "finalPathList"},
-        {R"({"finalPathList": []})", "finalPathList"},
-        {R"({"finalPathList": ["a.png", 3]})", "finalPathList: entry 1"},
-        {R"({"finalPathList": ["a.png"], "levelList": [1]})", "levelList: entry 0"},
-        {R"({"finalPathList": ["a.png", "b.png"], "levelList": [0]})", "levelList: must have as many"},
-        {R"({"finalPathList": ["a.png"], "cubeScale": 0})", "cubeScale"},
-        {R"({"finalPathList": ["a.png"], "cubeScale": "big"})", "cubeScale: must be a number"},
-        {R"({"finalPathList": ["a.png"], "isForceFlip": 1})", "isForceFlip"},
-        {R"({"finalPathList": ["a.png"], "solidColor": "#ffffff"})", "solidColor"},
-        {R"({"finalPathList": ["a.png"], "heapParentPosition": [0, 1]})", "heapParentPosition"},
-        {R"({"finalPathList": ["a.png"], "gridTexturePixels": 8, "gridLineWidth": 4})", "gridLineWidth"},
-        {R"({"finalPathList": ["a.png"], "Higher_Aspect_FOV": 200})", "Higher_Aspect_FOV"},
+        {"not an object", "[1, 2]", "expected one JSON object"},
+        {"not JSON", "{", "is not valid JSON"},
+        {"missing catalogue", "{}", "finalPathList: is missing; expected a list of picture paths"},
+        {"empty catalogue", R"({"finalPathList": []})",
+         "finalPathList = []: expected a list of at least 1 entry"},
+        {"wrong type in a list", R"({"finalPathList": ["a.png", 3]})",
+         "finalPathList[1] = 3: expected a text that is not empty"},
+        {"index out of range", R"({"finalPathList": ["a.png"], "levelList": [1]})",
+         "levelList[0] = 1: expected a whole number from 0 to 0"},
+        {"order too short", R"({"finalPathList": ["a.png", "b.png"], "levelList": [0]})",
+         "levelList = [0]: expected a list of 2 entries"},
+        {"scale out of range", R"({"finalPathList": ["a.png"], "cubeScale": 0})",
+         "cubeScale = 0: expected a number from 0.01 to 10"},
+        {"wrong type", R"({"finalPathList": ["a.png"], "cubeScale": "big"})",
+         "cubeScale = \"big\": expected a number from 0.01 to 10"},
+        {"flag", R"({"finalPathList": ["a.png"], "isForceFlip": 1})",
+         "isForceFlip = 1: expected true or false"},
+        {"colour", R"({"finalPathList": ["a.png"], "solidColor": "#ffffff"})",
+         "solidColor = \"#ffffff\": expected a colour"},
+        {"vector length", R"({"finalPathList": ["a.png"], "heapParentPosition": [0, 1]})",
+         "heapParentPosition = [0,1]: expected a list of 3 numbers"},
+        {"vector component infinite as a float",
+         R"({"finalPathList": ["a.png"], "cameraPosition": [0, 1e308, 0]})",
+         "cameraPosition[1] = 1e+308: expected a number from -10000 to 10000"},
+        {"rule across fields", R"({"finalPathList": ["a.png"], "gridTexturePixels": 8, "gridLineWidth": 4})",
+         "gridLineWidth = 4: expected less than half of gridTexturePixels (8)"},
+        {"field of view", R"({"finalPathList": ["a.png"], "Higher_Aspect_FOV": 200})",
+         "Higher_Aspect_FOV = 200: expected a number from 1 to 179"},
+        {"unknown key", R"({"finalPathList": ["a.png"], "cubeScael": 1})", "cubeScael: is not a known key"},
     };
+    te::testing::TempDir assets;
+    std::filesystem::create_directories(assets / "data");
+    const std::string file = (assets / "data" / "level.json").string();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
-        LevelData d;
-        d.cubeScale = 3;
-        std::string error;
-        EXPECT_FALSE(LevelData::Parse(c.json, "data/level.json", d, error));
-        EXPECT_EQ(error.rfind("data/level.json: ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.key), std::string::npos) << error;
-        EXPECT_FLOAT_EQ(d.cubeScale, 3);
+        SCOPED_TRACE(c.name);
+        { std::ofstream(file) << c.json; }
+        LevelData data;
+        data.cubeScale = 3;
+        data.finalPathList = {"kept.png"};
+        LevelCatalog cat;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(LevelCatalog::LoadForGame(assets.str(), "", data, cat, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].starts_with(file + ": " + c.message)) << errors[0];
+        EXPECT_FLOAT_EQ(data.cubeScale, 3);
+        EXPECT_EQ(data.finalPathList, std::vector<std::string>{"kept.png"});
     }
 }
 

@@ -113,8 +113,8 @@ struct Loop {
         te::EventOutbox::shared().close();
         te::WallClock::pin(1'750'000'000'000);
         te::CheckedPrefs::installKeys({"k1234567", "k2345678", "k3456789", "k4567890", "k5678901"});
-        te::CheckedPrefs::SetInt("CurrentLevel", o.savedLevel);
-        te::CheckedPrefs::SetInt("levelPlayCounter", o.savedPlays);
+        te::CheckedPrefs::setInt("CurrentLevel", o.savedLevel);
+        te::CheckedPrefs::setInt("levelPlayCounter", o.savedPlays);
         te::PlayerPrefs::setInt("isTutorialDone", o.tutorialDone ? 1 : 0);
         te::Screen::setSize(540, 960);
         te::Scene& s = run.scene();
@@ -228,7 +228,7 @@ struct Loop {
     bool settle(float seconds = 5.0f) {
         return run.runUntil([&] { return !pc->isCompleting(); }, seconds);
     }
-    int savedLevel() const { return te::CheckedPrefs::GetInt("CurrentLevel", 1); }
+    int savedLevel() const { return te::CheckedPrefs::getInt("CurrentLevel", 1); }
 };
 
 }  // namespace loop_test

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include "engine/core/FileBytes.h"
+#include "engine/render/Png.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -105,3 +110,51 @@ TEST(LevelPicture, OpaqueCountTreatsAnyAlphaAsOpaque) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG of w x h opaque pixels, written by the engine's encoder.
+std::string pngOf(int w, int h) {
+    te::Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.setPixel(x, y, te::Color(0.2f, 0.4f, 0.6f, 1));
+    te::testing::TempDir dir;
+    const std::string file = (dir / "p.png").string();
+    EXPECT_TRUE(te::Png::write(file, p));
+    return te::readFileBytes(file).value_or("");
+}
+
+}  // namespace
+
+TEST(LevelPicture, RefusesPicturesPastTheLargestBoardOrWithADamagedImage) {
+    // The last byte of the IDAT chunk's checksum, flipped: the pixels may still decompress.
+    std::string damaged = pngOf(8, 8);
+    const size_t idat = damaged.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    const uint32_t length = (uint32_t(uint8_t(damaged[idat - 4])) << 24) | (uint32_t(uint8_t(damaged[idat - 3])) << 16) |
+                            (uint32_t(uint8_t(damaged[idat - 2])) << 8) | uint32_t(uint8_t(damaged[idat - 1]));
+    damaged[idat + 4 + length + 3] ^= 0x5a;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;  // empty: it loads
+    } cases[] = {
+        {"largest board", pngOf(128, 128), ""},
+        {"one column too wide", pngOf(129, 8), "is 129 x 8 pixels; the largest board is 128 x 128 cells"},
+        {"far too tall", pngOf(4, 1024), "is 4 x 1024 pixels; the largest board is 128 x 128 cells"},
+        {"image data checksum", damaged, "not a readable PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        te::testing::TempDir dir;
+        const std::string file = (dir / "level.png").string();
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        LevelPicture p;
+        std::string error;
+        EXPECT_EQ(LevelPicture::Load(file, p, error), c.error.empty()) << error;
+        if (c.error.empty()) continue;
+        EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << "the error names the file: " << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(p.width, 0);
+    }
+}

@@ -214,11 +214,11 @@ TEST_F(LevelCreatorTest, SameLevelSameBoardAndHeapAndGeneratorUntouched) {
 TEST_F(LevelCreatorTest, SavedLevelNeverGoesDown) {
     Level_Creator& lc = rig({filled(1, 1, R)});
     EXPECT_EQ(lc.CurrentLevel, 1);  // nothing saved yet
-    te::CheckedPrefs::SetInt("CurrentLevel", 7);
+    te::CheckedPrefs::setInt("CurrentLevel", 7);
     lc.CurrentLevel = 5;
     Level_Creator::levelPlayCounter = 3;
     lc.WriteData();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("CurrentLevel", 1), 7);
+    EXPECT_EQ(te::CheckedPrefs::getInt("CurrentLevel", 1), 7);
     lc.CurrentLevel = 9;
     lc.WriteData();
     lc.ReadData();
@@ -227,7 +227,7 @@ TEST_F(LevelCreatorTest, SavedLevelNeverGoesDown) {
 }
 
 TEST_F(LevelCreatorTest, FirstFrameBuildsTheSavedLevelAndAsksForItsTheme) {
-    te::CheckedPrefs::SetInt("CurrentLevel", 5);
+    te::CheckedPrefs::setInt("CurrentLevel", 5);
     Level_Creator& lc = rig({filled(1, 1, R), filled(2, 1, G)});
     int themeBase = -1;
     lc.onSetLevelTheme = [&](bool isInitial, int base) {

@@ -145,7 +145,7 @@ TEST(LevelCompletion, ResetsCountTowardsNotificationsAndRatingChecks) {
         g.pc->ReloadGame();
         ASSERT_TRUE(g.settle());
         EXPECT_EQ(Level_Creator::levelPlayCounter, c.before + 1);
-        EXPECT_EQ(te::CheckedPrefs::GetInt("levelPlayCounter", 0), c.before + 1);
+        EXPECT_EQ(te::CheckedPrefs::getInt("levelPlayCounter", 0), c.before + 1);
         EXPECT_EQ(log.contains("Calling for register"), c.notif);
         EXPECT_EQ(UI_Links::instance->isSesssionDone, c.rating);
         EXPECT_TRUE(GameData::isStarted);

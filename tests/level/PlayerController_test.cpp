@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "LevelLoopFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -70,6 +72,13 @@ TEST(PlayerController, HighlightStartsWhenMinCubeMagnetismHolesRemain) {
             }
         }
         EXPECT_EQ(startedAt, c.startsAt);
+    }
+    // A record that bypassed the readers' bounds still cannot overflow the comparison.
+    for (int magnet : {INT_MIN, INT_MAX}) {
+        Loop g({picture(4, 3, 6)});
+        g.xml->VARIABLE.MIN_CUBE_MAGNETISM = magnet;
+        for (int fill = 1; fill <= 5; ++fill) g.pc->UpdatePaintedCounter(1, false);
+        EXPECT_FALSE(PlayerController::isMagnetism) << magnet;
     }
 }
 
@@ -181,6 +190,14 @@ TEST(PlayerController, FirstTouchStartsPlayAndHidesTheTutorialOnLevelOne) {
         EXPECT_FALSE(tutorial->gameObject().activeSelf());
         EXPECT_TRUE(g.ui.reloadBtn->activeSelf()) << "shown 1 s after the start";
     }
+}
+
+TEST(PlayerController, ListensForAClosedInterstitialFromItsCreation) {
+    Loop g({picture(3, 1, 3)});
+    EXPECT_EQ(Custom_Advertisment::a_onVideoInterstitialClosed.size(), 1u);
+    Custom_Advertisment::a_onVideoInterstitialClosed();  // nothing to do on a closed interstitial
+    EXPECT_EQ(g.pc->PaintedCounter, 0);
+    EXPECT_FALSE(GameData::isStarted);
 }
 
 TEST(PlayerController, ReloadButtonHolderFollowsTheTuningValue) {

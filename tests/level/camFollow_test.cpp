@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/core/Time.h"
 
 namespace {
 
@@ -42,6 +43,25 @@ TEST(camFollow, SmoothsAtThreeAndAHalfTimesTheFrameTime) {
     r.body.transform().setPosition(Vector3(1, 0, 12));  // target z = 12 - 7 = 5
     r.runner.step();
     EXPECT_NEAR(r.cam.transform().position().z, -5 + 10 * 0.07f, 1e-4f);
+}
+
+TEST(camFollow, UsesTheSmoothedFrameTimeSoAStallDoesNotJump) {
+    Rig r(false, true);
+    r.body.transform().setPosition(Vector3(1, 0, 12));  // target z = 5
+    r.runner.step();
+    // Uneven frames: each step closes the gap by 3.5 times the smoothed frame time, not this frame's.
+    const float frames[] = {0.01f, 0.04f, 0.016f, 0.3f, 0.02f, 0.12f};
+    for (float dt : frames) {
+        SCOPED_TRACE(dt);
+        r.runner.setFrameDt(dt);
+        const float before = r.cam.transform().position().z;
+        r.runner.step();
+        const float smooth = te::Time::smoothDeltaTime();
+        EXPECT_NE(smooth, dt);
+        EXPECT_NEAR(r.cam.transform().position().z, before + (5 - before) * smooth * 3.5f, 1e-4f);
+        // With this frame's own time a 0.3 s stall would have put the camera on its target at once.
+        if (dt > 0.2f) EXPECT_LT(r.cam.transform().position().z, 4.0f);
+    }
 }
 
 TEST(camFollow, WithoutFollowFlagsGlidesBackHomeAndStays) {

@@ -58,7 +58,10 @@ TEST(Custom_Vexo_CrossPromo, StartShowsTheInterstitialOnlyWhenEnabled) {
         SCOPED_TRACE(enabled);
         Promo p(enabled);
         EXPECT_EQ(p.unit().interstitialsShown(), enabled);
-        EXPECT_EQ(p.promo->final_Width_ad, enabled ? p.promo->final_Width_ad : 35.0f);
+        // Placed for the 16:9 screen only when enabled; otherwise the scene's values stand.
+        EXPECT_NEAR(p.promo->final_Width_ad, enabled ? 25.43f : 35.0f, 0.02f);
+        EXPECT_NEAR(p.promo->final_XPos, enabled ? 25.43f : 5.0f, 0.02f);
+        EXPECT_NEAR(p.promo->final_yPos, enabled ? 26.83f : 25.0f, 0.02f);
     }
 }
 

@@ -45,10 +45,46 @@ TEST(Custom_Vexo_Events, ALongTimePlayerCatchesUpOneSessionMilestonePerSession) 
     EXPECT_EQ(te::PlayerPrefs::getInt("vexo_Session_Count"), 29);
 }
 
-TEST(Custom_Vexo_Events, ASessionEndingBeforeUpdateDataIsNotCounted) {
+TEST(Custom_Vexo_Events, ASessionKilledBeforeUpdateDataIsNotCountedOneThatQuitsIs) {
     services_test::CleanState clean;
     runSession(2.0f);
     EXPECT_EQ(te::PlayerPrefs::getInt("vexo_Session_Count"), 0);
+
+    te::SceneRunner run(0.1f);
+    run.scene().createObject("vexo").addComponent<Custom_Vexo_Events>();
+    run.runFor(2.0f);
+    run.scene().applicationQuit();
+    EXPECT_EQ(te::PlayerPrefs::getInt("vexo_Session_Count"), 1);
+    EXPECT_NEAR(te::PlayerPrefs::getFloat("vexo_Game_Time"), 2.0f, 0.15f);
+}
+
+TEST(Custom_Vexo_Events, PauseAndQuitSaveTheWholePlayTimeSoItsMilestonesFire) {
+    services_test::CleanState clean;
+    te::PlayerPrefs::setInt("session_1", 1);  // only play-time events below
+    {
+        te::SceneRunner run(0.1f);
+        run.scene().createObject("vexo").addComponent<Custom_Vexo_Events>();
+        run.runFor(100);
+        EXPECT_NEAR(te::PlayerPrefs::getFloat("vexo_Game_Time"), 3, 0.15f) << "saved at 3 s only, so far";
+        run.scene().applicationPause(true);
+        EXPECT_NEAR(te::PlayerPrefs::getFloat("vexo_Game_Time"), 100, 0.15f);
+        run.scene().applicationPause(false);
+        run.runFor(200);
+        run.scene().applicationQuit();
+        EXPECT_NEAR(te::PlayerPrefs::getFloat("vexo_Game_Time"), 300, 0.15f);
+        EXPECT_TRUE(events().empty()) << "5 minutes: no milestone yet";
+    }
+    // The second session crosses 9 minutes while it runs: the quit sends the first play-time event.
+    services_test::clearEvents();
+    te::SceneRunner run(0.1f);
+    run.scene().createObject("vexo").addComponent<Custom_Vexo_Events>();
+    run.runFor(245);
+    EXPECT_TRUE(events().empty());
+    run.scene().applicationQuit();
+    EXPECT_EQ(events(), (std::vector<std::string>{"attribution playtime_10 key=", "analytics playtime_10"}));
+    EXPECT_EQ(te::PlayerPrefs::getInt("play_9_minute"), 1);
+    EXPECT_NEAR(te::PlayerPrefs::getFloat("vexo_Game_Time"), 545, 0.2f);
+    EXPECT_EQ(te::PlayerPrefs::getInt("vexo_Session_Count"), 2);
 }
 
 TEST(Custom_Vexo_Events, PlayTimeMilestonesStartAtNineMinutesAndFireOnePerCall) {

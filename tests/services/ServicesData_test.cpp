@@ -11,7 +11,7 @@ namespace {
 
 TEST(ServicesData, TheShippedFileLoads) {
     auto load = ServicesData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/services.json");
-    ASSERT_TRUE(load) << load.error;
+    ASSERT_TRUE(load) << load.error.message();
     const ServicesData& d = *load.value;
     ASSERT_EQ(d._ID_CONTAINER_ANDROID.size(), 1u);
     EXPECT_FALSE(d._ID_CONTAINER_ANDROID[0].SDK_KEY.empty());
@@ -27,7 +27,7 @@ TEST(ServicesData, ValuesReachTheComponentsAndIdentifiers) {
         "Custom_Analytics": {"collectorAddress": "https://collector.example/events"},
         "Custom_ID": {"ios_StoreLink": "https://studio.example"}})",
                                     "test");
-    ASSERT_TRUE(load) << load.error;
+    ASSERT_TRUE(load) << load.error.message();
     Custom_AdMediation m;
     load.value->applyTo(m);
     EXPECT_EQ(m.activeContainerIndex, 1);
@@ -43,40 +43,58 @@ TEST(ServicesData, ValuesReachTheComponentsAndIdentifiers) {
     Custom_ID::ios_StoreLink = store;
 }
 
-TEST(ServicesData, BadValuesNameTheFileTheKeyAndTheProblem) {
+TEST(ServicesData, BadValuesNameTheFileTheKeyTheValueAndWhatIsExpected) {
     struct Case {
         const char* json;
         const char* error;
     };
     const Case cases[] = {
-        {"[]", "x.json: the file must be an object"},
-        {"{", "x.json: is not valid JSON"},
-        {R"({"Custom_Ads": {}})", "x.json: Custom_Ads is not a known key"},
+        {"[]", "x.json: expected one JSON object of keys and values"},
+        {"{", "x.json: is not valid JSON: parse error at line 1, column 2"},
+        {R"({"Custom_Ads": {}})",
+         "x.json: Custom_Ads: is not a known key; expected one of Custom_AdMediation, "
+         "Custom_Attribution, Custom_Analytics, Custom_Vexo_CrossPromo, Custom_ID"},
         {R"({"Custom_AdMediation": {"adNetwork": {"rewarded": {"fillRate": 1.5}}}})",
-         "x.json: Custom_AdMediation.adNetwork.rewarded.fillRate must be between 0 and 1"},
+         "x.json: Custom_AdMediation.adNetwork.rewarded.fillRate = 1.5: expected a number from 0 to 1"},
+        {R"({"Custom_AdMediation": {"adNetwork": {"initDelaySeconds": "soon"}}})",
+         "x.json: Custom_AdMediation.adNetwork.initDelaySeconds = \"soon\": expected a number from 0 to "
+         "3600"},
         {R"({"Custom_AdMediation": {"adNetwork": {"consentState": "Maybe"}}})",
-         "x.json: Custom_AdMediation.adNetwork.consentState must be one of Unknown, Applies, DoesNotApply"},
+         "x.json: Custom_AdMediation.adNetwork.consentState = \"Maybe\": expected one of Unknown, Applies, "
+         "DoesNotApply"},
         {R"({"Custom_AdMediation": {"_ID_CONTAINER_ANDROID": [{"SDK_KEY": 5}]}})",
-         "x.json: Custom_AdMediation._ID_CONTAINER_ANDROID[0].SDK_KEY must be a text"},
+         "x.json: Custom_AdMediation._ID_CONTAINER_ANDROID[0].SDK_KEY = 5: expected a text"},
         {R"({"Custom_AdMediation": {"activeContainerIndex": 2, "_ID_CONTAINER_ANDROID": [{}]}})",
-         "x.json: Custom_AdMediation.activeContainerIndex is 2 but there are 1 identifier sets"},
+         "x.json: Custom_AdMediation.activeContainerIndex = 2: expected an index from 0 to 0 (there are 1 "
+         "identifier sets)"},
         {R"({"Custom_Analytics": {"collectorAddress": "file:///etc/passwd"}})",
-         "x.json: Custom_Analytics.collectorAddress must start with http:// or https:// (or be empty)"},
+         "x.json: Custom_Analytics.collectorAddress = \"file:///etc/passwd\": expected an http:// or "
+         "https:// "
+         "address (or an empty text)"},
         {R"({"Custom_AdMediation": {"adNetwork": {"variables": {"A": 1}}}})",
-         "x.json: Custom_AdMediation.adNetwork.variables.A must be a text"},
+         "x.json: Custom_AdMediation.adNetwork.variables.A = 1: expected a text"},
+        {R"({"Custom_Vexo_CrossPromo": {"sizeLower": 1e308}})",
+         "x.json: Custom_Vexo_CrossPromo.sizeLower = 1e+308: expected a number from -1000 to 1000"},
+        {R"({"Custom_ID": {"ios_StoreLink": "https://a", "ios_Store_Link": "https://b"}})",
+         "x.json: Custom_ID.ios_Store_Link: is not a known key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         auto load = ServicesData::parse(c.json, "x.json");
         EXPECT_FALSE(load);
-        EXPECT_EQ(load.error, c.error);
+        EXPECT_FALSE(load.value) << "no partly read data is handed out";
+        EXPECT_TRUE(load.error.message().starts_with(c.error)) << load.error.message();
     }
+    // Every key is optional: a missing one keeps the built-in value.
+    auto empty = ServicesData::parse(R"({"Custom_Vexo_CrossPromo": {}})", "x.json");
+    ASSERT_TRUE(empty) << empty.error.message();
+    EXPECT_FLOAT_EQ(empty.value->sizeLower, ServicesData{}.sizeLower);
 }
 
 TEST(ServicesData, WithTheShippedDataAdsFillOnceConsentIsGiven) {
     services_test::CleanState clean;
     auto load = ServicesData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/services.json");
-    ASSERT_TRUE(load) << load.error;
+    ASSERT_TRUE(load) << load.error.message();
     te::SceneRunner run(0.1f);
     auto& go = run.scene().createObject("services");
     go.setActive(false);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "services/AdStackFixture.h"
 #include "settings/XML_CONSTANTS.h"
 
 namespace {
@@ -68,35 +70,88 @@ TEST_F(GameManagerLaunch, TheSavedGameModeWinsOverTheScenes) {
     }
 }
 
-TEST_F(GameManagerLaunch, TheBannerIsRequestedAtEightSecondsOnlyWhenTheRecordSaysSo) {
-    Game_Manager& on = launch(Game_Manager::_GAMEMODE::SINGLE_PLAYER, 1);
-    runner->runFor(7.9f);
-    EXPECT_EQ(on.bannerRequestCount, 0);
-    runner->runFor(0.2f);
-    EXPECT_EQ(on.bannerRequestCount, 1);
-    runner->runFor(20);
-    EXPECT_EQ(on.bannerRequestCount, 1) << "one request per start";
-    on.BannerLoadDealyed();
-    runner->runFor(8.1f);
-    EXPECT_EQ(on.bannerRequestCount, 2);
+// The game manager over the real ad stack: a banner request counts only once it reaches the ad
+// network.
+struct BannerLaunch {
+    services_test::CleanState clean;
+    services_test::AdStack stack;
+    Game_Manager* gm = nullptr;
+    BannerLaunch(te::ConsentDialogState consent, int bannerEnabled, bool requestEnabled = true)
+        : stack(consent) {
+        te::GameObject& go = stack.run.scene().createObject("Managers");
+        go.setActive(false);
+        go.addComponent<XML_CONSTANTS>().VARIABLE.BANNER_ENABLED = bannerEnabled;
+        gm = &go.addComponent<Game_Manager>();
+        gm->isBannerRequestEnabled = requestEnabled;
+        go.setActive(true);
+    }
+    int bannerLoads() { return stack.requests(te::AdFormat::Banner); }
+};
 
-    Game_Manager& off = launch(Game_Manager::_GAMEMODE::SINGLE_PLAYER, 0);
-    runner->runFor(8.1f);
-    XML_CONSTANTS::instance->VARIABLE.BANNER_ENABLED = 1;  // a later tuning update
-    XML_CONSTANTS::instance->XmlUpdate();
-    runner->runFor(20);
-    EXPECT_EQ(off.bannerRequestCount, 0);
+TEST(Game_Manager, TheBannerReachesTheAdNetworkAtEightSecondsOnlyWhenTheRecordSaysSo) {
+    {
+        SCOPED_TRACE("enabled, outside the consent region");
+        BannerLaunch g(te::ConsentDialogState::DoesNotApply, 1);
+        g.stack.run.runFor(7.9f);
+        EXPECT_EQ(g.bannerLoads(), 0);
+        g.stack.run.runFor(0.2f);
+        EXPECT_EQ(g.bannerLoads(), 1);
+        ASSERT_TRUE(g.stack.network().banner().has_value());
+        EXPECT_EQ(g.stack.network().banner()->position, te::AdBannerPosition::Bottom);
+        g.stack.run.runFor(20);
+        EXPECT_EQ(g.bannerLoads(), 1) << "one request per start";
+    }
+    {
+        SCOPED_TRACE("switched off in the record at the 8 s mark");
+        BannerLaunch g(te::ConsentDialogState::DoesNotApply, 0);
+        g.stack.run.runFor(8.1f);
+        XML_CONSTANTS::instance->VARIABLE.BANNER_ENABLED = 1;  // a later tuning update
+        XML_CONSTANTS::instance->XmlUpdate();
+        g.stack.run.runFor(20);
+        EXPECT_EQ(g.bannerLoads(), 0);
+    }
+    {
+        SCOPED_TRACE("switched off by the build's test settings");
+        BannerLaunch g(te::ConsentDialogState::DoesNotApply, 1, false);
+        g.stack.run.runFor(10);
+        EXPECT_EQ(g.bannerLoads(), 0);
+    }
+}
 
-    te::PlayerPrefs::deleteAll();
-    runner = std::make_unique<te::SceneRunner>(0.05f);
-    te::GameObject& go = runner->scene().createObject("Managers");
-    go.setActive(false);
-    go.addComponent<XML_CONSTANTS>().VARIABLE.BANNER_ENABLED = 1;
-    auto& testBuild = go.addComponent<Game_Manager>();
-    testBuild.isBannerRequestEnabled = false;
-    go.setActive(true);
-    runner->runFor(10);
-    EXPECT_EQ(testBuild.bannerRequestCount, 0);
+TEST(Game_Manager, AConsentAnswerAfterTheEightSecondMarkStillBringsTheBanner) {
+    struct Case {
+        const char* name;
+        float answerAt;  // seconds after the start
+        bool accept;
+    };
+    const Case cases[] = {
+        {"answered before the mark", 3, true},
+        {"accepted after the mark", 12, true},
+        {"rejected after the mark: still a banner", 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BannerLaunch g(te::ConsentDialogState::Applies, 1);
+        auto answer = [&] {
+            EXPECT_TRUE(g.stack.dialog->activeSelf());
+            c.accept ? g.stack.gdpr->GDPR_Accept() : g.stack.gdpr->GDPR_Reject();
+        };
+        if (c.answerAt < 8) {
+            g.stack.run.runFor(c.answerAt);
+            answer();
+            g.stack.run.runFor(8.1f - c.answerAt);
+        } else {
+            g.stack.run.runFor(8.1f);
+            EXPECT_EQ(g.bannerLoads(), 0) << "the 8 s request came before any consent";
+            g.stack.run.runFor(c.answerAt - 8.1f);
+            answer();
+        }
+        EXPECT_EQ(g.bannerLoads(), 1);
+        EXPECT_TRUE(g.stack.network().banner().has_value());
+        g.stack.gdpr->GDPR_Accept();  // a later answer brings no second request
+        g.stack.run.runFor(5);
+        EXPECT_EQ(g.bannerLoads(), 1);
+    }
 }
 
 TEST_F(GameManagerLaunch, TheFrameRateKeeperRestoresSixtyEveryFiveSeconds) {

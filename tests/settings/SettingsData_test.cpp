@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "app/cli/AppOptions.h"
+#include "app/cli/SettingsCommands.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -9,7 +14,7 @@
 
 TEST(SettingsData, TheShippedFileLoadsAndGivesTheSceneItsValues) {
     auto d = SettingsData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/settings.json");
-    ASSERT_TRUE(d) << d.error;
+    ASSERT_TRUE(d) << d.error.message();
     const SettingsData& s = *d.value;
     EXPECT_EQ(s.projectname, "gorvixDemo");
     EXPECT_TRUE(s.dmain.ends_with("/GameManager/XmlResponse/"));
@@ -32,56 +37,102 @@ TEST(SettingsData, TheShippedFileLoadsAndGivesTheSceneItsValues) {
     EXPECT_EQ(x.VARIABLE, s.VARIABLE);
 }
 
-TEST(SettingsData, MissingKeysKeepDefaultsAndBadOnesNameFileAndKey) {
+TEST(SettingsData, MissingKeysKeepDefaultsAndBadOnesNameFileKeyAndValueAndKeepTheOldData) {
     auto empty = SettingsData::parse("{}", "s.json");
-    ASSERT_TRUE(empty) << empty.error;
+    ASSERT_TRUE(empty) << empty.error.message();
     EXPECT_EQ(empty.value->VARIABLE, CONSTATNS{});
     EXPECT_EQ(empty.value->checkKeys, Stats::kDefaultCheckKeys);
 
     struct Case {
         const char* json;
-        const char* message;
+        const char* message;  // after "<file>: "
     } cases[] = {
-        {"[", "s.json: is not valid JSON"},
+        {"[", "is not valid JSON"},
         {R"({"XML_CONSTANTS": {"VARIABLE": {"FUEL_BASE": "abc"}}})",
-         "s.json: key XML_CONSTANTS.VARIABLE.FUEL_BASE must be a number"},
+         "XML_CONSTANTS.VARIABLE.FUEL_BASE = \"abc\": expected a number from 0 to 1000000000"},
         {R"({"XML_CONSTANTS": {"VARIABLE": {"HIT_FEEDBACK": 1.5}}})",
-         "s.json: key XML_CONSTANTS.VARIABLE.HIT_FEEDBACK must be a whole number"},
+         "XML_CONSTANTS.VARIABLE.HIT_FEEDBACK = 1.5: expected a whole number from -1000 to 1000"},
+        {R"({"XML_CONSTANTS": {"VARIABLE": {"MIN_CUBE_MAGNETISM": -2147483648}}})",
+         "XML_CONSTANTS.VARIABLE.MIN_CUBE_MAGNETISM = -2147483648: expected a whole number from 0 to "
+         "1000000000"},
+        {R"({"XML_CONSTANTS": {"VARIABLE": {"TIMESTEP": 1e308}}})",
+         "XML_CONSTANTS.VARIABLE.TIMESTEP = 1e+308: expected a number from 0.0001 to 1"},
         {R"({"XML_CONSTANTS": {"VARIABLE": {"FUEL_BSAE": 1}}})",
-         "s.json: key XML_CONSTANTS.VARIABLE.FUEL_BSAE is not a known key"},
+         "XML_CONSTANTS.VARIABLE.FUEL_BSAE: is not a known key; expected one of FUEL_BASE,"},
         {R"({"XML_CONSTANTS": {"_DISABLE_MODE": "SOMETIMES"}})",
-         "s.json: key XML_CONSTANTS._DISABLE_MODE must be one of NONE, EDITOR, MOBILE, GLOBAL"},
+         "XML_CONSTANTS._DISABLE_MODE = \"SOMETIMES\": expected one of NONE, EDITOR, MOBILE, GLOBAL"},
         {R"({"XML_CONSTANTS": {"dmain": "ftp://x/GameManager/XmlResponse/"}})",
-         "s.json: key XML_CONSTANTS.dmain must be an http:// or https:// address"},
+         "XML_CONSTANTS.dmain = \"ftp://x/GameManager/XmlResponse/\": expected an http:// or https:// "
+         "address"},
         {R"({"XML_CONSTANTS": {"projectname": "../x"}})",
-         "s.json: key XML_CONSTANTS.projectname must be a file name"},
+         "XML_CONSTANTS.projectname = \"../x\": expected a file name part"},
         {R"({"XML_CONSTANTS": {"VARIABLE": {"upgrades": [{}, {}, {}]}}})",
-         "s.json: key XML_CONSTANTS.VARIABLE.upgrades must hold at least 4 entries"},
+         "XML_CONSTANTS.VARIABLE.upgrades = [{},{},{}]: expected a list of at least 4 entries"},
+        {R"({"XML_CONSTANTS": {"VARIABLE": {"upgrades": [{}, {}, {}, {"STARTING_COST": -5}]}}})",
+         "XML_CONSTANTS.VARIABLE.upgrades[3].STARTING_COST = -5: expected a number from 0 to"},
         {R"({"XML_CONSTANTS": {"VARIABLE": {"characters": [{"TYPE": "MAYBE"}]}}})",
-         "s.json: key XML_CONSTANTS.VARIABLE.characters[0].TYPE must be one of COINS"},
+         "XML_CONSTANTS.VARIABLE.characters[0].TYPE = \"MAYBE\": expected one of COINS"},
         {R"({"Game_Manager": {"mode_game": 1}})",
-         "s.json: key Game_Manager.mode_game must be one of SINGLE_PLAYER"},
+         "Game_Manager.mode_game = 1: expected one of SINGLE_PLAYER"},
         {R"({"Stats": {"checkKeys": ["12345678", "12345678", "1234567", "12345678", "12345678"]}})",
-         "s.json: key Stats.checkKeys[2] must be a text of exactly 8 characters"},
+         "Stats.checkKeys[2] = \"1234567\": expected a text of exactly 8 characters"},
         {R"({"Stats": {"checkKeys": ["12345678"]}})",
-         "s.json: key Stats.checkKeys must be a list of 5 texts"},
-        {R"({"Stats": {"TESTMODE": 1}})", "s.json: key Stats.TESTMODE must be true or false"},
-        {R"({"Extra": {}})", "s.json: key Extra is not a known key"},
+         "Stats.checkKeys = [\"12345678\"]: expected a list of 5 entries"},
+        {R"({"Stats": {"TESTMODE": 1}})", "Stats.TESTMODE = 1: expected true or false"},
+        {R"({"Extra": {}})", "Extra: is not a known key"},
     };
+    te::testing::TempDir assets;
+    std::filesystem::create_directories(assets / "data");
+    const std::string file = (assets / "data" / "settings.json").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         auto r = SettingsData::parse(c.json, "s.json");
         ASSERT_FALSE(r);
-        EXPECT_TRUE(r.error.starts_with(c.message)) << r.error;
+        EXPECT_FALSE(r.value);
+        EXPECT_TRUE(r.error.message().starts_with(std::string("s.json: ") + c.message)) << r.error.message();
+        // Through the game's own load: the message names the file and the data held before stays.
+        { std::ofstream(file) << c.json; }
+        tessera::AppOptions options;
+        options.assetsDir = assets.str();
+        SettingsData held;
+        held.currentVersion = 7;
+        held.VARIABLE.FUEL_BASE = 42;
+        const std::string error = tessera::loadSettingsData(options, held);
+        EXPECT_TRUE(error.starts_with(file + ": " + c.message)) << error;
+        EXPECT_EQ(held.currentVersion, 7);
+        EXPECT_EQ(held.VARIABLE.FUEL_BASE, 42);
     }
-    EXPECT_FALSE(SettingsData::load("/nonexistent/settings.json"));
+    EXPECT_EQ(SettingsData::load("/nonexistent/settings.json").error.message(),
+              "/nonexistent/settings.json: cannot be read");
+}
+
+TEST(SettingsData, EveryDefaultAndShippedTuningValueLiesWithinTheRecordsBounds) {
+    const CONSTATNS defaults;
+    auto shipped = SettingsData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/settings.json");
+    ASSERT_TRUE(shipped) << shipped.error.message();
+    const CONSTATNS* records[] = {&defaults, &shipped.value->VARIABLE};
+    for (const CONSTATNS* c : records) {
+        for (const CONSTATNS::Field& f : CONSTATNS::fields()) {
+            SCOPED_TRACE(f.name);
+            ASSERT_EQ(CONSTATNS::rangeOf(f.name), f.type == CONSTATNS::FieldType::Bool ? nullptr : &f.range);
+            if (f.type == CONSTATNS::FieldType::Float) {
+                EXPECT_TRUE(f.range.contains(c->*(f.f)));
+            } else if (f.type == CONSTATNS::FieldType::Int) {
+                EXPECT_TRUE(f.range.contains(c->*(f.i)));
+            }
+        }
+    }
+    for (const char* entryField :
+         {"ITEM_ID", "STARTING_COST", "PRICE_MULTIPLIER", "PRICE_POWER_FACTOR", "ID", "VIDEO_R", "COIN_R"})
+        EXPECT_NE(CONSTATNS::rangeOf(entryField), nullptr) << entryField;
+    EXPECT_EQ(CONSTATNS::rangeOf("NO_SUCH_FIELD"), nullptr);
 }
 
 TEST(SettingsData, StartUpWithTheShippedValuesCountsTheLaunchAndAnnouncesTheRecord) {
     te::PlayerPrefs::deleteAll();
     te::CheckedPrefs::clearKeys();
     auto d = SettingsData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/settings.json");
-    ASSERT_TRUE(d) << d.error;
+    ASSERT_TRUE(d) << d.error.message();
     te::testing::TempDir data;
     te::SceneRunner runner;
     te::GameObject& active = runner.scene().createObject("Active");

@@ -62,12 +62,12 @@ TEST_F(StatsLaunch, TestModeUnlocksEveryLevelAndStoresNinetyOneKeys) {
     EXPECT_EQ(Stats::LastUnlockedLevel, 90);
     for (int s : Stats::LevelLockStatus) EXPECT_EQ(s, 1);
     EXPECT_EQ(storedLockKeys(), 91);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LevelLockStatus0", -1), 1);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LevelLockStatus89", -1), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LevelLockStatus0", -1), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LevelLockStatus89", -1), 1);
 
     Stats::Forcelock();
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LastUnlockedLevel", -1), 0);
-    EXPECT_EQ(te::CheckedPrefs::GetInt("LevelLockStatus0", -1), 0);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LastUnlockedLevel", -1), 0);
+    EXPECT_EQ(te::CheckedPrefs::getInt("LevelLockStatus0", -1), 0);
     // Entry 0 is never read back: the first level is unlocked at the next start.
     launch();
     EXPECT_EQ(Stats::LevelLockStatus[0], 1);
@@ -77,7 +77,7 @@ TEST_F(StatsLaunch, TestModeUnlocksEveryLevelAndStoresNinetyOneKeys) {
 TEST_F(StatsLaunch, TamperedValuesReadAsTheCurrentValueWhileOthersKeepTheirs) {
     launch(true);
     te::PlayerPrefs::setInt("LastUnlockedLevel", 77);  // edited outside the game: its check no longer fits
-    te::PlayerPrefs::setInt("LevelLockStatus7", 0);
+    te::PlayerPrefs::setInt("LevelLockStatus7", 5);    // neither its checked value (1) nor the default (0)
     te::PlayerPrefs::deleteKey(std::string("LevelLockStatus8") + std::string(te::CheckedPrefs::kCheckSuffix));
 
     launch();

@@ -125,7 +125,7 @@ TEST(XMLOp, ReadingStartsFromDefaultsMatchesByNameAndSkipsUnknowns) {
     EXPECT_TRUE(empty.value->characters->empty());
 }
 
-TEST(XMLOp, BadDocumentsAreErrorsNamingFileElementAndText) {
+TEST(XMLOp, BadDocumentsAreErrorsNamingFileElementTextAndWhatIsExpected) {
     struct Case {
         const char* name;
         std::string doc;
@@ -145,19 +145,33 @@ TEST(XMLOp, BadDocumentsAreErrorsNamingFileElementAndText) {
         {"malformed", "<CONSTATNS><FUEL_BASE>1</CONSTATNS>", "", ""},
         {"empty", "", "", ""},
         {"two roots", "<CONSTATNS/><CONSTATNS/>", "", ""},
+        // Values outside the bounds of the record's table.
+        {"int below its bounds", wrap("<MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM>"),
+         "MIN_CUBE_MAGNETISM", "-2147483648"},
+        {"infinite float", wrap("<FUEL_BASE>INF</FUEL_BASE>"), "FUEL_BASE", "INF"},
+        {"NaN", wrap("<TIMESCALE>NaN</TIMESCALE>"), "TIMESCALE", "NaN"},
+        {"negative price",
+         wrap("<upgrades><UPGRADES><STARTING_COST>-1</STARTING_COST></UPGRADES></upgrades>"),
+         "upgrades/UPGRADES[1]/STARTING_COST", "-1"},
+        {"entry count too large",
+         wrap("<characters><CHARACTERS><VIDEO_R>2000000000</VIDEO_R></CHARACTERS></characters>"),
+         "characters/CHARACTERS[1]/VIDEO_R", "2000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = XMLOp::DeserializeText(c.doc, "the.xml");
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error.file, "the.xml");
-        EXPECT_EQ(r.error.element, c.element);
-        EXPECT_EQ(r.error.text, c.text);
+        EXPECT_EQ(r.error.key, c.element);
+        EXPECT_EQ(r.error.value, *c.text ? std::string("\"") + c.text + "\"" : "");
         EXPECT_FALSE(r.error.what.empty());
         EXPECT_NE(r.error.message().find("the.xml"), std::string::npos);
     }
     auto r = XMLOp::DeserializeText(wrap("<FUEL_BASE>abc</FUEL_BASE>"), "the.xml");
-    EXPECT_EQ(r.error.message(), "the.xml: element FUEL_BASE: \"abc\": is not a number");
+    EXPECT_EQ(r.error.message(), "the.xml: FUEL_BASE = \"abc\": expected a number from 0 to 1000000000");
+    r = XMLOp::DeserializeText(wrap("<MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM>"), "the.xml");
+    EXPECT_EQ(r.error.message(),
+              "the.xml: MIN_CUBE_MAGNETISM = \"-2147483648\": expected a whole number from 0 to 1000000000");
 }
 
 TEST(XMLOp, SerializeReplacesTheFileWholeAndDeserializeReadsIt) {

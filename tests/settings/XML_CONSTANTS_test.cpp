@@ -142,9 +142,15 @@ TEST_F(XmlConstantsLaunch, AnswersThatAreNotSettingsChangeNothingOnDiskOrInMemor
         {"empty", 200, "", "no date error server"},
         {"malformed", 200, "<CONSTATNS><FUEL_BASE>9</FUEL_BASE>", "xml error server"},
         {"bad value", 200, settingsFile("<FUEL_BASE>abc</FUEL_BASE>"), "xml error server"},
+        {"value outside its bounds", 200,
+         settingsFile("<MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM>"), "xml error server"},
         {"other root", 200, "<Settings/>", "xml error server"},
         {"not found", 404, settingsFile("<FUEL_BASE>9</FUEL_BASE>"), "null error server"},
         {"server error", 500, "", "null error server"},
+        // Well-formed, but past the settings file's cap: refused while it arrives.
+        {"over the cap", 200,
+         settingsFile("<FUEL_BASE>9</FUEL_BASE><!--" + std::string(te::kSettingsAnswerCap, '-') + "-->"),
+         "the answer is larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +182,44 @@ TEST_F(XmlConstantsLaunch, AnswersThatAreNotSettingsChangeNothingOnDiskOrInMemor
         "xml error server" + XMLOp::DeserializeText(body, server.url(kPath) + kFile).error.message();
     EXPECT_TRUE(log.contains(line)) << line << "\n" << ::testing::PrintToString(log.lines());
     EXPECT_EQ(te::PlayerPrefs::getInt("lastCheckedVerion", -1), 1);
+}
+
+TEST_F(XmlConstantsLaunch, AnUnreadableCachedCopyIsIgnoredWithALogLineNamingIt) {
+    const std::string cases[] = {settingsFile("<FUEL_BASE>abc</FUEL_BASE>"), "<CONSTATNS><FUEL_BASE>",
+                                 std::string(te::kSettingsAnswerCap + 1, ' ')};
+    for (const std::string& bad : cases) {
+        SCOPED_TRACE(bad.substr(0, 40));
+        writeAll(cache(), bad);
+        te::PlayerPrefs::setInt("lastCheckedVerion", 1);
+        holdAnswer = true;
+        te::LogCapture log;
+        XML_CONSTANTS& x = launch();
+        runner->step();
+        const std::string line =
+            "settings: the cached settings file is ignored: " + XMLOp::Deserialize<CONSTATNS>(cache().string()).error.message();
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(notes.empty()) << "the built-in record stays, unannounced";
+        EXPECT_EQ(x.VARIABLE.BONUS_SCALE, 2);
+        EXPECT_EQ(readAll(cache()), bad) << "left in place for the next download to replace";
+        runner.reset();
+        holdAnswer = false;
+        server.release();
+        ASSERT_TRUE(m_client->waitForCompletions(10s));
+        notes.clear();
+    }
+}
+
+TEST_F(XmlConstantsLaunch, ACachedCopyWithAValueOutsideItsBoundsIsRefusedWhole) {
+    const std::string cached =
+        settingsFile("<FUEL_BASE>3</FUEL_BASE><MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM>");
+    writeAll(cache(), cached);
+    te::PlayerPrefs::setInt("lastCheckedVerion", 1);
+    status = 404;
+    XML_CONSTANTS& x = launch();
+    settle();
+    EXPECT_EQ(x.VARIABLE.FUEL_BASE, 100) << "the built-in record stays, not a part of the file";
+    EXPECT_EQ(x.VARIABLE.MIN_CUBE_MAGNETISM, 5);
+    EXPECT_EQ(x.VARIABLE.BONUS_SCALE, 2);
 }
 
 TEST_F(XmlConstantsLaunch, ServerOffMakesNoRequestAndIgnoresTheCachedCopy) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/render/Material.h"
@@ -13,6 +17,9 @@
 namespace {
 
 using te::Color;
+
+// The quarter turn (degrees about z) that stands the engine's quad up for the gradient strip.
+constexpr float kStripTurn = -90;
 
 te::GameObject& withMesh(te::Scene& scene, const char* name, std::shared_ptr<te::Mesh> mesh) {
     te::GameObject& go = scene.createObject(name);
@@ -37,27 +44,61 @@ TEST(GradientVerts, CopyColorPaintsAllCornersWithoutTouchingTheSharedMesh) {
     EXPECT_TRUE(other.mesh()->colors().empty());
 }
 
-TEST(GradientVerts, ApplyFollowsTheVertexTable) {
+// Where each named corner lies on the faces whose corners are named by position: "right" is +x on
+// all three, "up" is +y on the back and the front, and the far side (+z) on the top, which the
+// camera sees from the front and above.
+struct Layout {
+    te::Vector3 right, up;
+};
+
+TEST(GradientVerts, EachFaceGetsItsOwnCornerColoursWhereTheCornersLie) {
     te::Scene scene;
     auto& gv = withMesh(scene, "a", te::Mesh::cube()).addComponent<GradientVerts>();
-    // Give every corner its own colour: face f, corner k -> (f / 10, k / 10, 0, 1).
-    GradientVerts::Corners* faces[] = {&gv.top, &gv.bottom, &gv.left, &gv.right, &gv.front, &gv.back};
+    struct Face {
+        const char* name;
+        GradientVerts::Corners* corners;
+        te::Vector3 normal;
+        std::optional<Layout> layout;  // none: the table names these corners by index only
+    };
+    const Face faces[] = {
+        {"top", &gv.top, {0, 1, 0}, Layout{{1, 0, 0}, {0, 0, 1}}},
+        {"front", &gv.front, {0, 0, -1}, Layout{{1, 0, 0}, {0, 1, 0}}},
+        {"back", &gv.back, {0, 0, 1}, Layout{{1, 0, 0}, {0, 1, 0}}},
+        {"bottom", &gv.bottom, {0, -1, 0}, std::nullopt},
+        {"left", &gv.left, {-1, 0, 0}, std::nullopt},
+        {"right", &gv.right, {1, 0, 0}, std::nullopt},
+    };
+    // Face f, corner k -> (f / 10, k / 10, 0.5, 1): every corner of every face its own colour.
     for (int f = 0; f < 6; ++f) {
-        faces[f]->uppearLeft = Color(f / 10.0f, 0.0f, 0, 1);
-        faces[f]->uppearRight = Color(f / 10.0f, 0.1f, 0, 1);
-        faces[f]->downLeft = Color(f / 10.0f, 0.2f, 0, 1);
-        faces[f]->downRight = Color(f / 10.0f, 0.3f, 0, 1);
+        GradientVerts::Corners& c = *faces[f].corners;
+        c.uppearLeft = Color(f / 10.0f, 0.0f, 0.5f, 1);
+        c.uppearRight = Color(f / 10.0f, 0.1f, 0.5f, 1);
+        c.downLeft = Color(f / 10.0f, 0.2f, 0.5f, 1);
+        c.downRight = Color(f / 10.0f, 0.3f, 0.5f, 1);
     }
     gv.DoApply();
-    // (face, corner) per vertex; faces 0 top 1 bottom 2 left 3 right 4 front 5 back; corners 0 UL 1 UR 2 DL 3
-    // DR.
-    const int table[24][2] = {{5, 3}, {5, 2}, {5, 1}, {5, 0}, {0, 3}, {0, 2}, {4, 3}, {4, 2},
-                              {0, 1}, {0, 0}, {4, 1}, {4, 0}, {1, 1}, {1, 2}, {1, 0}, {1, 3},
-                              {2, 2}, {2, 1}, {2, 3}, {2, 0}, {3, 2}, {3, 1}, {3, 3}, {3, 0}};
-    const auto& colors = gv.mesh()->colors();
-    for (int i = 0; i < 24; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(colors[static_cast<size_t>(i)], Color(table[i][0] / 10.0f, table[i][1] / 10.0f, 0, 1));
+    const te::Mesh& m = *gv.mesh();
+    ASSERT_EQ(m.colors().size(), 24u);
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.name);
+        const GradientVerts::Corners& c = *f.corners;
+        std::vector<Color> seen;
+        for (size_t i = 0; i < 24; ++i) {
+            if (m.normals()[i] != f.normal) continue;
+            const Color got = m.colors()[i];
+            seen.push_back(got);
+            if (!f.layout) continue;
+            const te::Vector3 p = m.vertices()[i];
+            const bool up = glm::dot(p, f.layout->up) > 0, right = glm::dot(p, f.layout->right) > 0;
+            const Color want =
+                up ? (right ? c.uppearRight : c.uppearLeft) : (right ? c.downRight : c.downLeft);
+            EXPECT_EQ(got, want) << "vertex " << i << (up ? " upper" : " lower")
+                                 << (right ? " right" : " left");
+        }
+        // The face's four vertices carry its four corners, and no other face's.
+        ASSERT_EQ(seen.size(), 4u);
+        for (const Color& want : {c.uppearLeft, c.uppearRight, c.downLeft, c.downRight})
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), want), 1);
     }
 }
 
@@ -94,6 +135,9 @@ TEST(_3Color_Gradient, SplitsTenUnitsAndColoursBothParts) {
     p1.transform().setLocalScale(te::Vector3(3, 1, 2));
     te::GameObject& upper = scene.createObject("upper", &p1.transform());
     te::GameObject& lower = scene.createObject("lower", &p2.transform());
+    // The strip's quads stand a quarter turn about their normal, as the colour order wants.
+    upper.transform().setLocalEulerAngles({0, 0, kStripTurn});
+    lower.transform().setLocalEulerAngles({0, 0, kStripTurn});
     auto& mr1 = upper.addComponent<te::MeshRenderer>(te::Mesh::quad(), te::Material::create());
     auto& mr2 = lower.addComponent<te::MeshRenderer>(te::Mesh::quad(), te::Material::create());
     te::GameObject& holder = scene.createObject("gradient");
@@ -109,10 +153,24 @@ TEST(_3Color_Gradient, SplitsTenUnitsAndColoursBothParts) {
     g.DoApply();
     EXPECT_EQ(p1.transform().localScale(), te::Vector3(3, 6, 2));
     EXPECT_EQ(p2.transform().localScale().y, 4);
-    const std::vector<Color> up{g.MiddleColor, g.TopColor, g.MiddleColor, g.TopColor};
-    const std::vector<Color> down{g.BottomColor, g.MiddleColor, g.BottomColor, g.MiddleColor};
-    EXPECT_EQ(mr1.mesh()->colors(), up);
-    EXPECT_EQ(mr2.mesh()->colors(), down);
+    // Vertical: each part's upper edge and lower edge, as drawn, carry their own colour.
+    struct Part {
+        const char* name;
+        te::MeshRenderer* renderer;
+        Color upperEdge, lowerEdge;
+    };
+    for (const Part& p : {Part{"upper part", &mr1, g.TopColor, g.MiddleColor},
+                          Part{"lower part", &mr2, g.MiddleColor, g.BottomColor}}) {
+        SCOPED_TRACE(p.name);
+        const te::Mesh& m = *p.renderer->mesh();
+        ASSERT_EQ(m.colors().size(), 4u);
+        const te::Transform& t = p.renderer->transform();
+        const float middle = t.position().y;
+        for (size_t i = 0; i < 4; ++i) {
+            const bool atTop = t.TransformPoint(m.vertices()[i]).y > middle;
+            EXPECT_EQ(m.colors()[i], atTop ? p.upperEdge : p.lowerEdge) << "vertex " << i;
+        }
+    }
 }
 
 }  // namespace

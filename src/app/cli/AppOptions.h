@@ -4,6 +4,13 @@
 
 namespace tessera {
 
+/// Accepted ranges of the run's numbers: a frame time that rounds to no frame, or so small that a
+/// run never ends, is refused rather than run.
+inline constexpr double kMinFrameDt = 0.0001, kMaxFrameDt = 1.0;  ///< seconds per headless frame
+inline constexpr double kMaxSeconds = 86400;                       ///< one simulated day
+inline constexpr int kMaxLevels = 1000000;
+inline constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;    ///< pixels
+
 /// Options shared by every run of the binary (the game and its sub-commands).
 struct AppOptions {
     bool headless = false;

@@ -1,42 +1,117 @@
 #include "app/cli/CommandLine.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/cli/Commands.h"
 #include "app/run/GameRun.h"
 
 namespace tessera {
 
+namespace {
+
+// The whole text as a number, or nothing: "540junk", "nan" and "" are not numbers.
+std::optional<double> wholeNumber(const std::string& s) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> wholeInteger(const std::string& s) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// Validators answer with what is wrong (CLI11 puts the option's name in front), or nothing.
+CLI::Validator numberFrom(double lo, double hi, const char* unit) {
+    return CLI::Validator(
+        [=](std::string& s) -> std::string {
+            const auto v = wholeNumber(s);
+            if (v && *v >= lo && *v <= hi) return {};
+            return fmt::format("must be a number of {} from {} to {}, not \"{}\"", unit, lo, hi, s);
+        },
+        "");
+}
+
+CLI::Validator integerFrom(long long lo, long long hi) {
+    return CLI::Validator(
+        [=](std::string& s) -> std::string {
+            const auto v = wholeInteger(s);
+            if (v && *v >= lo && *v <= hi) return {};
+            return fmt::format("must be a whole number from {} to {}, not \"{}\"", lo, hi, s);
+        },
+        "");
+}
+
+const CLI::Validator kNotEmpty(
+    [](std::string& s) -> std::string { return s.empty() ? "needs a name, not an empty text" : ""; }, "");
+
+// "WxH" with both sides in pixels and nothing else around them.
+bool parseSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto a = wholeInteger(s.substr(0, x)), b = wholeInteger(s.substr(x + 1));
+    if (!a || !b || s[0] == '+' || s[x + 1] == '+') return false;
+    if (*a < kMinScreenSide || *b < kMinScreenSide || *a > kMaxScreenSide || *b > kMaxScreenSide) return false;
+    w = static_cast<int>(*a);
+    h = static_cast<int>(*b);
+    return true;
+}
+
+}  // namespace
+
 int runCommandLine(int argc, char** argv) {
     AppOptions o;
     CLI::App app{"Tessera: push the cubes into the holes until the picture is complete."};
+    // Every sub-command (added below, and so inheriting this) hands the options it does not know to
+    // the binary's own: `tessera events --data-dir D` and `tessera --data-dir D events` are the same.
+    app.fallthrough();
     app.set_version_flag("--version", std::string("tessera ") + TESSERA_VERSION_STRING);
     app.add_flag("--headless", o.headless, "Run without a window or sound, on a virtual clock");
-    app.add_option("--frame-dt", o.frameDt, "Seconds per frame in headless runs")->check(CLI::PositiveNumber);
-    app.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")->check(CLI::NonNegativeNumber);
-    app.add_option("--levels", o.levels, "Stop after this many completed levels")->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-dt", o.frameDt, "Seconds per frame in headless runs")
+        ->check(numberFrom(kMinFrameDt, kMaxFrameDt, "seconds"));
+    app.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")
+        ->check(numberFrom(0, kMaxSeconds, "seconds"));
+    app.add_option("--levels", o.levels, "Stop after this many completed levels")
+        ->check(integerFrom(0, kMaxLevels));
     app.add_flag("--autoplay", o.autoplay, "Let the bot play, through the same input path as a finger");
-    app.add_option("--size", [&o](const CLI::results_t& r) {
-           int w = 0, h = 0;
-           char x = 0;
-           if (r.size() != 1 || std::sscanf(r[0].c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') ||
-               w < 64 || h < 64 || w > 8192 || h > 8192)
-               return false;
-           o.width = w;
-           o.height = h;
-           return true;
-       }, "Window or screen size, WxH (default 540x960)")->type_name("WxH");
-    app.add_option("--screenshot", o.screenshot, "Write what the player sees at the end of the run to this PNG");
-    app.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/tessera)");
-    app.add_option("--catalog", o.catalogDir, "Use the PNG pictures of this folder as the level catalogue");
-    app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found next to the binary)");
-    app.add_option("--settings-server", o.settingsServer, "Download the settings file from this server");
-    app.add_option("--settings-version", o.settingsVersion, "Settings version this run announces");
+    app.add_option("--size", [&o](const CLI::results_t& r) { return r.size() == 1 && parseSize(r[0], o.width, o.height); },
+           "Window or screen size, WxH (default 540x960)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                int w, h;
+                return parseSize(s, w, h) ? ""
+                                          : fmt::format("must be WIDTHxHEIGHT in pixels, each from {} to {}, "
+                                                        "not \"{}\"",
+                                                        kMinScreenSide, kMaxScreenSide, s);
+            },
+            ""));
+    app.add_option("--screenshot", o.screenshot, "Write what the player sees at the end of the run to this PNG")
+        ->check(kNotEmpty);
+    app.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/tessera)")
+        ->check(kNotEmpty);
+    app.add_option("--catalog", o.catalogDir, "Use the PNG pictures of this folder as the level catalogue")
+        ->check(kNotEmpty);
+    app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found next to the binary)")
+        ->check(kNotEmpty);
+    app.add_option("--settings-server", o.settingsServer, "Download the settings file from this server")
+        ->check(kNotEmpty);
+    app.add_option("--settings-version", o.settingsVersion, "Settings version this run announces")
+        ->check(integerFrom(INT32_MIN, INT32_MAX));
     app.add_flag("--verbose", o.verbose, "Debug log lines also to stderr");
-    app.add_option("--record", o.record, "Record this run to a file");
-    app.add_option("--replay", o.replay, "Replay a recording headless");
-    app.add_option("--trace", o.trace, "Write one JSON line of game state per frame");
+    app.add_option("--record", o.record, "Record this run to a file")->check(kNotEmpty);
+    app.add_option("--replay", o.replay, "Replay a recording headless")->check(kNotEmpty);
+    app.add_option("--trace", o.trace, "Write one JSON line of game state per frame")->check(kNotEmpty);
 
     CommandAction action;
     registerCommands(app, o, action);

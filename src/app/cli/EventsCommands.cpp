@@ -18,7 +18,7 @@ void registerEventsCommands(CLI::App& app, AppOptions& options, CommandAction& a
     cmd->add_option("--data-dir", options.dataDir, "Persistent data folder to read");
     cmd->callback([&options, &action, tail] {
         action = [&options, tail] {
-            const std::string dir = findDataDir(options);
+            const std::string dir = findExistingDataDir(options);
             if (dir.empty()) return 1;
             if (!std::filesystem::exists(std::filesystem::path(dir) / "events.db")) {
                 std::fprintf(stderr, "no events recorded in %s\n", dir.c_str());
@@ -26,7 +26,8 @@ void registerEventsCommands(CLI::App& app, AppOptions& options, CommandAction& a
             }
             te::EventOutbox outbox;
             std::string error;
-            if (!outbox.open(dir, &error)) {
+            // Only read: a damaged store is left for the game's next start to set aside.
+            if (!outbox.openToRead(dir, &error)) {
                 std::fprintf(stderr, "cannot read the events: %s\n", error.c_str());
                 return 1;
             }

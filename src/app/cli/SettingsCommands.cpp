@@ -138,16 +138,20 @@ std::string plainValue(const te::PlayerPrefs::Entry& e) {
 }
 
 int listPrefs(const AppOptions& options) {
-    const std::string dir = findDataDir(options);
+    const std::string dir = findExistingDataDir(options);
     if (dir.empty()) return 1;
     SettingsData data;
     if (std::string e = loadSettingsData(options, data); !e.empty())
         std::fprintf(stderr, "tessera: %s; checking with the built-in check keys\n", e.c_str());
     te::CheckedPrefs::installKeys(data.checkKeys);
-    const auto opened = te::PlayerPrefs::open(dir);
+    if (!std::filesystem::exists(std::filesystem::path(dir) / te::PlayerPrefs::kFileName)) {
+        std::fprintf(stderr, "tessera: no stored settings in %s\n", dir.c_str());
+        return 0;
+    }
+    // Only read: a damaged store is reported and left for the game's next start to set aside.
+    const auto opened = te::PlayerPrefs::openToRead(dir);
     if (!opened.ok) {
-        std::fprintf(stderr, "tessera: cannot open the stored settings in %s: %s\n", dir.c_str(),
-                     opened.message.c_str());
+        std::fprintf(stderr, "tessera: %s\n", opened.message.c_str());
         return 1;
     }
     if (!opened.message.empty()) std::fprintf(stderr, "tessera: %s\n", opened.message.c_str());
@@ -187,7 +191,7 @@ std::string loadSettingsData(const AppOptions& options, SettingsData& data) {
     const std::string assets = findAssetsDir(options);
     if (assets.empty()) return "no assets folder found (give one with --assets DIR)";
     auto loaded = SettingsData::load((std::filesystem::path(assets) / "data" / "settings.json").string());
-    if (!loaded) return loaded.error;
+    if (!loaded) return loaded.error.message();
     data = std::move(*loaded.value);
     return applySettingsOptions(options, data);
 }

@@ -117,11 +117,12 @@ Read readRecord(Cursor& c, json& out, std::string& why) {
 }  // namespace
 
 Recording Recording::load(const std::string& path) {
-    const std::optional<std::string> bytes = te::readFileBytes(path);
+    std::string why;
+    const std::optional<std::string> bytes = te::readFileBytes(path, kMaxRecordingBytes, &why);
     if (!bytes) {
         Recording r;
         r.problem = Problem::Unreadable;
-        r.message = fmt::format("{}: cannot open the recording: {}", path, std::strerror(errno));
+        r.message = fmt::format("{}: the recording {}", path, why);
         return r;
     }
     return parse(*bytes, path);
@@ -159,14 +160,18 @@ Recording Recording::parse(std::string_view bytes, const std::string& name) {
         !record["version"].is_number_integer())
         return fail(Problem::Corrupted,
                     fmt::format("{}: the first record at byte 0 is not a recording header", name));
-    const int version = record["version"].get<int>();
-    if (version > kRecordingFormatVersion)
+    // Compared and told at full width: a huge number must read as itself, not wrap to a small one.
+    const json& v = record["version"];
+    const bool newer = v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t{kRecordingFormatVersion}
+                                              : v.get<int64_t>() > int64_t{kRecordingFormatVersion};
+    const std::string version = v.dump();
+    if (newer)
         return fail(
             Problem::NewerVersion,
             fmt::format("{}: recording format version {} is newer than this build reads ({}); replay it "
                         "with the tessera that recorded it or a newer one",
                         name, version, kRecordingFormatVersion));
-    if (version < 1)
+    if (v.is_number_unsigned() ? v.get<uint64_t>() < 1 : v.get<int64_t>() < 1)
         return fail(Problem::Corrupted,
                     fmt::format("{}: recording format version {} is not valid", name, version));
     r.header = std::move(record);

@@ -17,6 +17,8 @@ namespace tessera {
 
 /// The format version this build writes and the newest it reads.
 inline constexpr int kRecordingFormatVersion = 1;
+/// The largest recording a replay reads: hours of play, far below what would strain the machine.
+inline constexpr size_t kMaxRecordingBytes = size_t{256} << 20;
 
 /// CRC-32 (the zlib polynomial) of bytes.
 uint32_t crc32(std::string_view bytes);

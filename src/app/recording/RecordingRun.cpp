@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/run/DataFolderFiles.h"
 #include "app/run/Paths.h"
 #include "app/recording/Replayer.h"
 #include "app/run/TraceProbes.h"
@@ -34,20 +35,15 @@ std::string readFile(const fs::path& p) {
     return te::readFileBytes(p).value_or(std::string());
 }
 
-// Files of the data folder that the "files" part leaves out: the SQLite stores (parts of their own,
-// and the stored settings), what SQLite keeps beside them, stores moved aside as damaged, the debug
-// log (rewritten at every start, read by nobody) and half-written temporaries.
+// Files of the data folder that the "files" part holds: the game's own (DataFolderFiles) but for
+// the SQLite stores (parts of their own, and the stored settings) and what SQLite keeps beside
+// them, stores moved aside as damaged, the debug log (rewritten at every start, read by nobody)
+// and half-written temporaries. Nothing else of the folder is recorded or replaced.
 bool inFilesPart(const fs::path& rel) {
-    const std::string name = rel.filename().string();
+    const std::string name = rel.generic_string();
+    if (!DataFolderFiles::isGameFile(name) || DataFolderFiles::isStoreFile(name)) return false;
     if (name.ends_with(".tmp") || name.find(".restore") != std::string::npos) return false;
-    if (rel.has_parent_path()) return true;
-    if (name == "tessera.log" || name.starts_with("prefs-damaged-")) return false;
-    std::vector<std::string> stores = te::PlatformServices::storeFiles();
-    stores.emplace_back(te::PlayerPrefs::kFileName);
-    for (const std::string& store : stores)
-        for (const char* beside : {"", "-wal", "-shm", "-journal"})
-            if (name == store + beside) return false;
-    return true;
+    return name != "tessera.log" && name.find("-damaged-") == std::string::npos;
 }
 
 // A name a recording may give a file of the data folder: relative, inside it, no "." or "..".
@@ -65,30 +61,14 @@ json saveDataFiles(const std::string& dataDir) {
     json files = json::object();
     std::error_code ec;
     if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return files;
-    for (auto it = fs::recursive_directory_iterator(dataDir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    // The game's files lie directly in the folder: its sub-folders are not looked into.
+    for (auto it = fs::directory_iterator(dataDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
         const fs::path rel = it->path().lexically_relative(dataDir);
         if (inFilesPart(rel))
             files[rel.generic_string()] = te::OutsideRecorder::bytesToJson(readFile(it->path()));
     }
     return files;
-}
-
-bool writeWhole(const fs::path& path, const std::string& bytes, std::string& error) {
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) return error = "cannot write " + tmp.string(), false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return error = "cannot write " + path.string(), false;
-    }
-    return true;
 }
 
 // The data folder's other files become exactly the recorded ones (none for an older recording).
@@ -113,7 +93,10 @@ bool restoreDataFiles(const json& snapshot, const std::string& dataDir, std::str
     for (const auto& [name, content] : files.items()) {
         const fs::path target = fs::path(dataDir) / name;
         fs::create_directories(target.parent_path(), ec);
-        if (!writeWhole(target, te::OutsideRecorder::bytesFromJson(content), error)) return false;
+        // The replay's data folder is rebuilt from the recording each time: no folder flush.
+        const te::WriteResult written = te::writeFileAtomically(
+            target, te::OutsideRecorder::bytesFromJson(content), te::FolderSync::Skip);
+        if (!written) return error = written.error(), false;
     }
     return true;
 }
@@ -126,7 +109,8 @@ std::vector<std::pair<std::string, SnapshotPart>> builtInParts() {
             return dir.empty() ? json() : te::SqliteSnapshot::save((fs::path(dir) / file).string());
         };
         p.restore = [file](const json& j, const std::string& dir, std::string& error) {
-            return te::SqliteSnapshot::restore(j, (fs::path(dir) / file).string(), error);
+            return te::SqliteSnapshot::restore(j, (fs::path(dir) / file).string(),
+                                               te::PlatformServices::storeSchema(file), error);
         };
         parts.emplace_back(file, std::move(p));
     }
@@ -346,6 +330,11 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         return 1;
     }
     if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
+    if (!(o.frameDt >= kMinFrameDt && o.frameDt <= kMaxFrameDt)) {
+        std::fprintf(stderr, "tessera: replay: %s: the header's frame time %g s is not from %g to %g\n",
+                     options.replay.c_str(), static_cast<double>(o.frameDt), kMinFrameDt, kMaxFrameDt);
+        return 1;
+    }
     // Options that change what the game asks for: the replay must send the same requests.
     if (const json& ro = rec.header.contains("options") ? rec.header["options"] : json(); ro.is_object()) {
         if (o.catalogDir.empty()) o.catalogDir = ro.value("catalog", "");
@@ -380,6 +369,14 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
     }
     o.assetsDir = (fs::path(scratch) / "assets").string();
     o.dataDir = options.dataDir.empty() ? (fs::path(scratch) / "data").string() : options.dataDir;
+    // The replay replaces the folder's stores and files: one that holds anything else is someone's.
+    if (const std::string foreign = DataFolderFiles::firstForeignEntry(o.dataDir); !foreign.empty()) {
+        std::fprintf(stderr,
+                     "tessera: replay: --data-dir %s holds '%s', which is not the game's; a replay replaces "
+                     "the data folder's contents, so give it an empty folder\n",
+                     o.dataDir.c_str(), foreign.c_str());
+        return 1;
+    }
     const std::string dataDir = findDataDir(o);
     if (dataDir.empty()) return 1;
     const auto opened = te::PlayerPrefs::open(dataDir);

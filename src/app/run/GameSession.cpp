@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/bot/AutoplayBot.h"
 #include "app/run/DebugLog.h"
 #include "app/run/Paths.h"
+#include "app/run/StorageNotice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSystem.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/local/PlatformOverlay.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageHealth.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 
@@ -78,8 +81,13 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     src.autoCloseAds = options.headless && options.autoplay;
     if (src.dataDir.empty()) return;  // findDataDir printed why
     m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
+    te::StorageHealth::reset();
     te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);
-    if (!prefs.message.empty()) std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
+    if (!prefs.ok)  // progress lives in memory only: the player hears of it (StorageNotice) once
+        te::StorageHealth::reportFailure((std::filesystem::path(src.dataDir) / te::PlayerPrefs::kFileName).string(),
+                                         "Progress cannot be saved: " + prefs.message);
+    else if (!prefs.message.empty())
+        std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
     for (const std::string& m : te::PlatformServices::open(src.dataDir, options.headless))
         std::fprintf(stderr, "tessera: %s\n", m.c_str());
 
@@ -89,6 +97,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
         return;
     }
     scene.system<te::NotificationCenter>();
+    scene.system<StorageNotice>();
     scene.createObject("PlatformOverlay").addComponent<te::PlatformOverlay>();
     scene.createObject("InputTally").addComponent<InputTally>();
     if (options.autoplay) scene.createObject("AutoplayBot").addComponent<AutoplayBot>();

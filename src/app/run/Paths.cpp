@@ -38,7 +38,9 @@ std::string findAssetsDir(const AppOptions& options) {
     return {};
 }
 
-std::string findDataDir(const AppOptions& options) {
+namespace {
+
+fs::path dataDirPath(const AppOptions& options) {
     fs::path dir;
     if (!options.dataDir.empty()) {
         dir = options.dataDir;
@@ -49,6 +51,23 @@ std::string findDataDir(const AppOptions& options) {
     } else {
         dir = fs::current_path() / "tessera-data";
     }
+    return dir;
+}
+
+}  // namespace
+
+std::string findExistingDataDir(const AppOptions& options) {
+    const fs::path dir = dataDirPath(options);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        std::fprintf(stderr, "tessera: there is no data folder %s (nothing has been stored there)\n", dir.c_str());
+        return {};
+    }
+    return dir.string();
+}
+
+std::string findDataDir(const AppOptions& options) {
+    const fs::path dir = dataDirPath(options);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {

@@ -13,4 +13,8 @@ std::string findAssetsDir(const AppOptions& options);
 /// Created when missing; empty (with a message on stderr) when it cannot be.
 std::string findDataDir(const AppOptions& options);
 
+/// The same folder for commands that only read it: never created; empty (with a message on stderr)
+/// when it does not exist.
+std::string findExistingDataDir(const AppOptions& options);
+
 }  // namespace tessera

@@ -3,12 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/scene/ConsentDialog.h"
-#include "app/run/Paths.h"
-#include "app/scene/PlayData.h"
 #include "app/cli/SettingsCommands.h"
+#include "app/run/Paths.h"
+#include "app/scene/ConsentDialog.h"
 #include "app/scene/UiScene.h"
-#include "app/scene/UiSceneData.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -21,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PrefsCommitter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +29,7 @@
 #include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 #include "level/NewJoyStick.h"
+#include "level/PlayData.h"
 #include "level/PlayerController.h"
 #include "level/Tutorial_Manager.h"
 #include "level/WiperController.h"
@@ -55,6 +55,7 @@
 #include "ui/CustomHaptic.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
+#include "ui/UiSceneData.h"
 #include "ui/iOSHapticController.h"
 
 namespace tessera {
@@ -67,7 +68,7 @@ namespace fs = std::filesystem;
 bool buildSettings(te::Scene& scene, const SceneSources& src, std::string& error) {
     auto load = SettingsData::load((fs::path(src.assetsDir) / "data" / "settings.json").string());
     if (!load) {
-        error = load.error;
+        error = load.error.message();
         return false;
     }
     AppOptions overrides;
@@ -180,7 +181,7 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
 bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error) {
     auto load = ServicesData::load((fs::path(src.assetsDir) / "data" / "services.json").string());
     if (!load) {
-        error = load.error;
+        error = load.error.message();
         return false;
     }
     if (src.autoCloseAds) load.value->adNetwork.autoClose = true;
@@ -219,8 +220,12 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         error = "the game's assets were not found: pass --assets DIR (the folder holding data/ and levels/)";
         return false;
     }
-    PlayData play;
-    if (!PlayData::Load((fs::path(src.assetsDir) / "data" / "play.json").string(), play, error)) return false;
+    auto playLoad = PlayData::load((fs::path(src.assetsDir) / "data" / "play.json").string());
+    if (!playLoad) {
+        error = playLoad.error.message();
+        return false;
+    }
+    const PlayData& play = *playLoad.value;
     LevelData levelData;
     auto catalog = std::make_shared<LevelCatalog>();
     std::vector<std::string> problems;
@@ -238,9 +243,12 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
-    UiSceneData uiData;
-    if (!UiSceneData::Load(src.assetsDir, uiData, error)) return false;
-    UiScene screens = buildUiScene(scene, uiData);
+    auto uiData = UiSceneData::load(src.assetsDir);
+    if (!uiData) {
+        error = uiData.error.message();
+        return false;
+    }
+    UiScene screens = buildUiScene(scene, *uiData.value);
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
@@ -251,7 +259,11 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     auto& joystick = joyGo.addComponent<NewJoyStick>();
     joystick.global_radius = play.global_radius;
     WiperController& scooper = buildScooper(scene, play, joystick);
-    if (auto* follow = camera.getComponent<camFollow>()) follow->Player = &scooper.gameObject();
+    if (auto* follow = camera.getComponent<camFollow>()) {
+        // The camera woke before the scooper existed: measure the offsets against it now.
+        follow->Player = &scooper.gameObject();
+        follow->Calculate_Difference();
+    }
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);
@@ -275,6 +287,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     out.player = &pc;
     out.scooper = &scooper;
     out.camera = &camera;
+    out.leaderboardButton = screens.leaderboardButton;
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace te {
 class Scene;
 class GameObject;
+class Button;
 }  // namespace te
 class Level_Creator;
 class PlayerController;
@@ -26,6 +27,7 @@ struct GameScene {
     te::Ref<PlayerController> player;
     te::Ref<WiperController> scooper;
     te::Ref<te::GameObject> camera;
+    te::Ref<te::Button> leaderboardButton;
 };
 
 /// Where the scene data comes from.

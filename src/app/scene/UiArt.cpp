@@ -72,7 +72,7 @@ float triangleSdf(float px, float py, const float (&v)[6]) {
     return (pos == 3 || neg == 3) ? -d : d;
 }
 
-enum Shape { kRoundRect, kDisc, kRing, kArrow, kGear, kReload, kFinger };
+enum Shape { kRoundRect, kDisc, kRing, kArrow, kGear, kReload, kFinger, kPodium };
 
 }  // namespace
 
@@ -147,6 +147,19 @@ std::shared_ptr<te::Sprite> UiArt::finger(int w, int h) {
         const float palm = boxSdf(x, y, w * 0.58f, h * 0.72f, w * 0.3f, h * 0.2f, w * 0.14f);
         const float thumb = segmentSdf(x, y, w * 0.22f, h * 0.52f, w * 0.36f, h * 0.72f, fw * 0.85f);
         return std::min({index, palm, thumb});
+    });
+}
+
+std::shared_ptr<te::Sprite> UiArt::podium(int w, int h) {
+    const float bw = w / 3.0f, r = bw * 0.18f;
+    return paint({kPodium, w, h, 0}, w, h, [=](float x, float y) {
+        // Bars standing on the bottom edge: second place left, first in the middle, third right.
+        auto bar = [&](int i, float height) {
+            const float top = h * (1 - height);
+            return boxSdf(x, y, bw * (i + 0.5f), (top + h) * 0.5f, bw * 0.5f - 1.5f, (h - top) * 0.5f - 0.5f,
+                          r);
+        };
+        return std::min({bar(0, 0.62f), bar(1, 1.0f), bar(2, 0.42f)});
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The screen layer's pictures, drawn in code as white shapes with soft edges (tinted by each
-// image's colour): rounded cards and buttons, discs and rings, arrows, the gear, the reload arrow
-// and the pointing finger of the gesture hints. Pictures are cached by shape and size.
+// image's colour): rounded cards and buttons, discs and rings, arrows, the gear, the reload arrow,
+// the podium and the pointing finger of the gesture hints. Pictures are cached by shape and size.
 #include <memory>
 
 namespace te {
@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<te::Sprite> gear(int d);
     /// A round arrow (three quarters of a ring with a head), diameter d.
     static std::shared_ptr<te::Sprite> reload(int d);
+    /// A leaderboard podium: three rounded bars, the highest in the middle, w x h.
+    static std::shared_ptr<te::Sprite> podium(int w, int h);
     /// A pointing finger with the fingertip at the top centre, w x h.
     static std::shared_ptr<te::Sprite> finger(int w, int h);
     /// Number of distinct pictures made so far.

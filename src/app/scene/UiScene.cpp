@@ -1,6 +1,7 @@
 // The screen layer. Index:
 //   widget helpers (node, image, label, buttons, window animations)
-//   buildMenu, buildGameplay, buildBanner, buildBreakWindow, buildNextLevel, buildSettings, buildTutorial
+//   buildMenu, buildGameplay, buildTopRight, buildBanner, buildBreakWindow, buildNextLevel, buildSettings,
+//   bindCrossPromo, buildTutorial
 //   buildSound, buildUiScene, bindPlayerController
 //
 // Draw order is hierarchy order (later siblings on top), so every part is added bottom to top.
@@ -32,6 +33,9 @@
 #include "level/PlayerController.h"
 #include "level/Tutorial_Manager.h"
 #include "level/hold_Gesture_Sequence.h"
+#include "services/Custom_LeaderBoard.h"
+#include "services/Custom_Vexo_CrossPromo.h"
+#include "services/velo_crosspromo.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
 #include "ui/UI_Button_Haptic.h"
@@ -272,7 +276,7 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
         .setEase(te::Ease::InOutSine)
         .setIgnoreTimeScale(true);
 
-    // Top-left group: the settings button.
+    // Top-left group: the settings and the leaderboard buttons.
     te::GameObject& top = fullScreen(c.scene, "TopButtons", view);
     c.out.velo_TopButtons = &buttonGroup(c, top);
     te::Button& gearBtn = roundButton(c, "settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
@@ -281,6 +285,11 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
                                       });
     icon(c, gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
     c.out.settingsButton = &gearBtn;
+    // Beside it, the leaderboard: the first press signs the player in, later ones show the board.
+    te::Button& board = roundButton(c, "leaderboardButton", top, kTopLeft, 84, {166, -d.layout.hudTop},
+                                    d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
+    icon(c, board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
+    c.out.leaderboardButton = &board;
 }
 
 void buildGameplay(Ctx& c, te::GameObject& canvas) {
@@ -340,6 +349,36 @@ void buildTopRight(Ctx& c, te::GameObject& canvas) {
                    [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
     te::GameObject& label = fullScreen(c.scene, "label", rate.gameObject());
     text(label, d.texts.rate, 28, d.colors.ink);
+}
+
+// The cross-promotion rectangle stands over the menu: it comes a moment after the menu opens (from
+// its second opening on) and goes when the menu leaves or the settings window covers it.
+void bindCrossPromo(Ctx& c) {
+    auto promo = [] { return Custom_Vexo_CrossPromo::instance; };
+    te::GameObject& menu = c.out.menuView->gameObject();
+    auto& onMenu = menu.addComponent<velo_crosspromo>();
+    onMenu.TARGETACTION = velo_crosspromo::_TARGETACTION::SHOW;
+    onMenu.c_OnEnable += [promo, delay = c.data.timings.crossPromoDelay] {
+        if (auto* p = promo()) p->ShowCrossPromoDealy(delay);
+    };
+    onMenu.c_OnDisable += [promo] {
+        if (auto* p = promo()) p->HideCrossPromo_Visual();
+    };
+    // The menu is open at launch without a show of its own: that opening is the first one.
+    onMenu.CustomEnable();
+    c.out.menuCrossPromo = &onMenu;
+
+    Velo_Events* settings = c.settings->get();
+    if (!settings) return;
+    auto& overSettings = settings->gameObject().addComponent<velo_crosspromo>();
+    overSettings.TARGETACTION = velo_crosspromo::_TARGETACTION::HIDE;
+    overSettings.c_OnEnable += [promo] {
+        if (auto* p = promo()) p->ShowCrossPromo_Visual();
+    };
+    overSettings.c_OnDisable += [promo] {
+        if (auto* p = promo()) p->HideCrossPromo_Visual();
+    };
+    c.out.settingsCrossPromo = &overSettings;
 }
 
 void buildBanner(Ctx& c, te::GameObject& canvas) {
@@ -584,6 +623,7 @@ UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
     out.tutorial = &tm;
 
     buildSettings(c, canvas);
+    bindCrossPromo(c);
 
     // The screen switches: invisible buttons that only code clicks.
     auto trigger = [&](const char* name, te::NavigationView& show, te::NavigationView& hide) {

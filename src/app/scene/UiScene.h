@@ -1,11 +1,12 @@
 #pragma once
 // The game's screen layer, built in code on one canvas at the 540 x 960 reference size, from the
 // bottom up: the full-screen touch detector, the menu view, the gameplay view with the HUD, the
-// completion banner, the break, next-level, settings and tutorial windows, and the fade overlay
+// completion banner, the break, next-level, settings and tutorial windows (the leaderboard button and
+// the cross-promotion rectangle over the menu), and the fade overlay
 // above everything. The screen hub, sound, haptics, links and tutorial components are created
 // here and bound to their widgets; the level run controller is bound by bindPlayerController.
-#include "app/scene/UiSceneData.h"
 #include "engine/core/Ref.h"
+#include "ui/UiSceneData.h"
 
 namespace te {
 class Scene;
@@ -27,6 +28,7 @@ class Tutorial_Manager;
 class Velo_Events;
 class Velo_Button;
 class PlayerController;
+class velo_crosspromo;
 
 namespace tessera {
 
@@ -46,7 +48,8 @@ struct UiScene {
     te::Ref<te::Text> menuLevel, lbl_currentLevel, lbl_destLevel, clearedText, lbl_Level;
     te::Ref<te::Image> progress_level, fadeSpr;
     te::Ref<te::GameObject> progressBar, reloadParent, reloadBtn, skipBtn, breakTapAnimation;
-    te::Ref<te::Button> settingsButton, closeSettingsButton, nextButton;
+    te::Ref<te::Button> settingsButton, closeSettingsButton, nextButton, leaderboardButton;
+    te::Ref<velo_crosspromo> menuCrossPromo, settingsCrossPromo;
     te::Ref<Velo_Button> nextGuard;
 
     te::Ref<Velo_Events> velo_TopButtons, velo_TopRightButtons, velo_TopButtonsGameplay, velo_BreakWindow,

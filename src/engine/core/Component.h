@@ -2,7 +2,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -56,6 +59,14 @@ public:
     void cancelInvoke();
     bool isInvoking(std::string_view name) const;
 
+    /// Subscribes to another object's event for as long as this component lives: the subscription
+    /// ends when the component is destroyed (right after its OnDestroy), with nothing to remove by
+    /// hand, and an event that goes first leaves nothing behind to call.
+    template <class... Args, class F>
+    void listen(Event<Args...>& event, F&& handler) {
+        m_subscriptions.push_back(event.connect(std::forward<F>(handler)));
+    }
+
     // Lifecycle hooks, in the engine's order. Override what you need.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -74,8 +85,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    enum : uint8_t { kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4 };
+    // Bits of m_flags.
+    static constexpr uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
     GameObject* m_gameObject = nullptr;
+    std::vector<Connection> m_subscriptions;  // ended by the scene when the component is freed
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

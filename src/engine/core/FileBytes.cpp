@@ -1,17 +1,111 @@
 #include "engine/core/FileBytes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <system_error>
+#include <utility>
 
 namespace te {
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+std::optional<std::string> readFileBytes(const fs::path& path, size_t maxBytes, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+    if (!in) return fail("cannot be opened");
+    // In pieces, so that a file past the cap (or one that never ends) costs no more than the cap.
+    std::string out;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const auto n = static_cast<size_t>(in.gcount());
+        if (n > maxBytes - out.size()) return fail("is larger than " + std::to_string(maxBytes) + " bytes");
+        out.append(buf, n);
+    }
+    if (in.bad()) return fail("cannot be read");
+    return out;
+}
+
+namespace {
+
+std::string osReason(int err) {
+    return std::generic_category().message(err);
+}
+
+// Closes the descriptor on every path out.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+// Opens a fresh temporary beside `path`. The name ends in ".tmp" (what folder scans skip) and is
+// unique per process and call, so two writers of one file never share a temporary. Created with
+// 0666 so the umask decides, as for any other file the game creates.
+int openTemporary(const fs::path& path, fs::path& tmp, int& err) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tmp = path;
+        tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        err = errno;
+        if (err != EEXIST) return -1;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view bytes, int& err) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// A folder's fsync is refused by some file systems (EINVAL): the rename happened, so that is no error.
+void syncFolder(const fs::path& folder) {
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0) ::fsync(d.fd);
+}
+
+}  // namespace
+
+WriteResult writeFileAtomically(const fs::path& path, std::string_view bytes, FolderSync folderSync) {
+    const std::string where = path.string();
+    if (path.empty() || !path.has_filename()) return WriteResult(where, "the path names no file");
+    fs::path tmp;
+    int err = 0;
+    Fd file{openTemporary(path, tmp, err)};
+    if (file.fd < 0) return WriteResult(where, osReason(err));
+    auto fail = [&](const std::string& what) {
+        if (file.fd >= 0) ::close(file.release());
+        ::unlink(tmp.c_str());
+        return WriteResult(where, what);
+    };
+    if (!writeAll(file.fd, bytes, err)) return fail(osReason(err));
+    // Flushed before the rename: otherwise a crash can leave the new name on an empty file.
+    if (::fsync(file.fd) != 0) return fail(osReason(errno));
+    if (::close(file.release()) != 0) return fail(osReason(errno));
+    if (::rename(tmp.c_str(), path.c_str()) != 0)
+        return fail("cannot move the new copy into place: " + osReason(errno));
+    if (folderSync == FolderSync::Sync) syncFolder(path.parent_path());
+    return WriteResult();
 }
 
 }  // namespace te

@@ -1,12 +1,49 @@
 #pragma once
-// Reads a whole file into memory: every data loader, the recordings and the snapshots start so.
+// Whole files in and out: every data loader, the recordings and the snapshots read so, and every
+// file the game replaces is written so, a failed write leaving the old file as it was.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace te {
 
-/// The bytes of the file at `path`, or nothing when it cannot be opened or read to the end.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+/// The largest file readFileBytes takes unless its caller says otherwise: far above any data file
+/// of the game, far below what would strain the machine (a device such as /dev/zero never ends).
+inline constexpr size_t kDefaultFileCap = size_t{16} << 20;
+
+/// The bytes of the file at `path`, or nothing when it cannot be opened, cannot be read to the end
+/// or holds more than `maxBytes` (read no further than that); `error` then says which.
+std::optional<std::string> readFileBytes(const std::filesystem::path& path, size_t maxBytes = kDefaultFileCap,
+                                         std::string* error = nullptr);
+
+/// Whether a replaced file's new name is also made durable (the folder flushed after the rename).
+/// Skip it for files whose loss in a power cut costs nothing (pictures, throwaway folders).
+enum class FolderSync { Sync, Skip };
+
+/// The outcome of writeFileAtomically: true on success, else error() names the path and the
+/// operating system's reason.
+class [[nodiscard]] WriteResult {
+public:
+    WriteResult() = default;
+    WriteResult(std::string path, std::string reason)
+        : m_path(std::move(path)), m_reason(std::move(reason)) {}
+    explicit operator bool() const { return m_reason.empty(); }
+    /// Why the write failed ("No such file or directory"), without the path; empty on success.
+    const std::string& reason() const { return m_reason; }
+    /// "cannot write 'PATH': REASON"; empty on success.
+    std::string error() const { return *this ? std::string() : "cannot write '" + m_path + "': " + m_reason; }
+
+private:
+    std::string m_path;
+    std::string m_reason;
+};
+
+/// Replaces the file at `path` with `bytes`: written to a temporary file in the same folder,
+/// flushed to disk, then renamed into place. On failure the old file is untouched and the temporary
+/// is gone. The folder must exist.
+WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                FolderSync folderSync = FolderSync::Sync);
 
 }  // namespace te

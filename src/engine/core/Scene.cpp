@@ -162,6 +162,11 @@ void Scene::step(float frameDt) {
     m_clock.realtime += frameDt;
     m_clock.deltaTime = std::min(frameDt, m_clock.maximumDeltaTime) * m_clock.timeScale;
     m_clock.time += m_clock.deltaTime;
+    // The first frame has no history to average with.
+    m_clock.smoothDeltaTime =
+        m_clock.frameCount == 0
+            ? m_clock.deltaTime
+            : m_clock.smoothDeltaTime + (m_clock.deltaTime - m_clock.smoothDeltaTime) * Time::kSmoothWeight;
     ++m_clock.frameCount;
 
     // 0. work posted from other threads
@@ -470,6 +475,7 @@ void Scene::removeComponentNow(Component& c) {
         c.OnDisable();
     }
     if (c.m_awoken) c.OnDestroy();
+    c.m_subscriptions.clear();
     unregisterObject(c);
     std::replace(m_components.begin(), m_components.end(), &c, static_cast<Component*>(nullptr));
     for (auto* list : {&m_pendingStart, &m_updaters, &m_fixedUpdaters, &m_lateUpdaters})
@@ -506,6 +512,7 @@ void Scene::freeObject(GameObject& root) {
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         GameObject* go = *it;
         for (auto& c : go->m_components) {
+            c->m_subscriptions.clear();
             unregisterObject(*c);
             c->m_freed = true;
             m_freedComponentSerials.push_back(c->m_serial);

@@ -19,6 +19,10 @@ float Time::deltaTime() {
     const Clock& c = clock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
+float Time::smoothDeltaTime() {
+    const Clock& c = clock();
+    return c.inFixedStep ? c.fixedDeltaTime : c.smoothDeltaTime;
+}
 float Time::unscaledDeltaTime() { return clock().unscaledDeltaTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(clock().realtime); }
 double Time::realtimeAsDouble() { return clock().realtime; }

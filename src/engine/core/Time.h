@@ -11,6 +11,12 @@ public:
     static double timeAsDouble();
     /// Game-clock length of this frame (the fixed step inside FixedUpdate).
     static float deltaTime();
+    /// Game-clock frame length averaged over the last frames (an exponential mean with weight
+    /// kSmoothWeight for the newest frame), so one long or short frame barely moves it. The fixed
+    /// step inside FixedUpdate.
+    static float smoothDeltaTime();
+    /// Weight of the newest frame in smoothDeltaTime.
+    static constexpr float kSmoothWeight = 0.2f;
     /// Real-clock length of this frame.
     static float unscaledDeltaTime();
     /// Real-clock seconds since the scene started.
@@ -43,6 +49,7 @@ public:
 struct Clock {
     double time = 0, realtime = 0, fixedTime = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
+    float smoothDeltaTime = 0;
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;

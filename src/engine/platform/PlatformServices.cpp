@@ -11,16 +11,29 @@ std::vector<std::string> PlatformServices::open(const std::string& dataDir, bool
     AppInfo::setRecordOnly(headless);
     std::vector<std::string> problems;
     if (dataDir.empty()) return problems;
-    std::string error;
-    if (!EventOutbox::shared().open(dataDir, &error)) problems.push_back(error);
-    if (!GamesService::shared().open(dataDir, &error)) problems.push_back(error);
-    if (!LocalNotifications::shared().open(dataDir, &error)) problems.push_back(error);
+    auto opened = [&problems](bool ok, const std::string& error, const std::string& notice) {
+        if (!notice.empty()) problems.push_back(notice);
+        if (!ok) problems.push_back(error);
+    };
+    std::string error, notice;
+    opened(EventOutbox::shared().open(dataDir, &error, &notice), error, notice);
+    notice.clear();
+    opened(GamesService::shared().open(dataDir, &error, &notice), error, notice);
+    notice.clear();
+    opened(LocalNotifications::shared().open(dataDir, &error, &notice), error, notice);
     return problems;
 }
 
 std::vector<std::string> PlatformServices::storeFiles() {
     // The names each store's open() uses; a recording's snapshot carries each of these files.
     return {"events.db", "games.db", "notifications.db"};
+}
+
+std::string PlatformServices::storeSchema(const std::string& file) {
+    if (file == "events.db") return EventOutbox::schemaSql();
+    if (file == "games.db") return GamesService::schemaSql();
+    if (file == "notifications.db") return LocalNotifications::schemaSql();
+    return {};
 }
 
 void PlatformServices::close() {

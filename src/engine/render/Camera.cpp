@@ -39,7 +39,7 @@ Vector3 Camera::worldToScreenPoint(const Vector3& world, int w, int h) const {
     return Vector3((ndc.x * 0.5f + 0.5f) * w, (ndc.y * 0.5f + 0.5f) * h, dist);
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
     return worldToScreenPoint(world, scene().input().screenWidth, scene().input().screenHeight);
 }
 

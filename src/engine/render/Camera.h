@@ -36,7 +36,7 @@ public:
     /// distance in front of the camera (negative behind it).
     Vector3 worldToScreenPoint(const Vector3& world, int screenWidth, int screenHeight) const;
     /// Same, for the current scene's screen size.
-    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 worldToScreenPoint(const Vector3& world) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -190,7 +190,8 @@ void setColor(GLint loc, const Color& c) {
 
 }  // namespace
 
-enum ProgramFlag { kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kProgramVariants = 32 };
+// Bits of a program variant; every combination below kProgramVariants is a program.
+constexpr int kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kProgramVariants = 32;
 
 struct GlRenderer::Program {
     GLuint id = 0;

@@ -92,28 +92,35 @@ std::optional<Color> Mesh::uniformColor() const {
 std::shared_ptr<Mesh> Mesh::cube() {
     // Every cube shares one geometry block, so cubes made anywhere land in one batch.
     static const std::shared_ptr<const Mesh> prototype = [] {
-        // Four vertices per face so each face has its own normal and colours.
+        // Four vertices per face so each face has its own normal and colours. The top and the front
+        // face interleave (4, 5, 8, 9 on top; 6, 7, 10, 11 in front): the per-vertex colour tables
+        // of the game's cube colouring are written for exactly this order.
         std::vector<Vector3> v = {
-            {0.5f, -0.5f, 0.5f},  {-0.5f, -0.5f, 0.5f},
-            {0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},  // back
-            {0.5f, 0.5f, -0.5f},  {-0.5f, 0.5f, -0.5f},
-            {0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f},  // front
-            {0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},
-            {0.5f, 0.5f, -0.5f},  {-0.5f, 0.5f, -0.5f},  // top
-            {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},
-            {-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f},  // bottom
-            {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f},
-            {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f},  // left
-            {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
-            {0.5f, 0.5f, 0.5f},   {0.5f, -0.5f, 0.5f},  // right
+            {0.5f, -0.5f, 0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},    // 0-3
+            {0.5f, 0.5f, -0.5f},  {-0.5f, 0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f},  // 4-7
+            {0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, -0.5f},  {-0.5f, 0.5f, -0.5f},   // 8-11
+            {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},  {-0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f},  // 12-15
+            {-0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, -0.5f},  // 16-19
+            {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},  {0.5f, 0.5f, 0.5f},   {0.5f, -0.5f, 0.5f},    // 20-23
         };
-        const Vector3 faceNormals[6] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+        struct Face {
+            std::array<uint32_t, 4> corners;
+            Vector3 normal;
+        };
+        const Face faces[6] = {
+            {{0, 1, 2, 3}, {0, 0, 1}},       // back
+            {{4, 5, 8, 9}, {0, 1, 0}},       // top
+            {{6, 7, 10, 11}, {0, 0, -1}},    // front
+            {{12, 13, 14, 15}, {0, -1, 0}},  // bottom
+            {{16, 17, 18, 19}, {-1, 0, 0}},  // left
+            {{20, 21, 22, 23}, {1, 0, 0}},   // right
+        };
         std::vector<Vector3> n(24);
         std::vector<Vector2> uv(24);
         std::vector<uint32_t> tris;
-        for (uint32_t f = 0; f < 6; ++f) {
-            for (uint32_t k = 0; k < 4; ++k) n[f * 4 + k] = faceNormals[f];
-            addFace(v, {f * 4, f * 4 + 1, f * 4 + 2, f * 4 + 3}, faceNormals[f], tris, uv);
+        for (const Face& f : faces) {
+            for (uint32_t i : f.corners) n[i] = f.normal;
+            addFace(v, f.corners, f.normal, tris, uv);
         }
         auto m = std::make_shared<Mesh>();
         m->setGeometry(std::move(v), std::move(tris), std::move(n), std::move(uv));

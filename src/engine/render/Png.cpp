@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace te {
@@ -64,20 +65,11 @@ std::vector<uint8_t> Png::encode(const Picture& image, bool alpha) {
 bool Png::write(const std::string& path, const Picture& image, bool alpha) {
     std::vector<uint8_t> bytes = encode(image, alpha);
     if (bytes.empty()) return false;
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f.write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size()))) {
-            Log::error("Png::write: cannot write '{}'; check that the folder exists and is writable", tmp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        Log::error("Png::write: cannot move '{}' to '{}': {}", tmp, path, ec.message());
-        std::filesystem::remove(tmp, ec);
+    // A lost picture costs nothing in a power cut: the folder is not flushed.
+    const WriteResult written = writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), FolderSync::Skip);
+    if (!written) {
+        Log::error("Png::write: {}; check that the folder exists and is writable", written.error());
         return false;
     }
     return true;

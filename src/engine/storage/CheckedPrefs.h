@@ -37,24 +37,6 @@ public:
     static std::string getString(std::string_view key, std::string_view defaultValue = {});
     /// Stores a text with its check (logged and ignored without keys).
     static void setString(std::string_view key, std::string_view value);
-
-    // The names the game calls.
-    /// Same as getInt.
-    static int GetInt(std::string_view key, int defaultValue = 0) { return getInt(key, defaultValue); }
-    /// Same as setInt.
-    static void SetInt(std::string_view key, int value) { setInt(key, value); }
-    /// Same as getFloat.
-    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
-        return getFloat(key, defaultValue);
-    }
-    /// Same as setFloat.
-    static void SetFloat(std::string_view key, float value) { setFloat(key, value); }
-    /// Same as getString.
-    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
-        return getString(key, defaultValue);
-    }
-    /// Same as setString.
-    static void SetString(std::string_view key, std::string_view value) { setString(key, value); }
 };
 
 }  // namespace te

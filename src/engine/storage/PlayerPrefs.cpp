@@ -2,10 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <errno.h>
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,6 +13,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/StorageHealth.h"
+#include "engine/storage/StoreSetAside.h"
 
 // Layout: one table `prefs(key, type, value)`; type 0 = int (INTEGER), 1 = float (REAL; NaN,
 // which SQLite cannot hold, is stored as NULL), 2 = text (TEXT). The database runs in WAL mode
@@ -49,6 +47,8 @@ struct State {
     bool wipe = false;                         // deleteAll() since the last save
     Db db;
     bool lastSaveFailed = false;
+    bool readOnly = false;  // the file or its folder refuses writes: values are read, saves retried
+    int savesUntilReopen = 0;  // failing saves of a read-only store between tries to reopen it
 };
 
 State& state() {
@@ -112,31 +112,8 @@ struct OpenFailure {
     std::string reason;
 };
 
-// Failures of the machine (no access, disk full, locked, out of memory) say nothing about the
-// file; any other error while reading it (not a database, malformed, an unknown schema or format)
-// means its content cannot serve as our store.
-bool isDamageCode(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_NOLFS:
-        case SQLITE_INTERRUPT:
-        case SQLITE_PROTOCOL:
-            return false;
-        default:
-            return true;
-    }
-}
-
 OpenFailure failure(sqlite3* db, int rc) {
-    return {isDamageCode(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    return {StoreSetAside::isDamageCode(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
 // quick_check reads every page without writing, so a damaged file is not touched before it is
@@ -208,14 +185,32 @@ std::optional<OpenFailure> loadRows(sqlite3* db, std::map<std::string, Value, st
     return std::nullopt;
 }
 
-std::optional<OpenFailure> openDb(const std::string& file, Db& d,
-                                  std::map<std::string, Value, std::less<>>& out) {
-    int rc = sqlite3_open_v2(file.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// How a store file is opened: for writing (created when missing), or only read, as SQLite's
+// read-only mode or, in a folder that refuses even SQLite's shared-memory file, as immutable.
+enum class Mode { Write, Read, ReadImmutable };
+
+std::optional<OpenFailure> openDb(const std::string& file, Db& d, std::map<std::string, Value, std::less<>>& out,
+                                  Mode mode = Mode::Write) {
+    int rc = mode == Mode::Write
+                 ? sqlite3_open_v2(file.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(StoreSetAside::readOnlyUri(file, mode == Mode::ReadImmutable).c_str(), &d.db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) return failure(d.db, rc);
     d.path = file;
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 2000);  // another process holding the file briefly (a tool reading it)
     if (auto f = checkIntegrity(d.db)) return f;
+    if (mode != Mode::Write || sqlite3_db_readonly(d.db, "main") == 1) {
+        // A read-only file (SQLite opened it so) is only read: no mode switch, no table made.
+        if (auto f = loadRows(d.db, out)) return f;
+        rc = sqlite3_prepare_v3(d.db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                                SQLITE_PREPARE_PERSISTENT, &d.upsert, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(d.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                    &d.erase, nullptr);
+        if (rc != SQLITE_OK) return failure(d.db, rc);
+        return std::nullopt;
+    }
     // journal_mode answers with the mode in force; a file system without shared memory keeps the
     // rollback journal, which is just as safe, only slower.
     if (!exec(d.db, "PRAGMA journal_mode=WAL") || !exec(d.db, "PRAGMA synchronous=NORMAL") ||
@@ -232,50 +227,6 @@ std::optional<OpenFailure> openDb(const std::string& file, Db& d,
     if (rc != SQLITE_OK)
         return OpenFailure{true, std::string("not a settings store: ") + sqlite3_errmsg(d.db)};
     return std::nullopt;
-}
-
-// Renames without ever replacing an existing file: atomically where the system and file system can
-// (Linux's renameat2), else after a check (nothing else writes into the data folder meanwhile).
-bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& ec) {
-    ec.clear();
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        ec = std::error_code(errno, std::generic_category());
-        return false;
-    }
-#endif
-    // A missing target is the good case; some libraries report it as an error besides not_found.
-    const fs::file_status target = fs::symlink_status(to, ec);
-    if (fs::exists(target)) {
-        ec = std::make_error_code(std::errc::file_exists);
-        return false;
-    }
-    if (ec && target.type() != fs::file_type::not_found) return false;
-    ec.clear();
-    fs::rename(from, to, ec);
-    return !ec;
-}
-
-// Moves the damaged file aside as the first free "prefs-damaged-N.db", together with the WAL that
-// belongs to it, which must never be replayed into the fresh store. Returns false with an error text.
-bool moveAside(const fs::path& file, fs::path& to, std::string& error) {
-    std::error_code ec;
-    for (int n = 1; n < 100000; ++n) {
-        to = file.parent_path() /
-             (file.stem().string() + "-damaged-" + std::to_string(n) + file.extension().string());
-        if (fs::exists(to.string() + "-wal", ec) || fs::exists(to.string() + "-shm", ec)) continue;
-        if (renameNoReplace(file, to, ec)) {
-            for (const char* companion : {"-wal", "-shm", "-journal"}) {
-                fs::path from = file.string() + companion;
-                if (fs::exists(from, ec)) renameNoReplace(from, to.string() + companion, ec);
-            }
-            return true;
-        }
-        if (ec != std::errc::file_exists) break;
-    }
-    error = ec ? ec.message() : "no free name";
-    return false;
 }
 
 bool bindValue(sqlite3_stmt* st, const Value& v) {
@@ -316,6 +267,29 @@ bool writePending(State& st) {
     return true;
 }
 
+// A file that opened but refuses writes (or could only be read): the values are read, and saves
+// are retried against a writable connection (see save()).
+std::optional<OpenFailure> openReadable(const std::string& file, Db& d, std::map<std::string, Value, std::less<>>& out,
+                                        bool& readOnly) {
+    auto f = openDb(file, d, out, Mode::Write);
+    readOnly = !f && sqlite3_db_readonly(d.db, "main") == 1;
+    if (!f || f->damaged) return f;
+    for (Mode m : {Mode::Read, Mode::ReadImmutable}) {
+        Db ro;
+        std::map<std::string, Value, std::less<>> rows;
+        if (openDb(file, ro, rows, m)) {
+            closeDb(ro);
+            continue;
+        }
+        closeDb(d);
+        d = ro;
+        out = std::move(rows);
+        readOnly = true;
+        return std::nullopt;
+    }
+    return f;
+}
+
 }  // namespace
 
 PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
@@ -324,18 +298,19 @@ PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     fs::path file = fs::path(dataDir) / kFileName;
-    if (ec)
+    if (ec && !fs::is_directory(dataDir))
         return {false, "Stored settings: cannot create the data folder " + dataDir + " (" + ec.message() +
                            "); settings are kept in memory only"};
 
     std::map<std::string, Value, std::less<>> loaded;
-    auto f = openDb(file.string(), st.db, loaded);
+    bool readOnly = false;
+    auto f = openReadable(file.string(), st.db, loaded, readOnly);
     std::string message;
     if (f && f->damaged) {
         closeDb(st.db);
         fs::path to;
         std::string error;
-        if (!moveAside(file, to, error))
+        if (!StoreSetAside::moveAside(file, to, error))
             return {false, "Stored settings file " + file.string() + " is damaged (" + f->reason +
                                ") and could not be moved aside (" + error +
                                "); settings are kept in memory only"};
@@ -343,7 +318,7 @@ PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
                   to.string() + " and started from defaults";
         Log::warning("{}", message);
         loaded.clear();
-        f = openDb(file.string(), st.db, loaded);
+        f = openReadable(file.string(), st.db, loaded, readOnly);
     }
     if (f) {
         closeDb(st.db);
@@ -352,11 +327,40 @@ PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
         Log::error("{}", text);
         return {false, message.empty() ? text : message + ". " + text};
     }
+    if (readOnly) Log::warning("Stored settings: {} cannot be written; its values are read", file.string());
     st.values = std::move(loaded);
     st.dirty.clear();
     st.wipe = false;
     st.lastSaveFailed = false;
+    st.readOnly = readOnly;
+    st.savesUntilReopen = 0;
     return {true, message};
+}
+
+PlayerPrefs::OpenResult PlayerPrefs::openToRead(const std::string& dataDir) {
+    close();
+    State& st = state();
+    const fs::path file = fs::path(dataDir) / kFileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {false, "no stored settings in " + dataDir};
+    std::map<std::string, Value, std::less<>> loaded;
+    std::optional<OpenFailure> f;
+    for (Mode m : {Mode::Read, Mode::ReadImmutable}) {
+        f = openDb(file.string(), st.db, loaded, m);
+        if (!f || f->damaged) break;
+        closeDb(st.db);
+        loaded.clear();
+    }
+    if (f) {
+        closeDb(st.db);
+        return {false, "Stored settings file " + file.string() + (f->damaged ? " is damaged (" : " cannot be read (") +
+                           f->reason + ")" + (f->damaged ? "; left as it is for the game to set aside" : "")};
+    }
+    st.values = std::move(loaded);
+    st.dirty.clear();
+    st.wipe = false;
+    st.readOnly = true;
+    return {true, {}};
 }
 
 void PlayerPrefs::close() {
@@ -368,6 +372,8 @@ void PlayerPrefs::close() {
     st.values.clear();
     st.dirty.clear();
     st.wipe = false;
+    st.readOnly = false;
+    st.lastSaveFailed = false;
 }
 
 bool PlayerPrefs::isOpen() {
@@ -428,24 +434,51 @@ void PlayerPrefs::deleteAll() {
     if (st.db.db) st.wipe = true;
 }
 
+namespace {
+
+// A store read through a read-only connection is retried for writing now and then (the first
+// failing save, then every 120th, about two seconds of frames): the player may fix the file's
+// permissions while the game runs.
+void reopenForWriting(State& st) {
+    if (st.savesUntilReopen-- > 0) return;
+    st.savesUntilReopen = 119;
+    Db fresh;
+    std::map<std::string, Value, std::less<>> rows;
+    if (openDb(st.db.path, fresh, rows, Mode::Write) || sqlite3_db_readonly(fresh.db, "main") == 1) {
+        closeDb(fresh);
+        return;
+    }
+    closeDb(st.db);
+    st.db = fresh;
+    st.readOnly = false;
+}
+
+}  // namespace
+
 bool PlayerPrefs::save() {
     State& st = state();
     if (!st.db.db || (st.dirty.empty() && !st.wipe)) return true;
+    if (st.readOnly) reopenForWriting(st);
     bool ok = exec(st.db.db, "BEGIN IMMEDIATE");
+    std::string why;
     if (ok) {
         ok = writePending(st) && exec(st.db.db, "COMMIT");
         if (!ok) {
-            std::string why = sqlite3_errmsg(st.db.db);
+            why = sqlite3_errmsg(st.db.db);
             exec(st.db.db, "ROLLBACK");
-            if (!st.lastSaveFailed)
-                Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path, why);
         }
-    } else if (!st.lastSaveFailed) {
-        Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path,
-                   sqlite3_errmsg(st.db.db));
+    } else {
+        why = sqlite3_errmsg(st.db.db);
+    }
+    if (!ok && st.readOnly) why = "the file or its folder cannot be written";
+    if (!ok && !st.lastSaveFailed) {
+        Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path, why);
+        StorageHealth::reportFailure(st.db.path, "Progress cannot be saved to " + st.db.path + " (" + why +
+                                                     "); the game keeps trying");
     }
     if (ok) {
         if (st.lastSaveFailed) Log::info("Stored settings: saving to {} works again", st.db.path);
+        StorageHealth::reportSuccess(st.db.path);
         st.dirty.clear();
         st.wipe = false;
     }

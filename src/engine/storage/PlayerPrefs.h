@@ -36,7 +36,12 @@ public:
     /// Opens (or creates) the store in `dataDir` and loads it, replacing what the map held. A damaged
     /// file is moved aside (never over an earlier one) and a fresh store started; the message says
     /// where it went. When the store cannot be opened at all, ok is false and the map stays in memory.
+    /// A store whose file or folder refuses writes is read, and saves keep failing (reported to
+    /// StorageHealth) until it can be written again.
     static OpenResult open(const std::string& dataDir);
+    /// Opens the store of `dataDir` only to read it (tools): creates nothing, and a damaged file is
+    /// reported (ok false) and left as it is. ok is false too when there is no store.
+    static OpenResult openToRead(const std::string& dataDir);
     /// Commits and closes; the map is emptied and later calls work on an in-memory map only.
     static void close();
     /// True while a database backs the map.

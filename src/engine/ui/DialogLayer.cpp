@@ -170,7 +170,7 @@ void DialogLayer::presentFront() {
         rt.anchorMax = {static_cast<float>(i + 1) / n, 1};
         rt.sizeDelta = {-kGap, 0};
         go.addComponent<Image>().color = Color(0.92f, 0.92f, 0.92f, 1);
-        go.addComponent<Button>().onClick += [this, i] { pressButton(i); };
+        m_buttonPresses.push_back(go.addComponent<Button>().onClick.connect([this, i] { pressButton(i); }));
         GameObject& lbl = child(m_scene, go, "Label");
         lbl.addComponent<RectTransform>().stretch();
         auto& t = lbl.addComponent<Text>();
@@ -190,6 +190,7 @@ void DialogLayer::closeFront() {
             m_scene.destroy(*go);
         }
     m_buttonObjects.clear();
+    m_buttonPresses.clear();
     m_alerts.pop_front();
     if (!m_alerts.empty()) presentFront();
     refresh();

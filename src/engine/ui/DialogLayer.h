@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Connection.h"
 #include "engine/core/Ref.h"
 
 namespace te {
@@ -69,6 +70,7 @@ private:
     Ref<GameObject> m_root, m_blocker, m_busy, m_spinner, m_alertPanel, m_buttonRow;
     Ref<Text> m_busyText, m_alertTitle, m_alertMessage;
     std::vector<Ref<GameObject>> m_buttonObjects;
+    std::vector<Connection> m_buttonPresses;  // end with the alert's buttons
     std::deque<Alert> m_alerts;
     bool m_busyShown = false;
     float m_spinAngle = 0;

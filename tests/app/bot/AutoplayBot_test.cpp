@@ -141,5 +141,5 @@ TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
     r.run(3, 1200);
     ASSERT_EQ(r.session->levelsCompleted(), 3);
     r.run(4, 3);  // the completion sequence saves the next level
-    EXPECT_EQ(te::CheckedPrefs::GetInt("CurrentLevel", 1), 4);
+    EXPECT_EQ(te::CheckedPrefs::getInt("CurrentLevel", 1), 4);
 }

@@ -64,6 +64,15 @@ TEST(SettingsCommands, CheckFailsWithOneMessageNamingFileElementAndText) {
     EXPECT_NE(r.err.find("\"MAYBE\""), std::string::npos);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 
+    // A value outside its field's bounds is refused the same way, naming the element and the bounds.
+    std::ofstream(file) << "<CONSTATNS><MIN_CUBE_MAGNETISM>-2147483648</MIN_CUBE_MAGNETISM></CONSTATNS>";
+    r = runTessera({"settings", "check", file, "--data-dir", dir.str()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find(file + ": MIN_CUBE_MAGNETISM = \"-2147483648\": expected a whole number from 0 to"),
+              std::string::npos)
+        << r.err;
+
     EXPECT_EQ(runTessera({"settings", "check", (dir / "none.xml").string()}).code, 1);
     EXPECT_EQ(
         runTessera({"settings", "export", (dir / "no" / "such" / "x.xml").string(), "--assets", kAssets})
@@ -79,9 +88,9 @@ TEST(SettingsCommands, PrefsShowsEveryKeyWithItsStoreAndFailingChecks) {
     te::CheckedPrefs::installKeys(scene.value->checkKeys);
     te::PlayerPrefs::setInt("seassionCount", 3);
     te::PlayerPrefs::setString("offlineCurrentTime", "638000000000000000");
-    te::CheckedPrefs::SetInt("LastUnlockedLevel", 12);
-    te::CheckedPrefs::SetFloat("interstitial_delay", 45.5f);
-    te::CheckedPrefs::SetInt("LevelLockStatus3", 1);
+    te::CheckedPrefs::setInt("LastUnlockedLevel", 12);
+    te::CheckedPrefs::setFloat("interstitial_delay", 45.5f);
+    te::CheckedPrefs::setInt("LevelLockStatus3", 1);
     te::PlayerPrefs::setInt("LevelLockStatus3", 0);  // tampered
     te::PlayerPrefs::close();
     te::CheckedPrefs::clearKeys();

@@ -111,6 +111,10 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         {"newer", "", "format version 2 is newer"},  {"empty", "", "empty"},
         {"not a recording", "hello\n", "corrupted"}, {"malformed header", "", "malformed"},
         {"bad screen size", "", "screen size 9x9"},
+        {"version 2^40", "", "format version 1099511627776 is newer"},
+        {"negative version", "", "format version -4294967295 is not valid"},
+        {"version 0", "", "format version 0 is not valid"},
+        {"frame time", "", "frame time 1e-30 s is not from 0.0001 to 1"},
     };
     auto asRecord = [](const std::string& json) {
         return fmt::format("{} {:08x} {}\n", json.size(), tessera::crc32(json), json);
@@ -118,6 +122,10 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
     cases[0].bytes = asRecord(R"({"t":"header","version":2})");
     cases[3].bytes = asRecord(R"({"t":"header","version":1,"width":"wide"})");
     cases[4].bytes = asRecord(R"({"t":"header","version":1,"width":9,"height":9})");
+    cases[5].bytes = asRecord(R"({"t":"header","version":1099511627776})");
+    cases[6].bytes = asRecord(R"({"t":"header","version":-4294967295})");
+    cases[7].bytes = asRecord(R"({"t":"header","version":0})");
+    cases[8].bytes = asRecord(R"({"t":"header","version":1,"frameDt":1e-30})");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = dir / (std::string(c.name) + ".rec");
@@ -163,7 +171,7 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
     RecordedRun run;
     const fs::path played = run.dir / "played", replayed = run.dir / "replayed";
     const std::string cached = "gorvixDemo_XML_CONSTANTS_Android.xml", picture("\x89PNG\0\xff", 6);
-    fs::create_directories(played / "previews");
+    fs::create_directories(played / "previews");  // not the game's: neither recorded nor replaced
     {
         te::EventOutbox& outbox = te::EventOutbox::shared();
         ASSERT_TRUE(outbox.open(played.string()));
@@ -180,7 +188,9 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
         notes.close();
     }
     std::ofstream(played / cached) << "<cached settings/>";
+    std::ofstream(played / "1920Char0.png", std::ios::binary) << picture;
     std::ofstream(played / "previews" / "p1.png", std::ios::binary) << picture;
+    std::ofstream(played / "notes.txt") << "the player's own";
     std::ofstream(played / "tessera.log") << "the log of the run before";
     run.record(10);
 
@@ -192,7 +202,7 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
         outbox.append("analytics", "stale");
         outbox.close();
     }
-    std::ofstream(replayed / "stale.txt") << "from another run";
+    std::ofstream(replayed / "1920Char7.png") << "from another run";
     const ReplayResult r = replay(run.recording, run.dir.path(), run.assets(), false);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.prefs, run.finalPrefs);
@@ -201,8 +211,10 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
     EXPECT_EQ(pendingNotifications(replayed), pendingNotifications(played));
     EXPECT_EQ(pendingNotifications(replayed).size(), 1u);
     EXPECT_EQ(readAll(replayed / cached), "<cached settings/>");
-    EXPECT_EQ(readAll(replayed / "previews" / "p1.png"), picture);
-    EXPECT_FALSE(fs::exists(replayed / "stale.txt"));
+    EXPECT_EQ(readAll(replayed / "1920Char0.png"), picture);
+    EXPECT_FALSE(fs::exists(replayed / "1920Char7.png"));
+    EXPECT_FALSE(fs::exists(replayed / "previews"));
+    EXPECT_FALSE(fs::exists(replayed / "notes.txt"));
     EXPECT_FALSE(fs::exists(replayed / "tessera.log")) << "the debug log is no store";
 
     // Recordings with other snapshots, replayed over what the first replay left.
@@ -244,6 +256,49 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
         EXPECT_FALSE(fs::exists(replayed / cached));
         EXPECT_EQ(e.prefs, run.finalPrefs);
     }
+}
+
+TEST(RecordingRun, ReplayRefusesADataFolderHoldingAnythingButTheGamesOwnFiles) {
+    RecordedRun run;
+    run.record(5);
+    const fs::path replayed = run.dir / "replayed";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* entry;
+    } cases[] = {
+        {"a document", [&] { std::ofstream(replayed / "thesis.odt") << "years of work"; }, "thesis.odt"},
+        {"a folder", [&] { fs::create_directories(replayed / ".ssh"), std::ofstream(replayed / ".ssh" / "id") << "key"; },
+         ".ssh"},
+        {"a link named like a store", [&] { fs::create_symlink(run.dir / "elsewhere.db", replayed / "events.db"); },
+         "events.db"},
+        {"a picture of the player", [&] { std::ofstream(replayed / "holiday.png") << "photo"; }, "holiday.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(replayed);
+        fs::create_directories(replayed);
+        std::ofstream(replayed / "tessera.log") << "the game's";
+        std::ofstream(replayed / "prefs-damaged-2.db") << "the game's";
+        c.make();
+        std::vector<std::string> before;
+        for (auto& e : fs::recursive_directory_iterator(replayed)) before.push_back(e.path().string());
+        const ReplayResult r = replay(run.recording, run.dir.path(), run.assets(), false);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("--data-dir " + replayed.string() + " holds '" + c.entry +
+                             "', which is not the game's; a replay replaces the data folder's contents, so give "
+                             "it an empty folder"),
+                  std::string::npos)
+            << r.err;
+        for (const std::string& p : before) EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
+        EXPECT_EQ(readAll(replayed / "tessera.log"), "the game's") << "nothing replaced before the refusal";
+    }
+    // The game's own files alone are fine.
+    fs::remove_all(replayed);
+    fs::create_directories(replayed);
+    std::ofstream(replayed / "tessera.log") << "the game's";
+    std::ofstream(replayed / "gorvixDemo_XML_CONSTANTS_Android.xml") << "<CONSTATNS/>";
+    EXPECT_EQ(replay(run.recording, run.dir.path(), run.assets(), false).code, 0);
 }
 
 namespace {
@@ -430,7 +485,7 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
         ASSERT_TRUE(finger.stepUntil(
             [&] { return Level_Creator::instance->CurrentLevel == 2 && !pc->isReseting; }, 1200));
         finger.stepUntil([] { return false; }, 60);
-        storedLevel = te::CheckedPrefs::GetInt("CurrentLevel", 0);
+        storedLevel = te::CheckedPrefs::getInt("CurrentLevel", 0);
         EXPECT_FALSE(ads.showing());
         scene.applicationQuit();
     }

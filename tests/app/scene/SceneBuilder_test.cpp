@@ -2,19 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/local/CrossPromo.h"
+#include "engine/platform/local/GamesService.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "level/Cell.h"
+#include "level/LevelCatalog.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 #include "level/WiperController.h"
+#include "level/boundary.h"
+#include "services/Custom_ID.h"
+#include "services/Custom_LeaderBoard.h"
+#include "settings/CONSTATNS.h"
 #include "settings/GameData.h"
+#include "settings/XML_CONSTANTS.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -63,6 +79,47 @@ TEST(SceneBuilder, BuildsTheFirstLevelWithOneLooseCubePerHole) {
     EXPECT_FALSE(GameData::isStarted);
 }
 
+// A bad value in any scene data file stops start-up with one message naming the file, the key and the
+// value, before the game could run with it.
+TEST(SceneBuilder, ABadValueInAnySceneDataFileStopsStartUp) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(TESSERA_SOURCE_DIR) / "assets";
+    struct Case {
+        const char* file;
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"play.json", R"({"scooper": {"size": [1e308, 0.6, 1.1]}})", "scooper.size[0] = 1e+308: expected"},
+        {"level.json", R"({"finalPathList": ["levels/00_heart.png"], "cameraEuler": [60, "x", 0]})",
+         "cameraEuler[1] = \"x\": expected"},
+        {"settings.json", R"({"XML_CONSTANTS": {"VARIABLE": {"MIN_CUBE_MAGNETISM": -2147483648}}})",
+         "XML_CONSTANTS.VARIABLE.MIN_CUBE_MAGNETISM = -2147483648: expected"},
+        {"services.json", R"({"Custom_ID": {"twitter": "x"}})", "Custom_ID.twitter: is not a known key"},
+        {"ui.json", R"({"timings": {"viewFade": 9}})", "timings.viewFade = 9: expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        te::testing::TempDir assets, data;
+        fs::create_directories(assets / "data");
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().filename() != "data")
+                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(shipped / "data"))
+            fs::copy_file(entry.path(), assets / "data" / entry.path().filename());
+        { std::ofstream(assets / "data" / c.file, std::ios::trunc) << c.json; }
+        te::PlayerPrefs::deleteAll();
+        te::Scene scene;
+        tessera::SceneSources src;
+        src.assetsDir = assets.str();
+        src.dataDir = data.str();
+        src.headless = true;
+        tessera::GameScene refs;
+        std::string error;
+        EXPECT_FALSE(tessera::buildGameScene(scene, src, refs, error));
+        EXPECT_TRUE(error.starts_with((assets / "data" / c.file).string() + ": " + c.message)) << error;
+    }
+}
+
 TEST(SceneBuilder, FirstTouchStartsPlayAndADragMovesTheScooper) {
     Game g;
     ASSERT_TRUE(g.ok);
@@ -108,4 +165,184 @@ TEST(SceneBuilder, ACubeDroppedOnAHoleFillsIt) {
     EXPECT_EQ(openHoles(), open - 1) << "a filled hole takes no other cube";
     EXPECT_TRUE(g.runner->runUntil([&] { return !cube->activeSelf(); }, 3.0f))
         << "the cube glides in and goes";
+}
+
+namespace {
+
+// The real scene over the platform stores of its data folder, as a run of the app has them.
+struct StoredGame {
+    te::testing::TempDir data;
+    std::unique_ptr<te::Scene> scene;
+    std::unique_ptr<te::SceneRunner> runner;
+    tessera::GameScene refs;
+    bool ok = false;
+    explicit StoredGame(const std::function<void(CONSTATNS&)>& tune = {}, te::Vector2 screen = {540, 960}) {
+        te::PlayerPrefs::deleteAll();
+        EXPECT_TRUE(te::PlatformServices::open(data.str(), true).empty());
+        scene = std::make_unique<te::Scene>();
+        te::Screen::setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        tessera::SceneSources src;
+        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
+        src.dataDir = data.str();
+        src.headless = true;
+        std::string error;
+        ok = tessera::buildGameScene(*scene, src, refs, error);
+        EXPECT_TRUE(ok) << error;
+        if (ok && tune) tune(XML_CONSTANTS::instance->VARIABLE);
+        runner = std::make_unique<te::SceneRunner>(*scene, 1.0f / 60.0f);
+    }
+    ~StoredGame() {
+        runner.reset();
+        scene.reset();
+        te::PlatformServices::close();
+        te::PlayerPrefs::deleteAll();
+    }
+    void tapButton(te::Button& b) {
+        runner->tap(b.getComponent<te::RectTransform>()->screenPosition());
+        runner->step();
+    }
+    /// The board's first touch, then every hole filled and the picture broken by taps.
+    void playALevel() {
+        PlayerController& pc = *refs.player;
+        Level_Creator& lc = *refs.level;
+        runner->tap({270, 600});
+        runner->runFor(0.5f);
+        while (pc.PaintedCounter < lc.requireCounter && !pc.isBreakMode) pc.UpdatePaintedCounter(1, false);
+        ASSERT_TRUE(runner->runUntil([&] { return pc.isBreakTapReady; }, 5.0f));
+        for (int i = 0; i < lc.NUMBER_OF_BREAKS; ++i) {
+            runner->tap({270, 600});
+            runner->step();
+        }
+        ASSERT_TRUE(runner->runUntil([&] { return pc.isBreakFinished; }, 5.0f));
+        runner->runFor(0.5f);
+    }
+    /// The scores the games store keeps on disk, read by a second service over the same folder.
+    std::vector<te::GamesService::Score> storedScores() {
+        te::GamesService other;
+        EXPECT_TRUE(other.open(data.str()));
+        return other.topScores(Custom_ID::GetLevelLeaderBoardName(), 10);
+    }
+};
+
+}  // namespace
+
+TEST(SceneBuilder, TheLeaderboardButtonSignsInFirstAndTheNextLevelIsPosted) {
+    {
+        SCOPED_TRACE("nobody pressed the button: no sign-in, no score");
+        StoredGame g;
+        ASSERT_TRUE(g.ok);
+        g.runner->runFor(1.0f);
+        g.playALevel();
+        EXPECT_FALSE(te::GamesService::shared().signedIn());
+        EXPECT_TRUE(g.storedScores().empty());
+    }
+    StoredGame g;
+    ASSERT_TRUE(g.ok);
+    g.runner->runFor(1.0f);
+    ASSERT_TRUE(g.refs.leaderboardButton);
+    g.tapButton(*g.refs.leaderboardButton);
+    ASSERT_TRUE(g.runner->runUntil([] { return Custom_LeaderBoard::isAndroidLoggedIN; }, 2.0f));
+    EXPECT_EQ(te::PlayerPrefs::getInt("androidLoginStatus"), 1);
+    EXPECT_TRUE(te::GamesService::shared().shownLeaderboard().empty()) << "the first press only signs in";
+    EXPECT_FALSE(GameData::isStarted) << "the button's press does not start the level";
+
+    g.playALevel();
+    const auto scores = g.storedScores();
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_FALSE(scores[0].player.empty());
+    EXPECT_EQ(scores[0].score, 1) << "the number of the level just finished";
+
+    // Back on the menu, a second press shows the board.
+    g.refs.player->NextLevel_Click();
+    ASSERT_TRUE(g.runner->runUntil(
+        [&] {
+            return !g.refs.player->isCompleting() &&
+                   g.refs.leaderboardButton->gameObject().activeInHierarchy();
+        },
+        5.0f));
+    g.runner->runFor(1.0f);
+    g.tapButton(*g.refs.leaderboardButton);
+    EXPECT_EQ(te::GamesService::shared().shownLeaderboard(), Custom_ID::GetLevelLeaderBoardName());
+}
+
+TEST(SceneBuilder, TheCrossPromotionStandsOverTheMenuFromItsSecondOpening) {
+    for (int enabled : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "CROSSPROMO_V2_ENABLED " << enabled);
+        StoredGame g([&](CONSTATNS& v) { v.CROSSPROMO_V2_ENABLED = enabled; });
+        ASSERT_TRUE(g.ok);
+        te::CrossPromo& unit = g.scene->system<te::CrossPromo>();
+        g.runner->runFor(1.0f);
+        EXPECT_EQ(unit.interstitialsShown(), enabled);
+        unit.closeInterstitial();
+        EXPECT_FALSE(unit.rect().has_value()) << "not at launch";
+
+        g.playALevel();
+        g.refs.player->NextLevel_Click();
+        ASSERT_TRUE(g.runner->runUntil([&] { return !g.refs.player->isCompleting(); }, 5.0f));
+        g.runner->runFor(1.0f);
+        EXPECT_EQ(unit.rect().has_value(), enabled == 1) << "back on the menu after a finished level";
+
+        g.runner->tap({270, 600});  // play: the menu leaves, and the rectangle with it
+        g.runner->runFor(0.5f);
+        EXPECT_FALSE(unit.rect().has_value());
+        EXPECT_EQ(unit.rectShows(), enabled);
+    }
+}
+
+namespace {
+
+// The rows of pixels the board's walls cover on screen (y up from the bottom), with the camera settled
+// on the scooper parked at row z of the board.
+struct Extent {
+    float bottom = 1e9f, top = -1e9f, left = 1e9f, right = -1e9f;
+};
+
+Extent wallsOnScreen(StoredGame& g, float z) {
+    WiperController& s = *g.refs.scooper;
+    auto* rb = s.getComponent<te::Rigidbody>();
+    rb->setIsKinematic(true);  // parked: nothing pushes it away
+    te::Vector3 p = s.transform().position();
+    s.transform().setPosition({0, p.y, z});
+    g.runner->runFor(4.0f);  // the camera closes the gap at 3.5 per second: settled
+    const te::Camera& cam = *g.refs.camera->getComponent<te::Camera>();
+    Extent e;
+    boundary& b = *g.refs.level->boundyRef;
+    for (te::GameObject* wall : {b.leftObj.get(), b.rightObj.get(), b.topObj.get(), b.bottomObj.get()}) {
+        const auto* bc = wall->getComponent<te::BoxCollider>();
+        for (int k = 0; k < 8; ++k) {
+            const te::Vector3 h = bc->size() * 0.5f;
+            const te::Vector3 corner =
+                bc->center() + te::Vector3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
+            const te::Vector3 sp = cam.worldToScreenPoint(wall->transform().TransformPoint(corner));
+            e.bottom = std::min(e.bottom, sp.y), e.top = std::max(e.top, sp.y);
+            e.left = std::min(e.left, sp.x), e.right = std::max(e.right, sp.x);
+        }
+    }
+    return e;
+}
+
+}  // namespace
+
+// Whatever axes the scene data lets the camera follow, no shipped board may leave the screen's top or
+// bottom edge while the scooper drives to its first or last row (the follower holds the scooper at a
+// fixed point of the screen, so a tall board pokes out of the edge opposite the scooper).
+TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreenTopToBottom) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+        for (int level = 1;; ++level) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " level " << level);
+            StoredGame g({}, te::Vector2(static_cast<float>(w), static_cast<float>(h)));
+            ASSERT_TRUE(g.ok);
+            g.refs.level->CurrentLevel = level;  // read when created; the board is built at the first frame
+            g.runner->runFor(0.3f);
+            Level_Creator& lc = *g.refs.level;
+            const float reach = lc.levelHeight * 0.5f - 0.5f;  // the scooper's centre at either end row
+            for (float z : {-reach, reach}) {
+                SCOPED_TRACE(testing::Message() << "scooper at row z " << z);
+                const Extent e = wallsOnScreen(g, z);
+                EXPECT_GE(e.bottom, 0);
+                EXPECT_LE(e.top, static_cast<float>(h));
+            }
+            if (level >= static_cast<int>(lc.catalog->levelList.size())) break;
+        }
+    }
 }

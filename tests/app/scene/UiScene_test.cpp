@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/SettingsSwitch.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -32,6 +31,7 @@
 #include "support/TempDir.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/SettingsSwitch.h"
 #include "ui/UI_Manager.h"
 #include "ui/Velo_Button.h"
 #include "ui/Velo_Events.h"
@@ -226,58 +226,6 @@ TEST(UiScene, CompletionShowsTheBannerAndTheNextLevelWindow) {
     EXPECT_TRUE(f.shown(f.ui.velo_NextLevel));
     EXPECT_EQ(f.handlerAt(Fixture::centre(*f.ui.nextButton)), f.ui.nextButton.get());
     EXPECT_EQ(f.lc->CurrentLevel, 4);
-}
-
-TEST(UiSceneData, BadValuesNameTheFileAndTheKey) {
-    struct Case {
-        const char* name;
-        const char* json;
-        const char* error;
-    } cases[] = {
-        {"not json", "{", "ui.json: not valid JSON"},
-        {"colour", R"({"colors": {"accent": "orange"}})",
-         "ui.json: colors.accent: must be six or eight hexadecimal digits"},
-        {"unknown key", R"({"texts": {"titel": "X"}})", "ui.json: texts.titel: is not a known key"},
-        {"empty title", R"({"texts": {"title": ""}})", "ui.json: texts.title: must not be empty"},
-        {"range", R"({"timings": {"windowClose": -1}})",
-         "ui.json: timings.windowClose: must be between 0 and 5"},
-        {"section type", R"({"layout": 3})", "ui.json: layout: must be an object"},
-        {"sound outside the assets", R"({"sounds": {"music": {"file": "../../etc/passwd"}}})",
-         "ui.json: sounds.music.file: must be a path inside the assets folder"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UiSceneData d;
-        std::string error;
-        EXPECT_FALSE(UiSceneData::Parse(c.json, "ui.json", d, error));
-        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-        EXPECT_EQ(d.texts.title, "TESSERA") << "left untouched";
-    }
-    UiSceneData d;
-    std::string error;
-    ASSERT_TRUE(
-        UiSceneData::Parse(R"({"texts": {"next": "GO"}, "colors": {"good": "00FF00"}})", "ui.json", d, error))
-        << error;
-    EXPECT_EQ(d.texts.next, "GO");
-    EXPECT_FLOAT_EQ(d.colors.good.g, 1.0f);
-}
-
-TEST(UiSceneData, TheShippedFileAndSoundsLoad) {
-    const std::string assets = std::string(TESSERA_SOURCE_DIR_DEFAULT) + "/assets";
-    UiSceneData d;
-    std::string error;
-    ASSERT_TRUE(UiSceneData::Load(assets, d, error)) << error;
-    for (const auto* s : {&d.click, &d.error, &d.newCharacter, &d.levelComplete, &d.music}) {
-        ASSERT_TRUE(s->clip) << s->file;
-        EXPECT_EQ(s->clip->sampleRate(), 22050);
-        EXPECT_EQ(s->clip->channels(), 1);
-    }
-    EXPECT_GT(d.music.clip->length(), 5.0f);
-
-    te::testing::TempDir dir;
-    std::filesystem::create_directories(dir / "data");
-    EXPECT_FALSE(UiSceneData::Load(dir.str(), d, error));
-    EXPECT_NE(error.find("ui.json: cannot be read"), std::string::npos) << error;
 }
 
 // Draws the menu, the gameplay HUD and the next-level window offscreen. With TESSERA_UI_SHOTS set to

@@ -69,6 +69,31 @@ TEST(Scene, FixedStepsComeFromTheAccumulator) {
     EXPECT_NEAR(te::Time::time(), 0.4f, 1e-5);
 }
 
+TEST(Scene, TheSmoothedFrameTimeFollowsTheFramesButDampsASpike) {
+    te::SceneRunner r(0.02f);
+    r.step();
+    EXPECT_FLOAT_EQ(te::Time::smoothDeltaTime(), 0.02f) << "the first frame is its own mean";
+    // Frames alternating between 10 and 30 ms average out near 20 ms.
+    for (int i = 0; i < 40; ++i) {
+        r.setFrameDt(i % 2 ? 0.03f : 0.01f);
+        r.step();
+        EXPECT_FLOAT_EQ(te::Time::deltaTime(), r.frameDt());
+    }
+    EXPECT_NEAR(te::Time::smoothDeltaTime(), 0.02f, 0.0025f);
+    // One 300 ms stall moves it by a fifth of the jump; it follows a lasting change within frames.
+    const float before = te::Time::smoothDeltaTime();
+    r.setFrameDt(0.3f);
+    r.step();
+    EXPECT_NEAR(te::Time::smoothDeltaTime(), before + (0.3f - before) * te::Time::kSmoothWeight, 1e-6f);
+    r.setFrameDt(0.05f);
+    r.step(40);
+    EXPECT_NEAR(te::Time::smoothDeltaTime(), 0.05f, 1e-4f);
+    // It is game-clock time: half speed halves it.
+    te::Time::setTimeScale(0.5f);
+    r.step(60);
+    EXPECT_NEAR(te::Time::smoothDeltaTime(), 0.025f, 1e-4f);
+}
+
 TEST(Scene, AwakeWaitsUntilTheObjectIsFirstActive) {
     Log log;  // outlives the scene, whose teardown still reports
     te::SceneRunner r;

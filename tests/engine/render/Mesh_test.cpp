@@ -26,27 +26,27 @@ TEST(Mesh, CubeHasTheFixedVertexOrder) {
     auto cube = Mesh::cube();
     ASSERT_EQ(cube->vertexCount(), 24);
     EXPECT_EQ(cube->triangles().size(), 36u);
-    // Groups of four share a face: back (z+), front (z-), top, bottom, left, right.
+    // Each face has four vertices of its own; the top and the front face interleave.
     struct Face {
         const char* name;
-        int first;
+        int corners[4];
         Vector3 normal;
-    } faces[] = {{"back", 0, {0, 0, 1}},     {"front", 4, {0, 0, -1}}, {"top", 8, {0, 1, 0}},
-                 {"bottom", 12, {0, -1, 0}}, {"left", 16, {-1, 0, 0}}, {"right", 20, {1, 0, 0}}};
+    } faces[] = {{"back", {0, 1, 2, 3}, {0, 0, 1}},      {"top", {4, 5, 8, 9}, {0, 1, 0}},
+                 {"front", {6, 7, 10, 11}, {0, 0, -1}},  {"bottom", {12, 13, 14, 15}, {0, -1, 0}},
+                 {"left", {16, 17, 18, 19}, {-1, 0, 0}}, {"right", {20, 21, 22, 23}, {1, 0, 0}}};
     for (const Face& f : faces) {
         SCOPED_TRACE(f.name);
-        for (int k = 0; k < 4; ++k) {
-            const Vector3& p = cube->vertices()[f.first + k];
-            EXPECT_FLOAT_EQ(glm::dot(p, f.normal), 0.5f);
-            EXPECT_EQ(cube->normals()[f.first + k], f.normal);
+        for (int i : f.corners) {
+            EXPECT_FLOAT_EQ(glm::dot(cube->vertices()[i], f.normal), 0.5f) << i;
+            EXPECT_EQ(cube->normals()[i], f.normal) << i;
         }
     }
-    // Corners the colour table names by position: 0 is the back face's lower right, 9 the top's
-    // far left, 6 the front's lower right.
-    EXPECT_EQ(cube->vertices()[0], Vector3(0.5f, -0.5f, 0.5f));
-    EXPECT_EQ(cube->vertices()[9], Vector3(-0.5f, 0.5f, 0.5f));
-    EXPECT_EQ(cube->vertices()[6], Vector3(0.5f, -0.5f, -0.5f));
-    EXPECT_EQ(cube->vertices()[11], Vector3(-0.5f, 0.5f, -0.5f));
+    // Every triangle lies on one face.
+    const auto& t = cube->triangles();
+    for (size_t i = 0; i < t.size(); i += 3) {
+        EXPECT_EQ(cube->normals()[t[i]], cube->normals()[t[i + 1]]) << "triangle " << i / 3;
+        EXPECT_EQ(cube->normals()[t[i]], cube->normals()[t[i + 2]]) << "triangle " << i / 3;
+    }
     expectFrontFacing(*cube);
 }
 

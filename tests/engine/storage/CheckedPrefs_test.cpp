@@ -36,12 +36,12 @@ protected:
 TEST_F(CheckedPrefsTest, ValuesRoundTripStoredPlainlyBesideTheirCheck) {
     te::testing::TempDir dir;
     ASSERT_TRUE(PlayerPrefs::open(dir.str()).ok);
-    CheckedPrefs::SetInt("LastUnlockedLevel", 17);
-    CheckedPrefs::SetInt("negative", std::numeric_limits<int>::min());
-    CheckedPrefs::SetFloat("ab", 0.75f);
-    CheckedPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-    CheckedPrefs::SetString("text", std::string("a\0b", 3));
-    CheckedPrefs::SetString("empty", "");
+    CheckedPrefs::setInt("LastUnlockedLevel", 17);
+    CheckedPrefs::setInt("negative", std::numeric_limits<int>::min());
+    CheckedPrefs::setFloat("ab", 0.75f);
+    CheckedPrefs::setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    CheckedPrefs::setString("text", std::string("a\0b", 3));
+    CheckedPrefs::setString("empty", "");
     // The value itself stays readable through the plain map; the check sits beside it.
     EXPECT_EQ(PlayerPrefs::getInt("LastUnlockedLevel"), 17);
     EXPECT_EQ(
@@ -51,13 +51,13 @@ TEST_F(CheckedPrefsTest, ValuesRoundTripStoredPlainlyBesideTheirCheck) {
 
     PlayerPrefs::close();  // through the database and back
     ASSERT_TRUE(PlayerPrefs::open(dir.str()).ok);
-    EXPECT_EQ(CheckedPrefs::GetInt("LastUnlockedLevel", 0), 17);
-    EXPECT_EQ(CheckedPrefs::GetInt("negative", 0), std::numeric_limits<int>::min());
-    EXPECT_EQ(CheckedPrefs::GetFloat("ab", 0), 0.75f);
-    EXPECT_TRUE(std::isnan(CheckedPrefs::GetFloat("nan", 0)));
-    EXPECT_EQ(CheckedPrefs::GetString("text", "d"), std::string("a\0b", 3));
-    EXPECT_EQ(CheckedPrefs::GetString("empty", "d"), "");
-    EXPECT_EQ(CheckedPrefs::GetInt("missing", 5), 5);
+    EXPECT_EQ(CheckedPrefs::getInt("LastUnlockedLevel", 0), 17);
+    EXPECT_EQ(CheckedPrefs::getInt("negative", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(CheckedPrefs::getFloat("ab", 0), 0.75f);
+    EXPECT_TRUE(std::isnan(CheckedPrefs::getFloat("nan", 0)));
+    EXPECT_EQ(CheckedPrefs::getString("text", "d"), std::string("a\0b", 3));
+    EXPECT_EQ(CheckedPrefs::getString("empty", "d"), "");
+    EXPECT_EQ(CheckedPrefs::getInt("missing", 5), 5);
 }
 
 std::string chk(const std::string& key) {
@@ -75,26 +75,26 @@ struct Tamper {
 TEST_F(CheckedPrefsTest, AnyTamperingReadsAsTheDefaultSilentlyAndTheNextSetRepairs) {
     const Tamper cases[] = {
         {"value edited", [] { PlayerPrefs::setInt("level", 99); },
-         [] { return CheckedPrefs::GetInt("level", -1) == -1; }},
+         [] { return CheckedPrefs::getInt("level", -1) == -1; }},
         {"check removed", [] { PlayerPrefs::deleteKey(chk("level")); },
-         [] { return CheckedPrefs::GetInt("level", -1) == -1; }},
+         [] { return CheckedPrefs::getInt("level", -1) == -1; }},
         {"check edited", [] { PlayerPrefs::setString(chk("level"), std::string(64, '0')); },
-         [] { return CheckedPrefs::GetInt("level", -1) == -1; }},
+         [] { return CheckedPrefs::getInt("level", -1) == -1; }},
         {"check copied from another key with the same value",
          [] {
-             CheckedPrefs::SetInt("other", 99);
+             CheckedPrefs::setInt("other", 99);
              PlayerPrefs::setInt("level", 99);
              PlayerPrefs::setString(chk("level"), PlayerPrefs::getString(chk("other")));
          },
-         [] { return CheckedPrefs::GetInt("level", -1) == -1; }},
+         [] { return CheckedPrefs::getInt("level", -1) == -1; }},
         {"same bits stored as a float", [] { PlayerPrefs::setFloat("level", 12.0f); },
-         [] { return CheckedPrefs::GetInt("level", -1) == -1 && CheckedPrefs::GetFloat("level", -1) == -1; }},
+         [] { return CheckedPrefs::getInt("level", -1) == -1 && CheckedPrefs::getFloat("level", -1) == -1; }},
         {"read with another type", [] {},
          [] {
-             return CheckedPrefs::GetFloat("level", -1) == -1 && CheckedPrefs::GetString("level", "d") == "d";
+             return CheckedPrefs::getFloat("level", -1) == -1 && CheckedPrefs::getString("level", "d") == "d";
          }},
         {"text edited", [] { PlayerPrefs::setString("name", "abd"); },
-         [] { return CheckedPrefs::GetString("name", "d") == "d"; }},
+         [] { return CheckedPrefs::getString("name", "d") == "d"; }},
         {"other check keys installed",
          [] {
              auto other = kKeys;
@@ -102,20 +102,20 @@ TEST_F(CheckedPrefsTest, AnyTamperingReadsAsTheDefaultSilentlyAndTheNextSetRepai
              ASSERT_TRUE(CheckedPrefs::installKeys(other));
          },
          [] {
-             return CheckedPrefs::GetInt("level", -1) == -1 && CheckedPrefs::GetString("name", "d") == "d";
+             return CheckedPrefs::getInt("level", -1) == -1 && CheckedPrefs::getString("name", "d") == "d";
          }},
         {"no check keys", [] { CheckedPrefs::clearKeys(); },
          [] {
-             return CheckedPrefs::GetInt("level", -1) == -1 && CheckedPrefs::GetString("name", "d") == "d";
+             return CheckedPrefs::getInt("level", -1) == -1 && CheckedPrefs::getString("name", "d") == "d";
          }},
     };
     for (const Tamper& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerPrefs::deleteAll();
         ASSERT_TRUE(CheckedPrefs::installKeys(kKeys));
-        CheckedPrefs::SetInt("level", 12);
-        CheckedPrefs::SetString("name", "abc");
-        ASSERT_EQ(CheckedPrefs::GetInt("level", -1), 12);
+        CheckedPrefs::setInt("level", 12);
+        CheckedPrefs::setString("name", "abc");
+        ASSERT_EQ(CheckedPrefs::getInt("level", -1), 12);
         c.apply();
         const auto before = PlayerPrefs::entries().size();
         {
@@ -126,27 +126,27 @@ TEST_F(CheckedPrefsTest, AnyTamperingReadsAsTheDefaultSilentlyAndTheNextSetRepai
         EXPECT_EQ(PlayerPrefs::entries().size(), before);  // nothing reset
         // The next set writes a valid pair again.
         ASSERT_TRUE(CheckedPrefs::installKeys(kKeys));
-        CheckedPrefs::SetInt("level", 13);
-        CheckedPrefs::SetString("name", "xyz");
-        EXPECT_EQ(CheckedPrefs::GetInt("level", -1), 13);
-        EXPECT_EQ(CheckedPrefs::GetString("name", "d"), "xyz");
+        CheckedPrefs::setInt("level", 13);
+        CheckedPrefs::setString("name", "xyz");
+        EXPECT_EQ(CheckedPrefs::getInt("level", -1), 13);
+        EXPECT_EQ(CheckedPrefs::getString("name", "d"), "xyz");
     }
 }
 
 TEST_F(CheckedPrefsTest, BadKeysAreRefusedAndSetsWithoutKeysStoreNothing) {
-    CheckedPrefs::SetInt("level", 3);
+    CheckedPrefs::setInt("level", 3);
     const std::array<std::string, 5> tooShort = {"k1k1k1k1", "k2k2k2k2", "short", "k4k4k4k4", "k5k5k5k5"};
     const std::array<std::string, 5> tooLong = {"k1k1k1k1", "k2k2k2k2", "k3k3k3k3", "k4k4k4k4", "k5k5k5k5x"};
     for (const auto& bad : {tooShort, tooLong}) {
         te::LogCapture log;
         EXPECT_FALSE(CheckedPrefs::installKeys(bad));
         EXPECT_FALSE(log.lines().empty());
-        EXPECT_EQ(CheckedPrefs::GetInt("level", -1), 3);  // the keys in force stay
+        EXPECT_EQ(CheckedPrefs::getInt("level", -1), 3);  // the keys in force stay
     }
 
     CheckedPrefs::clearKeys();
     te::LogCapture log;
-    CheckedPrefs::SetInt("fresh", 1);
+    CheckedPrefs::setInt("fresh", 1);
     EXPECT_FALSE(PlayerPrefs::hasKey("fresh"));
     EXPECT_TRUE(log.contains("installKeys"));
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/storage/StorageHealth.h"
+#include "support/ReadOnly.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -260,6 +262,66 @@ TEST_F(PlayerPrefsTest, UnusableDataFolderKeepsTheMapInMemory) {
     PlayerPrefs::setInt("k", 3);
     EXPECT_EQ(PlayerPrefs::getInt("k"), 3);
     EXPECT_TRUE(PlayerPrefs::save());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerPrefsTest, AStoreThatRefusesWritesIsReadAndItsFailingSavesAreToldOnceAndRetried) {
+    struct Case {
+        const char* name;
+        bool folder;  // the data folder refuses writes, not only the file
+    } cases[] = {{"read-only file", false}, {"read-only folder", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        te::testing::TempDir data;
+        ASSERT_TRUE(PlayerPrefs::open(data.str()).ok);
+        PlayerPrefs::setInt("CurrentLevel", 7);
+        PlayerPrefs::close();  // a clean close: no WAL is left beside the file
+        const fs::path file = data / PlayerPrefs::kFileName;
+        te::testing::WritesRefused refused(c.folder ? data.path() : file);
+        if (!refused.ok()) GTEST_SKIP() << "this machine cannot make a file refuse writes";
+        te::StorageHealth::reset();
+
+        const auto r = PlayerPrefs::open(data.str());
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(PlayerPrefs::getInt("CurrentLevel"), 7) << "what can be read is read";
+        PlayerPrefs::setInt("CurrentLevel", 8);
+        EXPECT_FALSE(PlayerPrefs::save());
+        EXPECT_FALSE(PlayerPrefs::save());
+        const auto told = te::StorageHealth::takeUnannounced();
+        ASSERT_EQ(told.size(), 1u) << "once, however often it fails";
+        EXPECT_EQ(told[0].store, file.string());
+        EXPECT_NE(told[0].message.find("Progress cannot be saved to " + file.string()), std::string::npos)
+            << told[0].message;
+        EXPECT_TRUE(te::StorageHealth::anyFailing());
+        EXPECT_EQ(PlayerPrefs::pendingChanges(), 1u) << "the change waits for a later save";
+
+        // Writable again: a later save (the store is reopened now and then) keeps the change.
+        refused.lift();
+        bool saved = false;
+        for (int i = 0; i < 200 && !saved; ++i) saved = PlayerPrefs::save();
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(te::StorageHealth::anyFailing());
+        reopen();
+        PlayerPrefs::close();
+        ASSERT_TRUE(PlayerPrefs::open(data.str()).ok);
+        EXPECT_EQ(PlayerPrefs::getInt("CurrentLevel"), 8);
+        PlayerPrefs::close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, OpenToReadCreatesNothingAndLeavesADamagedStore) {
+    const fs::path missing = dir / "missing";
+    EXPECT_FALSE(PlayerPrefs::openToRead(missing.string()).ok);
+    EXPECT_FALSE(fs::exists(missing));
+    writeFile(dir / PlayerPrefs::kFileName, "this is not a database\n");
+    const auto r = PlayerPrefs::openToRead(dir.str());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("is damaged"), std::string::npos) << r.message;
+    EXPECT_EQ(readFile(dir / PlayerPrefs::kFileName), "this is not a database\n");
+    EXPECT_FALSE(fs::exists(dir / "prefs-damaged-1.db"));
 }
 
 }  // namespace

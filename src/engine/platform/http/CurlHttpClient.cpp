@@ -25,6 +25,8 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;     // the body passed request.maxBodyBytes: the transfer was ended
+    size_t headerBytes = 0;    // of the answer being received (redirects start again)
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -32,10 +34,20 @@ struct Transfer {
     }
 };
 
+// Headers beyond this are a hostile or broken server; curl caps single lines, not their number.
+constexpr size_t kMaxHeaderBytes = 64u << 10;
+
+// curl hands the body here decompressed, so the cap counts what we keep, not what came over the
+// wire; returning less than given ends the transfer at once.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->response.body.append(data, size * count);
-    return size * count;
+    const size_t n = size * count;
+    if (n > t->request.maxBodyBytes - std::min(t->request.maxBodyBytes, t->response.body.size())) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->response.body.append(data, n);
+    return n;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -44,8 +56,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     // A new status line starts the headers of a redirect's next answer: keep only the last set.
     if (line.starts_with("HTTP/")) {
         t->response.headers.clear();
+        t->headerBytes = 0;
         return size * count;
     }
+    t->headerBytes += line.size();
+    if (t->headerBytes > kMaxHeaderBytes) return 0;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return size * count;
     auto trim = [](std::string_view s) {
@@ -200,8 +215,11 @@ void CurlHttpClient::Impl::run() {
                 t->response.status = static_cast<int>(status);
             } else {
                 t->response.status = 0;
-                t->response.error = t->errorText[0] ? t->errorText : curl_easy_strerror(msg->data.result);
+                t->response.error = t->tooLarge ? HttpResponse::tooLargeError(t->request.maxBodyBytes)
+                                    : t->errorText[0] ? t->errorText
+                                                      : curl_easy_strerror(msg->data.result);
                 t->response.body.clear();
+                t->response.headers.clear();
             }
             finish(std::move(t));
         }

@@ -27,6 +27,16 @@ std::string HttpResponse::header(const std::string& name) const {
     return {};
 }
 
+std::string HttpResponse::tooLargeError(size_t cap) {
+    return "the answer is larger than " + std::to_string(cap) + " bytes";
+}
+
+void HttpResponse::enforceCap(size_t cap) {
+    if (body.size() <= cap) return;
+    *this = HttpResponse{};
+    error = tooLargeError(cap);
+}
+
 HttpClient& HttpClient::shared() {
     std::lock_guard lock(g_sharedMutex);
     auto& slot = sharedSlot();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,12 +8,21 @@
 
 namespace te {
 
+/// Answer-size caps for the game's callers, each fitting what the answer is for.
+inline constexpr size_t kSettingsAnswerCap = 1u << 20;       ///< the settings file: 1 MiB
+inline constexpr size_t kRemoteConfigAnswerCap = 256u << 10;  ///< the remote configuration: 256 KiB
+inline constexpr size_t kAnalyticsReplyCap = 64u << 10;       ///< a collector's reply: 64 KiB
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     float timeoutSeconds = 30.0f;
+    /// Largest answer body accepted, in bytes after decompression, enforced while it arrives: a
+    /// longer answer ends the transfer and completes with status 0 and an error. Each caller sets
+    /// the cap of its purpose; the default suits a small reply.
+    size_t maxBodyBytes = 64u << 10;
 };
 
 struct HttpResponse {
@@ -22,6 +32,12 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     /// First header of that name (case-insensitive), or empty.
     std::string header(const std::string& name) const;
+
+    /// The error text of an answer over `cap` bytes.
+    static std::string tooLargeError(size_t cap);
+    /// Turns an answer whose body exceeds `cap` into that error (for clients that get the whole
+    /// body at once: scripted and replayed answers obey the same caps as the network).
+    void enforceCap(size_t cap);
 };
 
 /// Sends HTTP requests off the main thread; the completion runs on the main thread (through the

@@ -64,6 +64,7 @@ void ReplayHttpClient::answer(Waiting w, const nlohmann::json& recorded) {
             if (h.is_array() && h.size() == 2)
                 r.headers.emplace_back(OutsideRecorder::bytesFromJson(h[0]),
                                        OutsideRecorder::bytesFromJson(h[1]));
+    r.enforceCap(w.request.maxBodyBytes);
     Dispatcher::post([done = std::move(w.done), r = std::move(r)] {
         if (done) done(r);
     });

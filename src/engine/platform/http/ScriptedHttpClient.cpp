@@ -11,7 +11,9 @@ void ScriptedHttpClient::send(HttpRequest request, Completion done) {
         m_waiting.push_back({std::move(request), std::move(done)});
         return;
     }
-    Dispatcher::post([done = std::move(done), r = it->second] {
+    HttpResponse r = it->second;
+    r.enforceCap(request.maxBodyBytes);
+    Dispatcher::post([done = std::move(done), r = std::move(r)] {
         if (done) done(r);
     });
 }
@@ -24,6 +26,7 @@ bool ScriptedHttpClient::answerNext(HttpResponse response) {
     if (m_waiting.empty()) return false;
     Waiting w = std::move(m_waiting.front());
     m_waiting.erase(m_waiting.begin());
+    response.enforceCap(w.request.maxBodyBytes);
     Dispatcher::post([done = std::move(w.done), r = std::move(response)] {
         if (done) done(r);
     });

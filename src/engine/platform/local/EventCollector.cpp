@@ -72,6 +72,7 @@ void EventCollector::sendBatch() {
     req.body = nlohmann::ordered_json{{"events", events}}.dump();
     req.headers = {{"Content-Type", "application/json"}};
     req.timeoutSeconds = m_config.timeoutSeconds;
+    req.maxBodyBytes = kAnalyticsReplyCap;  // only the status is read; a huge reply is a fault
 
     m_state->inFlight = true;
     HttpClient& client = m_client ? *m_client : HttpClient::shared();

@@ -77,14 +77,26 @@ EventOutbox::EventOutbox() : m_session(randomHex(8)) {
     close();
 }
 
-bool EventOutbox::open(const std::string& dataDir, std::string* error) {
+bool EventOutbox::open(const std::string& dataDir, std::string* error, std::string* notice) {
     const std::string file = (std::filesystem::path(dataDir) / "events.db").string();
     m_insert = SqliteStatement();
     std::string why;
-    if (!m_db.open(file, &why) || !createSchema()) {
-        if (why.empty()) why = "cannot create the events table";
+    if (!m_db.openStore(file, [this] { return createSchema(); }, &why, notice)) {
         if (error) *error = file + ": " + why;
         Log::warning("events: {} ({}); events are kept in memory for this run", file, why);
+        close();
+        return false;
+    }
+    m_count = count();
+    return true;
+}
+
+bool EventOutbox::openToRead(const std::string& dataDir, std::string* error) {
+    const std::string file = (std::filesystem::path(dataDir) / "events.db").string();
+    m_insert = SqliteStatement();
+    std::string why;
+    if (!m_db.openToRead(file, &why)) {
+        if (error) *error = file + ": " + why;
         close();
         return false;
     }
@@ -99,8 +111,8 @@ void EventOutbox::close() {
     m_count = 0;
 }
 
-bool EventOutbox::createSchema() {
-    return m_db.exec(
+const char* EventOutbox::schemaSql() {
+    return
         "CREATE TABLE IF NOT EXISTS events ("
         " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
         " uid TEXT NOT NULL UNIQUE,"
@@ -110,7 +122,11 @@ bool EventOutbox::createSchema() {
         " name TEXT NOT NULL,"
         " params TEXT NOT NULL,"
         " sent INTEGER NOT NULL DEFAULT 0);"
-        "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, seq);");
+        "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, seq);";
+}
+
+bool EventOutbox::createSchema() {
+    return m_db.exec(schemaSql());
 }
 
 std::string EventOutbox::append(std::string_view service, std::string_view name,

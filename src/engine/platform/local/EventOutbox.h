@@ -43,7 +43,12 @@ public:
     EventOutbox();
     /// Opens (or creates) "events.db" in dataDir. On failure the outbox stays in memory and
     /// `error` says why.
-    bool open(const std::string& dataDir, std::string* error = nullptr);
+    /// The SQL that makes the store's tables (a replay restores a recorded store into them).
+    static const char* schemaSql();
+    bool open(const std::string& dataDir, std::string* error = nullptr, std::string* notice = nullptr);
+    /// Opens an existing "events.db" only to read it (tools): creates nothing, and a damaged file is
+    /// reported in `error` and left as it is.
+    bool openToRead(const std::string& dataDir, std::string* error);
     /// Back to a fresh in-memory outbox.
     void close();
     /// Path of the database, or ":memory:".

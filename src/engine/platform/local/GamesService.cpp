@@ -17,10 +17,10 @@ GamesService::GamesService() {
     close();
 }
 
-bool GamesService::open(const std::string& dataDir, std::string* error) {
+bool GamesService::open(const std::string& dataDir, std::string* error, std::string* notice) {
     const std::string file = (std::filesystem::path(dataDir) / "games.db").string();
     std::string why;
-    if (!m_db.open(file, &why) || !createSchema()) {
+    if (!m_db.openStore(file, [this] { return createSchema(); }, &why, notice)) {
         if (error) *error = file + ": " + (why.empty() ? "cannot create tables" : why);
         Log::warning("games service: {} ({}); scores are kept in memory for this run", file, why);
         m_db.open(":memory:");
@@ -41,12 +41,16 @@ void GamesService::close() {
     m_signInAttempts = m_scoresReported = 0;
 }
 
-bool GamesService::createSchema() {
-    return m_db.exec(
+const char* GamesService::schemaSql() {
+    return
         "CREATE TABLE IF NOT EXISTS player (name TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, player TEXT NOT NULL,"
         " score INTEGER NOT NULL, time_ms INTEGER NOT NULL);"
-        "CREATE INDEX IF NOT EXISTS scores_board ON scores(leaderboard, score DESC);");
+        "CREATE INDEX IF NOT EXISTS scores_board ON scores(leaderboard, score DESC);";
+}
+
+bool GamesService::createSchema() {
+    return m_db.exec(schemaSql());
 }
 
 void GamesService::signIn(std::function<void(bool)> done) {

@@ -26,7 +26,9 @@ public:
     GamesService();
     ~GamesService() { *m_alive = false; }
     /// Opens (or creates) "games.db" in dataDir; on failure stays in memory, `error` says why.
-    bool open(const std::string& dataDir, std::string* error = nullptr);
+    /// The SQL that makes the store's tables (a replay restores a recorded store into them).
+    static const char* schemaSql();
+    bool open(const std::string& dataDir, std::string* error = nullptr, std::string* notice = nullptr);
     /// Back to a fresh in-memory service, signed out, online, sign-in allowed.
     void close();
 

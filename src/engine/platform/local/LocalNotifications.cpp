@@ -30,10 +30,10 @@ LocalNotifications::LocalNotifications() {
     close();
 }
 
-bool LocalNotifications::open(const std::string& dataDir, std::string* error) {
+bool LocalNotifications::open(const std::string& dataDir, std::string* error, std::string* notice) {
     const std::string file = (std::filesystem::path(dataDir) / "notifications.db").string();
     std::string why;
-    if (!m_db.open(file, &why) || !createSchema()) {
+    if (!m_db.openStore(file, [this] { return createSchema(); }, &why, notice)) {
         if (error) *error = file + ": " + (why.empty() ? "cannot create tables" : why);
         Log::warning("notifications: {} ({}); kept in memory for this run", file, why);
         close();
@@ -47,11 +47,15 @@ void LocalNotifications::close() {
     createSchema();
 }
 
-bool LocalNotifications::createSchema() {
-    return m_db.exec(
+const char* LocalNotifications::schemaSql() {
+    return
         "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY, due_ms INTEGER NOT NULL,"
         " title TEXT, message TEXT, accent INTEGER, sound INTEGER, vibrate INTEGER, lights INTEGER,"
-        " large_icon TEXT, sound_name TEXT, channel TEXT, delivered INTEGER NOT NULL DEFAULT 0);");
+        " large_icon TEXT, sound_name TEXT, channel TEXT, delivered INTEGER NOT NULL DEFAULT 0);";
+}
+
+bool LocalNotifications::createSchema() {
+    return m_db.exec(schemaSql());
 }
 
 void LocalNotifications::schedule(const LocalNotification& n) {

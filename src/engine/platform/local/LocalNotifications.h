@@ -34,7 +34,9 @@ public:
 
     LocalNotifications();
     /// Opens (or creates) "notifications.db" in dataDir; on failure stays in memory.
-    bool open(const std::string& dataDir, std::string* error = nullptr);
+    /// The SQL that makes the store's tables (a replay restores a recorded store into them).
+    static const char* schemaSql();
+    bool open(const std::string& dataDir, std::string* error = nullptr, std::string* notice = nullptr);
     void close();
 
     /// Schedules `n` (a pending one with the same id is replaced).

@@ -23,14 +23,20 @@ public:
     float bannerSeconds = 4.0f;
     /// The banner on screen, if any.
     const std::optional<LocalNotification>& banner() const { return m_banner; }
-    /// Raised once per delivered notification, when its banner appears.
+    /// Raised once per delivered notification, when its banner appears (not for notices).
     Event<const LocalNotification&> onDelivered;
+    /// Shows a message of the game itself (not a stored notification) as a banner, in turn.
+    void showNotice(std::string title, std::string message);
 
     void onUpdate(float dt, float unscaledDt) override;
 
 private:
     LocalNotifications* m_store = nullptr;
-    std::deque<LocalNotification> m_queue;
+    struct Queued {
+        LocalNotification n;
+        bool notice = false;
+    };
+    std::deque<Queued> m_queue;
     std::optional<LocalNotification> m_banner;
     float m_bannerLeft = 0;
     float m_pollLeft = 0;

@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
+#include "engine/storage/StorageHealth.h"
+#include "engine/storage/StoreSetAside.h"
 
 namespace te {
 
@@ -60,10 +64,17 @@ bool SqliteStatement::run() {
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
     }
+    // A store that cannot take a write is told to the player (once); the next write retries.
+    const char* file = sqlite3_db_filename(m_db, "main");
+    const bool stored = file && *file && !sqlite3_stmt_readonly(m_stmt);
     if (rc != SQLITE_DONE) {
         Log::error("sqlite: statement failed: {}", sqlite3_errmsg(m_db));
+        if (stored)
+            StorageHealth::reportFailure(file, std::string("Cannot save to ") + file + " (" + sqlite3_errmsg(m_db) +
+                                                   "); later changes are tried again");
         return false;
     }
+    if (stored) StorageHealth::reportSuccess(file);
     return true;
 }
 
@@ -92,28 +103,89 @@ SqliteDb::~SqliteDb() {
     close();
 }
 
-bool SqliteDb::open(const std::string& path, std::string* error) {
+bool SqliteDb::openWith(const std::string& name, int flags, const std::string& path, std::string* error) {
     close();
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    const int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastError = rc;
         if (error) *error = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
     }
     m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
-    if (path != ":memory:") {
+    if (path != ":memory:" && !readOnly()) {
         // WAL: a process killed mid-write leaves the last committed state readable.
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
-    // A file that is not a database shows up on the first real read.
-    if (!exec("SELECT count(*) FROM sqlite_master;")) {
-        if (error) *error = std::string("not a readable database: ") + sqlite3_errmsg(m_db);
+    // A file that is not a database shows up on the first real read; quick_check reads every page
+    // without writing, so a damaged file is not touched before it is moved aside.
+    auto check = prepare("PRAGMA quick_check(1)");
+    const bool read = check.step();
+    if (!read || check.text(0) != "ok") {
+        m_lastError = read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db);
+        if (error)
+            *error = std::string("not a readable database: ") + (read ? check.text(0) : sqlite3_errmsg(m_db));
+        check = SqliteStatement();
         close();
         return false;
     }
     return true;
+}
+
+bool SqliteDb::open(const std::string& path, std::string* error) {
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, error);
+}
+
+bool SqliteDb::openStore(const std::string& path, const std::function<bool()>& schema, std::string* error,
+                         std::string* notice) {
+    std::string why;
+    auto tryOpen = [&] {
+        if (!open(path, &why)) return false;
+        if (schema && !readOnly() && !schema()) {
+            why = std::string("its tables do not fit: ") + sqlite3_errmsg(m_db);
+            close();
+            return false;
+        }
+        return true;
+    };
+    if (tryOpen()) return true;
+    if (StoreSetAside::isDamageCode(m_lastError)) {
+        std::filesystem::path to;
+        std::string moveError;
+        if (!StoreSetAside::moveAside(path, to, moveError)) {
+            if (error) *error = "damaged (" + why + ") and could not be moved aside (" + moveError + ")";
+            return false;
+        }
+        const std::string damage = why;
+        if (notice) *notice = path + " was damaged (" + damage + "); moved it to " + to.string() + " and started afresh";
+        Log::warning("sqlite: {} was damaged ({}); moved it to {}", path, damage, to.string());
+        if (tryOpen()) return true;
+    }
+    // A file or folder that refuses writes: read what can be read.
+    if (openToRead(path, nullptr)) return true;
+    if (error) *error = why;
+    return false;
+}
+
+bool SqliteDb::openToRead(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "no such file";
+        return false;
+    }
+    for (bool immutable : {false, true}) {
+        if (openWith(StoreSetAside::readOnlyUri(path, immutable), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, error))
+            return true;
+        if (StoreSetAside::isDamageCode(m_lastError)) return false;
+    }
+    return false;
+}
+
+bool SqliteDb::readOnly() const {
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void SqliteDb::close() {
@@ -126,7 +198,8 @@ bool SqliteDb::exec(std::string_view sql) {
     if (!m_db) return false;
     char* err = nullptr;
     const std::string s(sql);
-    if (sqlite3_exec(m_db, s.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, s.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
+        m_lastError = sqlite3_extended_errcode(m_db);
         Log::error("sqlite: \"{}\" failed: {}", s, err ? err : "?");
         sqlite3_free(err);
         return false;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -126,17 +127,15 @@ json saveReadable(const std::string& path) {
     Db d;
     if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return nullptr;
     sqlite3_busy_timeout(d.db, 2000);
-    json schema = json::array(), tables = json::object();
+    json tables = json::object();
     {
-        Stmt st(d.db, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
+        Stmt st(d.db, "SELECT type, name FROM sqlite_master ORDER BY rowid");
         if (!st.st) return nullptr;
         int rc;
         std::vector<std::string> names;
         while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
             const std::string type = columnBytes(st.st, 0), name = columnBytes(st.st, 1);
             const bool internal = name.rfind("sqlite_", 0) == 0;
-            if (!internal && sqlite3_column_type(st.st, 2) == SQLITE_TEXT)
-                schema.push_back(columnBytes(st.st, 2));
             if (type == "table" && (!internal || name == "sqlite_sequence")) names.push_back(name);
         }
         if (rc != SQLITE_DONE) return nullptr;
@@ -145,26 +144,8 @@ json saveReadable(const std::string& path) {
     }
     Stmt version(d.db, "PRAGMA user_version");
     if (!version.st || sqlite3_step(version.st) != SQLITE_ROW) return nullptr;
-    return {{"schema", std::move(schema)},
-            {"userVersion", sqlite3_column_int64(version.st, 0)},
+    return {{"userVersion", sqlite3_column_int64(version.st, 0)},
             {"tables", std::move(tables)}};
-}
-
-// A statement of a snapshot's schema: one CREATE TABLE or CREATE [UNIQUE] INDEX, nothing else, so
-// that a recording cannot attach other files or run anything on restore.
-bool allowedSchema(sqlite3* db, const std::string& sql) {
-    std::string head;
-    for (char c : sql.substr(0, 40)) head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (head.rfind("CREATE TABLE ", 0) != 0 && head.rfind("CREATE INDEX ", 0) != 0 &&
-        head.rfind("CREATE UNIQUE INDEX ", 0) != 0)
-        return false;
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, &tail) != SQLITE_OK) return false;
-    sqlite3_finalize(st);
-    for (; tail && *tail; ++tail)
-        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') return false;
-    return true;
 }
 
 bool execOne(sqlite3* db, const std::string& sql, std::string& error) {
@@ -175,14 +156,41 @@ bool execOne(sqlite3* db, const std::string& sql, std::string& error) {
     return false;
 }
 
-bool restoreTable(sqlite3* db, const std::string& name, const json& t, std::string& error) {
+// What a restore may still take: rows and bytes of text and blobs.
+struct Budget {
+    size_t rows = SqliteSnapshot::kMaxRows;
+    size_t bytes = SqliteSnapshot::kMaxBytes;
+};
+
+// The columns of a table of the store's own schema; empty when there is no such table.
+std::vector<std::string> columnsOf(sqlite3* db, const std::string& table) {
+    std::vector<std::string> out;
+    Stmt st(db, "SELECT name FROM pragma_table_info(?1)");
+    if (!st.st) return out;
+    sqlite3_bind_text(st.st, 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st.st) == SQLITE_ROW) out.push_back(columnBytes(st.st, 0));
+    return out;
+}
+
+size_t valueBytes(const json& v) {
+    if (v.is_string()) return v.get_ref<const std::string&>().size();
+    if (v.is_object() && v.contains("base64") && v["base64"].is_string()) return v["base64"].get_ref<const std::string&>().size() / 4 * 3;
+    if (v.is_object() && v.contains("blob")) return valueBytes(v["blob"]);
+    return 8;
+}
+
+bool restoreTable(sqlite3* db, const std::string& name, const json& t, Budget& budget, std::string& error) {
     if (!t.is_object() || !t.contains("columns") || !t["columns"].is_array() || !t.contains("rows") ||
         !t["rows"].is_array())
         return error = "table '" + name + "' has no columns and rows", false;
+    const std::vector<std::string> known = columnsOf(db, name);
+    if (known.empty()) return error = "the store has no table '" + name + "'", false;
     const bool rowids = t.value("rowids", false);
     std::string cols = rowids ? "rowid" : "", marks = rowids ? "?" : "";
     for (const json& c : t["columns"]) {
         if (!c.is_string()) return error = "table '" + name + "' has a column without a name", false;
+        if (std::find(known.begin(), known.end(), c.get<std::string>()) == known.end())
+            return error = "the store's table '" + name + "' has no column '" + c.get<std::string>() + "'", false;
         cols += (cols.empty() ? "" : ",") + quoteIdentifier(c.get<std::string>());
         marks += marks.empty() ? "?" : ",?";
     }
@@ -192,6 +200,16 @@ bool restoreTable(sqlite3* db, const std::string& name, const json& t, std::stri
     for (const json& row : t["rows"]) {
         if (!row.is_array() || row.size() != width)
             return error = "table '" + name + "' has a row of the wrong width: " + row.dump(), false;
+        if (budget.rows-- == 0)
+            return error = "the snapshot holds more than " + std::to_string(SqliteSnapshot::kMaxRows) + " rows", false;
+        for (const json& v : row) {
+            const size_t n = valueBytes(v);
+            if (n > budget.bytes)
+                return error = "the snapshot holds more than " + std::to_string(SqliteSnapshot::kMaxBytes) +
+                               " bytes of values",
+                       false;
+            budget.bytes -= n;
+        }
         sqlite3_reset(st.st);
         for (size_t i = 0; i < width; ++i)
             if (!bindJson(st.st, static_cast<int>(i) + 1, row[i]))
@@ -202,36 +220,43 @@ bool restoreTable(sqlite3* db, const std::string& name, const json& t, std::stri
     return true;
 }
 
-bool build(const json& s, const std::string& path, std::string& error) {
-    if (!s.contains("schema") || !s["schema"].is_array() || !s.contains("tables") || !s["tables"].is_object())
-        return error = "the snapshot has no schema and tables", false;
+bool build(const json& s, const std::string& path, const std::string& schemaSql, std::string& error) {
+    // An older recording also carries its schema as SQL text: it is never run.
+    if (!s.contains("tables") || !s["tables"].is_object()) return error = "the snapshot has no tables", false;
     Db d;
     if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return error = path + ": " + d.message(), false;
-    if (!execOne(d.db, "BEGIN", error)) return false;
-    for (const json& sql : s["schema"]) {
-        if (!sql.is_string() || !allowedSchema(d.db, sql.get<std::string>()))
-            return error =
-                       "the snapshot's schema holds a statement that is not a table or index: " + sql.dump(),
-                   false;
-        if (!execOne(d.db, sql.get<std::string>(), error)) return false;
-    }
+    if (!execOne(d.db, "BEGIN", error) || !execOne(d.db, schemaSql, error)) return false;
+    Budget budget;
     for (const auto& [name, table] : s["tables"].items()) {
         if (name.rfind("sqlite_", 0) == 0 && name != "sqlite_sequence")
             return error = "the snapshot names an internal table '" + name + "'", false;
-        if (name != "sqlite_sequence" && !restoreTable(d.db, name, table, error)) return false;
+        if (name != "sqlite_sequence" && !restoreTable(d.db, name, table, budget, error)) return false;
     }
     // Last: the rows inserted above moved the AUTOINCREMENT counters to their highest key, and the
     // recorded counters may be past that (rows deleted before the snapshot).
     if (s["tables"].contains("sqlite_sequence") &&
         (!execOne(d.db, "DELETE FROM sqlite_sequence", error) ||
-         !restoreTable(d.db, "sqlite_sequence", s["tables"]["sqlite_sequence"], error)))
+         !restoreTable(d.db, "sqlite_sequence", s["tables"]["sqlite_sequence"], budget, error)))
         return false;
     const json& v = s.contains("userVersion") ? s["userVersion"] : json(0);
     if (!v.is_number_integer()) return error = "the snapshot's user version is not an integer", false;
     return execOne(d.db, "PRAGMA user_version=" + std::to_string(v.get<int64_t>()), error) &&
            execOne(d.db, "COMMIT", error);
+}
+
+// A damaged store comes back as its bytes only when SQLite cannot use them as a database: the game
+// sets such a file aside unopened, while a readable one could carry triggers or views of its own.
+bool damagedOnly(const std::string& path, std::string& error) {
+    Db d;
+    bool usable = false;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        Stmt st(d.db, "PRAGMA quick_check(1)");
+        usable = st.st && sqlite3_step(st.st) == SQLITE_ROW && columnBytes(st.st, 0) == "ok";
+    }
+    if (usable) error = "the snapshot's bytes are a readable database; a store is restored from its rows only";
+    return !usable;
 }
 
 bool writeBytes(const std::string& path, const std::string& bytes, std::string& error) {
@@ -252,7 +277,8 @@ json SqliteSnapshot::save(const std::string& path) {
     return json{{"bytes", OutsideRecorder::bytesToJson(readBytes(path))}};
 }
 
-bool SqliteSnapshot::restore(const json& snapshot, const std::string& path, std::string& error) {
+bool SqliteSnapshot::restore(const json& snapshot, const std::string& path, const std::string& schemaSql,
+                             std::string& error) {
     if (snapshot.is_null()) {
         removeWithSidecars(path);
         return true;
@@ -261,9 +287,15 @@ bool SqliteSnapshot::restore(const json& snapshot, const std::string& path, std:
     // Built beside the store and moved into place whole, so a failure leaves the old one.
     const std::string tmp = path + ".restore";
     removeWithSidecars(tmp);
-    const bool built = snapshot.contains("bytes")
-                           ? writeBytes(tmp, OutsideRecorder::bytesFromJson(snapshot["bytes"]), error)
-                           : build(snapshot, tmp, error);
+    bool built;
+    if (snapshot.contains("bytes")) {
+        const std::string bytes = OutsideRecorder::bytesFromJson(snapshot["bytes"]);
+        built = bytes.size() > kMaxBytes
+                    ? (error = "the snapshot's bytes are larger than " + std::to_string(kMaxBytes), false)
+                    : writeBytes(tmp, bytes, error) && damagedOnly(tmp, error);
+    } else {
+        built = build(snapshot, tmp, schemaSql, error);
+    }
     if (!built) {
         removeWithSidecars(tmp);
         return false;

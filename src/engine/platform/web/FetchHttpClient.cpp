@@ -58,6 +58,8 @@ void finished(emscripten_fetch_t* f) {
     auto* t = static_cast<FetchHttpClient::Transfer*>(f->userData);
     HttpResponse r = responseOf(f);
     emscripten_fetch_close(f);
+    // The browser hands the body over whole: the cap is applied to what it kept.
+    r.enforceCap(t->request.maxBodyBytes);
     if (auto owner = t->owner.lock()) {
         owner->inFlight.erase(t);
         post(std::move(t->done), std::move(r));

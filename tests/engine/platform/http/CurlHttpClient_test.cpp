@@ -9,6 +9,8 @@
 #include "engine/core/Dispatcher.h"
 #include "support/LoopbackServer.h"
 
+#include <zlib.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -146,4 +148,91 @@ TEST(CurlHttpClient, TimeOutAndDestructionEndRequestsThatNeverAnswer) {
     EXPECT_EQ(cancelled.calls, 1);
     EXPECT_EQ(cancelled.response->status, 0);
     EXPECT_EQ(cancelled.response->error, "cancelled");
+}
+
+namespace {
+
+// `size` zero bytes as a gzip stream: a few kilobytes that unpack to many megabytes.
+std::string gzipZeros(size_t size) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buf[1 << 16];
+    for (size_t left = size;;) {
+        const size_t n = std::min(left, zeros.size());
+        left -= n;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(n);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, flush);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+        if (flush == Z_FINISH) break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
+
+TEST(CurlHttpClient, AnswersOverTheirCapAreErrorsCountedAfterDecompression) {
+    te::testing::LoopbackServer srv;
+    const std::string bomb = gzipZeros(size_t{64} << 20);  // 64 MiB unpacked
+    const std::string small = gzipZeros(1000);
+    auto gzipped = [](const std::string& bytes) {
+        return [bytes](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bytes, "text/xml");
+        };
+    };
+    srv.server.Get("/bomb", gzipped(bomb));
+    srv.server.Get("/small-gzip", gzipped(small));
+    srv.server.Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(4096, 'x'), "text/plain");
+    });
+    srv.server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(4097, 'x'), "text/plain");
+    });
+    std::atomic<size_t> streamed = 0;
+    srv.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            const std::string chunk(1 << 16, 'y');
+            // Bounded, so that a client that never stops cannot keep the test running.
+            if (streamed > (size_t{256} << 20) || !sink.write(chunk.data(), chunk.size())) return false;
+            streamed += chunk.size();
+            return true;
+        });
+    });
+    srv.start();
+    ASSERT_LT(bomb.size(), 4096u * 64) << "the bomb must be small on the wire";
+
+    struct Case {
+        const char* path;
+        size_t cap;
+        int status;       // 0: refused as too large
+        size_t bodySize;  // of an accepted answer
+    } cases[] = {
+        {"/exact", 4096, 200, 4096},       {"/large", 4096, 0, 0},
+        {"/small-gzip", 4096, 200, 1000},  {"/bomb", size_t{1} << 20, 0, 0},
+        {"/endless", size_t{1} << 20, 0, 0},
+    };
+    te::CurlHttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        te::HttpRequest req = get(srv.url(c.path));
+        req.maxBodyBytes = c.cap;
+        Result r = fetch(client, req);
+        ASSERT_TRUE(r.response);
+        EXPECT_EQ(r.response->status, c.status);
+        EXPECT_EQ(r.response->body.size(), c.bodySize);
+        if (c.status == 0) {
+            EXPECT_EQ(r.response->error, te::HttpResponse::tooLargeError(c.cap));
+        }
+    }
+    // The endless answer was cut off near its cap, not at the server's own bound.
+    EXPECT_LT(streamed.load(), size_t{64} << 20);
 }

@@ -4,7 +4,9 @@
 // unknown key or a bad value is an error naming the file and the key.
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "engine/data/DataResult.h"
 #include "engine/math/Color.h"
 
 namespace te {
@@ -52,10 +54,11 @@ struct UiSceneData {
         float bannerY = 0.70f;      ///< the completion banner's height
     } layout;
     struct Timings {
-        float windowClose = 0.3f;  ///< seconds of a window's closing animation (its disableTime)
-        float windowOpen = 0.35f;  ///< seconds of its opening animation
-        float viewFade = 0.25f;    ///< menu and gameplay views' fades
-        float nextLock = 1.0f;     ///< seconds the next button stays locked after a click
+        float windowClose = 0.3f;      ///< seconds of a window's closing animation (its disableTime)
+        float windowOpen = 0.35f;      ///< seconds of its opening animation
+        float viewFade = 0.25f;        ///< menu and gameplay views' fades
+        float nextLock = 1.0f;         ///< seconds the next button stays locked after a click
+        float crossPromoDelay = 0.5f;  ///< seconds after the menu opens before the cross-promotion shows
     } timings;
     struct Sound {
         std::string file;  ///< relative to the assets folder; empty: none
@@ -69,11 +72,10 @@ struct UiSceneData {
     Sound levelComplete{"sounds/level_complete.wav", 1.0f, nullptr};
     Sound music{"sounds/music_loop.wav", 0.45f, nullptr};
 
-    /// Parses and validates; on failure `error` is "<file>: <key>: <what is wrong>" and `out` is untouched.
-    static bool Parse(const std::string& text, const std::string& fileName, UiSceneData& out,
-                      std::string& error);
+    /// Parses and validates JSON text (the sounds are named, not loaded); `fileName` names it in errors.
+    static te::DataResult<UiSceneData> parse(std::string_view text, std::string_view fileName);
     /// Reads `assetsDir`/data/ui.json and loads the sounds it names; a missing file or sound is an error.
-    static bool Load(const std::string& assetsDir, UiSceneData& out, std::string& error);
+    static te::DataResult<UiSceneData> load(const std::string& assetsDir);
 };
 
 }  // namespace tessera

@@ -1,12 +1,14 @@
 #pragma once
 // The scene values of the play field that the board data does not hold: the scooper and its tuning,
 // the loose cubes' body, the joystick, the level run controller and the level palettes
-// (assets/data/play.json). Every key is optional; an unknown key or a bad value is an error naming
-// the file and the key.
+// (assets/data/play.json). Every key is optional; an unknown key or a bad value (vector components
+// included) is an error naming the file, the key and the value.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collection/ThemeManager.h"
+#include "engine/data/DataResult.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 
@@ -33,10 +35,10 @@ struct PlayData {
     te::Color outlineColor{0.12f, 0.12f, 0.19f, 1};
     te::Color flashMaterialColor = te::Color::black();
 
-    /// Parses and validates; on failure `error` is "<file>: <key>: <what is wrong>" and `out` is untouched.
-    static bool Parse(const std::string& text, const std::string& fileName, PlayData& out,
-                      std::string& error);
-    static bool Load(const std::string& path, PlayData& out, std::string& error);
+    /// Parses and validates JSON text; `fileName` names it in errors.
+    static te::DataResult<PlayData> parse(std::string_view text, std::string_view fileName);
+    /// Reads and parses a file.
+    static te::DataResult<PlayData> load(const std::string& path);
 };
 
 }  // namespace tessera

@@ -1,0 +1,185 @@
+// The command line itself: values it refuses, global options anywhere, read-only commands.
+#include "app/cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/RunTessera.h"
+#include "engine/render/Png.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using app_test::CommandRun;
+using app_test::runTessera;
+
+namespace {
+
+const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(CommandLine, RefusesValuesThatCannotRunWithAShortExactMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--frame-dt", "nan"}, R"(--frame-dt: must be a number of seconds from 0.0001 to 1, not "nan")"},
+        {{"--frame-dt", "1e30"}, R"(--frame-dt: must be a number of seconds from 0.0001 to 1, not "1e30")"},
+        {{"--frame-dt", "1e-30"}, R"(--frame-dt: must be a number of seconds from 0.0001 to 1, not "1e-30")"},
+        {{"--frame-dt", "0.016s"}, R"(--frame-dt: must be a number of seconds from 0.0001 to 1, not "0.016s")"},
+        {{"--seconds", "1e400"}, R"(--seconds: must be a number of seconds from 0 to 86400, not "1e400")"},
+        {{"--seconds", "-1"}, R"(--seconds: must be a number of seconds from 0 to 86400, not "-1")"},
+        {{"--levels", "abc"}, R"(--levels: must be a whole number from 0 to 1000000, not "abc")"},
+        {{"--levels", "2.5"}, R"(--levels: must be a whole number from 0 to 1000000, not "2.5")"},
+        {{"--size", "540x960junk"},
+         R"(--size: must be WIDTHxHEIGHT in pixels, each from 64 to 8192, not "540x960junk")"},
+        {{"--size", "540x+960"}, R"(--size: must be WIDTHxHEIGHT in pixels, each from 64 to 8192, not "540x+960")"},
+        {{"--size", "32x960"}, R"(--size: must be WIDTHxHEIGHT in pixels, each from 64 to 8192, not "32x960")"},
+        {{"--data-dir", ""}, "--data-dir: needs a name, not an empty text"},
+        {{"--record", ""}, "--record: needs a name, not an empty text"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        CommandRun r = runTessera(args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+        EXPECT_LT(r.err.size(), 200u) << "no 309-digit bounds";
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(CommandLine, GlobalOptionsWorkBeforeAndAfterEverySubCommand) {
+    te::testing::TempDir dir;
+    const std::string data = (dir / "data").string(), file = (dir / "s.xml").string();
+    fs::create_directories(data);
+    ASSERT_EQ(runTessera({"settings", "export", file, "--assets", kAssets}).code, 0);
+    struct Case {
+        std::vector<std::string> command;
+        std::string shows;  // a piece of what the command prints when it ran with the options
+    } cases[] = {
+        {{"settings", "check", file}, "FUEL_BASE = "},
+        {{"settings", "export", file}, "wrote "},
+        {{"prefs"}, "no stored settings in " + data},
+        {{"level", "show", "1"}, "level 1\n"},
+        {{"heap", "PYRAMID", "20"}, "heap PYRAMID, 20 cubes"},
+        {{"catalog", "check"}, "play order of"},
+        {{"events"}, "no events recorded in " + data},
+    };
+    const std::vector<std::string> globals{"--data-dir", data, "--assets", kAssets, "--verbose"};
+    for (const Case& c : cases) {
+        for (bool after : {true, false}) {
+            std::vector<std::string> args = after ? c.command : globals;
+            args.insert(args.end(), after ? globals.begin() : c.command.begin(),
+                        after ? globals.end() : c.command.end());
+            std::string line;
+            for (auto& a : args) line += a + " ";
+            SCOPED_TRACE(line);
+            CommandRun r = runTessera(args);
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_NE((r.out + r.err).find(c.shows), std::string::npos) << r.out << r.err;
+        }
+    }
+}
+
+TEST(CommandLine, ReadingCommandsCreateNothingAndLeaveDamagedStoresAsTheyAre) {
+    te::testing::TempDir dir;
+    const fs::path missing = dir / "missing";
+    for (const char* command : {"prefs", "events"}) {
+        SCOPED_TRACE(command);
+        CommandRun r = runTessera({command, "--data-dir", missing.string(), "--assets", kAssets});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("there is no data folder " + missing.string()), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(missing)) << "a command that reads creates no folder";
+    }
+    const std::string junk(8192, '\x5a');
+    struct Case {
+        const char* command;
+        const char* store;
+        const char* says;
+    } cases[] = {
+        {"prefs", "prefs.db", "is damaged"},
+        {"events", "events.db", "not a readable database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        te::testing::TempDir data;
+        std::ofstream(data / c.store, std::ios::binary) << junk;
+        CommandRun r = runTessera({c.command, "--data-dir", data.str(), "--assets", kAssets});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(readAll(data / c.store), junk) << "left for the game's next start to set aside";
+        size_t files = 0;
+        for (auto& e : fs::directory_iterator(data.path())) files += e.exists();
+        EXPECT_EQ(files, 1u) << "nothing created beside it";
+    }
+}
+
+TEST(CommandLine, WholeFileReadsStopAtTheirCap) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"settings", "check", "/dev/zero"}, "tessera: /dev/zero: is larger than 1048576 bytes"},
+        {{"--replay", "/dev/zero"}, "tessera: replay: /dev/zero: the recording is larger than 268435456 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        CommandRun r = runTessera(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+    }
+}
+
+TEST(CommandLine, APicturePastTheLargestBoardIsRefusedByTheCheckAndAtStart) {
+    te::testing::TempDir dir;
+    te::Picture big(200, 130);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) big.setPixel(x, y, te::Color(1, 0, 0, 1));
+    const std::string file = (dir / "big.png").string();
+    ASSERT_TRUE(te::Png::write(file, big));
+    const std::string message = file + ": is 200 x 130 pixels; the largest board is 128 x 128 cells";
+    const std::vector<std::string> runs[] = {
+        {"catalog", "check", dir.str(), "--assets", kAssets},
+        {"--headless", "--seconds", "1", "--catalog", dir.str(), "--assets", kAssets, "--data-dir",
+         (dir / "data").string()},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[0]);
+        CommandRun r = runTessera(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLine, TheGameSetsADamagedEventsStoreAsideOnceAndItsEventsAreReadableAgain) {
+    te::testing::TempDir data;
+    std::string junk(9000, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+    std::ofstream(data / "events.db", std::ios::binary) << junk;
+    CommandRun before = runTessera({"events", "--data-dir", data.str()});
+    EXPECT_EQ(before.code, 1) << "reported, left for the game";
+    CommandRun run = runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string told = (data / "events.db").string() + " was damaged";
+    const size_t at = run.err.find(told);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << "said once: " << run.err;
+    EXPECT_TRUE(readAll(data / "events-damaged-1.db") == junk);
+    CommandRun after = runTessera({"events", "--data-dir", data.str()});
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_TRUE(runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()}).err.find("damaged") ==
+                std::string::npos)
+        << "a fresh store opens quietly";
+}
