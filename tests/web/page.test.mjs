@@ -68,6 +68,44 @@ describe('the web page', () => {
     }
   });
 
+  it('takes one finger, pauses while hidden, and takes the browser\'s back as the back key', async () => {
+    const context = await browser.newContext(phone);
+    try {
+      const page = await openGame(context, `${base}/?trace&seconds=4`);
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      // A second finger lands, moves and lifts while the first steers: only the first is the finger.
+      await touch('touchStart', [{ x: 270, y: 700, id: 1 }]);
+      await touch('touchMove', [{ x: 270, y: 650, id: 1 }]);
+      await touch('touchStart', [{ x: 270, y: 650, id: 1 }, { x: 100, y: 300, id: 2 }]);
+      await touch('touchMove', [{ x: 270, y: 600, id: 1 }, { x: 450, y: 300, id: 2 }]);
+      // (CDP releases a point that the next event leaves out.)
+      await touch('touchMove', [{ x: 270, y: 550, id: 1 }]);
+      await touch('touchEnd', []);
+      await cdp.detach();
+
+      // Hidden, the game runs no frames (its clock stands); shown again, it goes on.
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      const hiddenAt = (await lastTrace(page)).frame;
+      await page.waitForTimeout(500);
+      assert.equal((await lastTrace(page)).frame, hiddenAt, 'frames ran while the page was hidden');
+      await setHidden(false);
+      await page.waitForTimeout(300);
+      assert.ok((await lastTrace(page)).frame > hiddenAt, 'the game did not resume');
+
+      await page.goBack();
+      await waitFor(page, () => Module.tesseraPage.exitCode !== null, 'the end of the run');
+      const session = page.log.find((l) => l.startsWith('session:'));
+      assert.match(session, /presses=1 back=1 /, session);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('keeps the level and the stored settings across a reload, reading the desktop build\'s progress', async () => {
     // Stored settings made by the desktop build after its bot completed level 1.
     const desktopData = runDesktop(['--autoplay', '--levels', '1']);
