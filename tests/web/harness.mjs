@@ -18,12 +18,17 @@ export const desktop = path.resolve(repo, process.env.TESSERA_DESKTOP || 'build/
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
 
-/// Serves build/web as any static server would; /blank is an empty page of the same origin.
-export async function serve() {
+/// Serves build/web as any static server would; /blank is an empty page of the same origin, and
+/// `extra(url)` may answer other paths with a body (the requests are kept in `requests`).
+export async function serve(extra = () => null) {
+  const requests = [];
   for (const f of ['index.html', 'tessera.js', 'tessera.wasm', 'tessera.data'])
     if (!fs.existsSync(path.join(pageDir, f))) throw new Error(`${pageDir}/${f} is missing: run ./dev web`);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    requests.push(url.pathname);
+    const answer = extra(url);
+    if (answer) { res.writeHead(200, { 'content-type': 'application/xml' }); res.end(answer); return; }
     if (url.pathname === '/blank') { res.writeHead(200, { 'content-type': 'text/html' }); res.end('<!doctype html>'); return; }
     const file = path.join(pageDir, path.normalize(url.pathname === '/' ? 'index.html' : url.pathname));
     if (!file.startsWith(pageDir + path.sep)) { res.writeHead(403); res.end(); return; }
@@ -34,7 +39,7 @@ export async function serve() {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, base: `http://127.0.0.1:${server.address().port}` };
+  return { server, requests, base: `http://127.0.0.1:${server.address().port}` };
 }
 
 /// Headless Chromium on its software GL (the machine has no GPU).

@@ -2,20 +2,26 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  distance, lastTrace, launch, openGame, prefsOf, putStored, readDatabase, readStored, runDesktop, saved, serve,
+  desktop, distance, lastTrace, launch, openGame, prefsOf, putStored, readDatabase, readStored, runDesktop, saved, serve,
   similarity, touchDrag, waitFor,
 } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
 describe('the web page', () => {
-  let server, base, browser;
+  let server, base, requests, browser, settingsFile;
 
   before(async () => {
-    ({ server, base } = await serve());
+    // A settings file the page may download (the desktop build's own export of its settings).
+    const dir = runDesktop([]);
+    execFileSync(desktop, ['settings', 'export', path.join(dir, 'settings.xml')], { stdio: 'ignore' });
+    settingsFile = fs.readFileSync(path.join(dir, 'settings.xml'));
+    ({ server, base, requests } = await serve((url) =>
+      url.pathname.startsWith('/srv/') && url.pathname.endsWith('_XML_CONSTANTS_Android.xml') ? settingsFile : null));
     browser = await launch();
   });
 
@@ -153,6 +159,20 @@ describe('the web page', () => {
       await waitFor(page, () => Module.tesseraPage && Module.tesseraPage.frames > 0, 'the first frame after the reload');
       const again = await page.evaluate(() => FS.readdir('/data'));
       assert.ok(again.includes('prefs-damaged-1.db') && !again.includes('prefs-damaged-2.db'), again.join(' '));
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('downloads the settings file through fetch and keeps it in the data folder', async () => {
+    const context = await browser.newContext(phone);
+    try {
+      const page = await openGame(context, `${base}/?settings-server=/srv/`);
+      await waitFor(page, () => FS.readdir('/data').some((f) => f.endsWith('_XML_CONSTANTS_Android.xml')),
+                    'the downloaded settings file in the data folder');
+      const name = (await page.evaluate(() => FS.readdir('/data'))).find((f) => f.endsWith('_XML_CONSTANTS_Android.xml'));
+      assert.deepEqual(Buffer.from(await readStored(page, name)), settingsFile);
+      assert.ok(requests.some((p) => p === `/srv/${name}`), requests.join(' '));
     } finally {
       await context.close();
     }

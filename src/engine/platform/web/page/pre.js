@@ -12,6 +12,15 @@
   // A developer's trace of the game state per frame, in the page's memory (never the data folder).
   if (query.has('trace')) args.push('--trace', '/tmp/trace.jsonl');
   // Stop after this many seconds of play (the last frame stays on the canvas): tests, benchmarks.
+  // A settings server for this run, only on the page's own origin: a link must not point the game
+  // at someone else's server.
+  var server = query.get('settings-server');
+  if (server) {
+    var url = null;
+    try { url = new URL(server, location.href); } catch (e) { }
+    if (url && url.origin === location.origin) args.push('--settings-server', url.href);
+    else console.warn('tessera: ignoring a settings server not on this page\'s origin: ' + server);
+  }
   // ?hold: the main loop pauses after the first frame, which stays on the canvas until
   // Module.resumeMainLoop() (tests compare it with the desktop's first frame).
   var holdFirst = query.has('hold');
