@@ -11,6 +11,8 @@
   var query = new URLSearchParams(typeof location !== 'undefined' ? location.search : '');
   // A developer's trace of the game state per frame, in the page's memory (never the data folder).
   if (query.has('trace')) args.push('--trace', '/tmp/trace.jsonl');
+  // A recording of the run, in the page's memory at /tmp/run.rec, to replay on the desktop.
+  if (query.has('record')) args.push('--record', '/tmp/run.rec');
   // Stop after this many seconds of play (the last frame stays on the canvas): tests, benchmarks.
   // A settings server for this run, only on the page's own origin: a link must not point the game
   // at someone else's server.
