@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <cstdio>
 
 #include "engine/platform/MainLoop.h"
 
