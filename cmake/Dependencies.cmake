@@ -28,3 +28,6 @@ endif()
 if(TESSERA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The page's backends (src/engine/platform/web) stay out of the desktop build.
+set(TESSERA_PLATFORM_EXCLUDE "engine/platform/web/.*")

@@ -16,7 +16,6 @@
 #include "app/run/TraceProbes.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/http/CurlHttpClient.h"
 #include "engine/platform/OutsideRecorder.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/http/RecordingHttpClient.h"
@@ -278,7 +277,7 @@ std::unique_ptr<RunRecording> startRecording(const AppOptions& o, te::Scene& sce
     if (o.record.empty()) return nullptr;
     auto writer = RecordingWriter::create(o.record, error);
     if (!writer) return nullptr;
-    if (!http) http = std::make_shared<te::CurlHttpClient>();
+    if (!http) http = te::HttpClient::makePlatformClient();
     auto run = std::unique_ptr<RunRecording>(new RunRecording);
     run->m_recorder = Recorder::start(scene, std::move(*writer), makeRecordingHeader(o));
     if (!run->m_recorder->ok()) {

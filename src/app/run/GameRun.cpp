@@ -8,6 +8,7 @@
 #include "app/recording/RecordingRun.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
@@ -86,48 +87,74 @@ int runHeadless(const AppOptions& o) {
     return code;
 }
 
-int runWindowed(const AppOptions& o) {
-    auto window = Window::open({o.width, o.height});
-    if (!window) return 1;
+// A windowed run: its state lives on the heap between frames, since the browser drives the frames
+// of the page after the call that started them has returned.
+struct WindowedRun {
+    AppOptions o;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<te::Scene> scene;
+    RunCapture capture;
+    std::unique_ptr<GameSession> session;
+    bool shot = false;
     int code = 0;
-    {
-        te::Scene scene;
-        scene.input().screenWidth = window->drawableWidth();
-        scene.input().screenHeight = window->drawableHeight();
-        RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
-        if (!capture.ok) return 1;
-        GameSession session(scene, o);
-        if (!session.ok()) return 1;
-        bool shot = false;
-        double dt = 1.0 / 60.0, pending = 0;
-        while (window->pollEvents(scene)) {
-            if (window->paused()) {
-                // A paused app runs no frames; the real clock still moves on.
-                pending += window->pace(30);
-                continue;
-            }
-            const auto frameStart = std::chrono::steady_clock::now();
-            scene.step(static_cast<float>(dt + pending));
-            pending = 0;
-            bool last = (o.seconds > 0 && scene.clock().realtime >= o.seconds) || session.afterFrame();
-            session.addFrameTime(std::chrono::steady_clock::now() - frameStart);
-            if (last && !o.screenshot.empty()) {
-                shot = true;
-                if (!writeScreenshot(o.screenshot)) code = 1;
-            }
-            window->swap();
-            if (last) break;
-            dt = window->pace(scene.clock().targetFrameRate);
+    double dt = 1.0 / 60.0, pending = 0;
+
+    bool frame() {
+        if (!window->pollEvents(*scene)) return false;
+        if (window->paused()) {
+            // A paused app runs no frames; the real clock still moves on.
+            pending += window->pace(30);
+            return true;
         }
-        if (!o.screenshot.empty() && !shot) {
-            // Closed by the player: draw the final state once more, since the back buffer is gone.
-            scene.step(0);
+        const auto frameStart = std::chrono::steady_clock::now();
+        scene->step(static_cast<float>(dt + pending));
+        pending = 0;
+        bool last = (o.seconds > 0 && scene->clock().realtime >= o.seconds) || session->afterFrame();
+        session->addFrameTime(std::chrono::steady_clock::now() - frameStart);
+        if (last && !o.screenshot.empty()) {
+            shot = true;
             if (!writeScreenshot(o.screenshot)) code = 1;
         }
-        scene.applicationQuit();
-        session.printSummary();
+        window->swap();
+        if (last) return false;
+        dt = window->pace(scene->clock().targetFrameRate);
+        return true;
     }
-    return code;
+
+    int finish() {
+        if (!o.screenshot.empty() && !shot) {
+            // Closed by the player: draw the final state once more, since the back buffer is gone.
+            scene->step(0);
+            if (!writeScreenshot(o.screenshot)) code = 1;
+        }
+        scene->applicationQuit();
+        session->printSummary();
+        session.reset();
+        capture = {};
+        scene.reset();
+        window.reset();
+        return code;
+    }
+};
+
+int runWindowed(const AppOptions& o) {
+    auto run = std::make_shared<WindowedRun>();
+    run->o = o;
+    run->window = Window::open({o.width, o.height});
+    if (!run->window) return 1;
+    run->scene = std::make_unique<te::Scene>();
+    te::Scene& scene = *run->scene;
+    scene.input().screenWidth = run->window->drawableWidth();
+    scene.input().screenHeight = run->window->drawableHeight();
+    run->capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
+    if (!run->capture.ok) return 1;
+    run->session = std::make_unique<GameSession>(scene, o);
+    if (!run->session->ok()) return 1;
+    auto loop = std::make_shared<te::MainLoop::Loop>();
+    loop->frame = [run] { return run->frame(); };
+    loop->finish = [run] { return run->finish(); };
+    loop->hidden = [run](bool hidden) { run->window->setHidden(*run->scene, hidden); };
+    return te::MainLoop::run(std::move(loop));
 }
 
 // The game a replay runs: the same session as a headless run, in the replay's data folder.

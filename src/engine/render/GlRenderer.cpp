@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -25,8 +26,13 @@ namespace te {
 
 namespace {
 
-// GLSL 3.30 core; the bodies use nothing beyond GLSL ES 3.00, so swapping the first line ports them.
-const char* kVersion = "#version 330 core\n";
+// GLSL 3.30 core; the bodies use nothing beyond GLSL ES 3.00, so on an ES context (WebGL 2) only
+// the first line differs.
+const char* versionLine() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strstr(version, "OpenGL ES");
+    return es ? "#version 300 es\n" : "#version 330 core\n";
+}
 
 // One source, compiled per look with defines, so each fragment runs only what its look needs (the
 // rasteriser is software: fragment work is the frame's cost). Lighting and fog are per vertex: the
@@ -162,7 +168,7 @@ void main() { fragColor = mix(uBottom, uTop, clamp(vY, 0.0, 1.0)); }
 
 GLuint compile(GLenum type, const char* body, const std::string& defines) {
     GLuint s = glCreateShader(type);
-    const char* src[3] = {kVersion, defines.c_str(), body};
+    const char* src[3] = {versionLine(), defines.c_str(), body};
     glShaderSource(s, 3, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -15,19 +15,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Renames without ever replacing an existing file: atomically where the file system can, else
-// after a check (nothing else writes into the data folder meanwhile).
+// Renames without ever replacing an existing file: atomically where the system and file system can
+// (Linux's renameat2), else after a check (nothing else writes into the data folder meanwhile).
 bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& ec) {
     ec.clear();
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
         ec = std::error_code(errno, std::generic_category());
         return false;
     }
-    if (fs::exists(fs::symlink_status(to, ec)) || ec) {
-        if (!ec) ec = std::make_error_code(std::errc::file_exists);
+#endif
+    // A missing target is the good case; some C++ libraries report it as an error besides not_found.
+    const fs::file_status target = fs::symlink_status(to, ec);
+    if (fs::exists(target)) {
+        ec = std::make_error_code(std::errc::file_exists);
         return false;
     }
+    if (ec && target.type() != fs::file_type::not_found) return false;
+    ec.clear();
     fs::rename(from, to, ec);
     return !ec;
 }

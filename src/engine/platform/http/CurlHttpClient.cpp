@@ -88,6 +88,10 @@ struct CurlHttpClient::Impl {
     void finish(std::unique_ptr<Transfer> t);
 };
 
+std::shared_ptr<HttpClient> HttpClient::makePlatformClient() {
+    return std::make_shared<CurlHttpClient>();
+}
+
 CurlHttpClient::CurlHttpClient() : m(std::make_unique<Impl>()) {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m->multi = curl_multi_init();

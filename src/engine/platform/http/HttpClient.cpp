@@ -3,8 +3,6 @@
 #include <cctype>
 #include <mutex>
 
-#include "engine/platform/http/CurlHttpClient.h"
-
 namespace te {
 
 namespace {
@@ -42,7 +40,7 @@ void HttpResponse::enforceCap(size_t cap) {
 HttpClient& HttpClient::shared() {
     std::lock_guard lock(g_sharedMutex);
     auto& slot = sharedSlot();
-    if (!slot) slot = std::make_shared<CurlHttpClient>();
+    if (!slot) slot = makePlatformClient();
     return *slot;
 }
 

@@ -49,8 +49,11 @@ public:
     /// Starts a request; `done` runs later on the main thread, exactly once.
     virtual void send(HttpRequest request, Completion done) = 0;
 
-    /// The client the game uses (libcurl unless a test installed another).
+    /// The client the game uses (the platform's unless a test installed another).
     static HttpClient& shared();
+    /// A new client over the platform's transport: libcurl on the desktop (CurlHttpClient.cpp),
+    /// the browser's fetch in the page (web/FetchHttpClient.cpp).
+    static std::shared_ptr<HttpClient> makePlatformClient();
     static void setShared(std::shared_ptr<HttpClient> client);
 };
 

@@ -1,9 +1,6 @@
 #include "engine/platform/sdl/AppInfo.h"
 
 #include <SDL.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/OutsideRecorder.h"
+#include "engine/platform/sdl/DeviceNetwork.h"
 
 namespace te {
 
@@ -97,21 +95,6 @@ void AppInfo::pinLocale(std::optional<std::string> locale) {
     std::lock_guard lock(g_mutex);
     g_locale = std::move(locale);
 }
-
-namespace {
-bool deviceReachable() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool up = false;
-    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-        if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
-        const int family = a->ifa_addr->sa_family;
-        up = family == AF_INET || family == AF_INET6;
-    }
-    freeifaddrs(list);
-    return up;
-}
-}  // namespace
 
 bool AppInfo::isReachable() {
     // Reachability changes what the game does (sign-in, scores, the rating window): recorded runs

@@ -54,11 +54,7 @@ std::unique_ptr<Window> Window::open(const Options& o) {
                      SDL_GetError());
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const char* contextName = requestGlContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
     std::unique_ptr<Window> w(new Window());
     // The title gets its final form once the first frame is on screen (see swap), so tools that
@@ -72,16 +68,14 @@ std::unique_ptr<Window> Window::open(const Options& o) {
     }
     w->m_context = SDL_GL_CreateContext(win(w->m_window));
     if (!w->m_context) {
-        std::fprintf(stderr, "tessera: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tessera: no %s context: %s\n", contextName, SDL_GetError());
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(0);  // the loop paces to the target frame rate itself
+    configureGlContext();
     te::RenderContext::newContext();
     te::RenderContext::setFramebuffer(0);
     te::RenderContext::setGlAvailable(true);
     w->updateSize(nullptr);
-    w->m_lastTick = SDL_GetPerformanceCounter();
-    w->m_nextDue = w->m_lastTick;
     return w;
 }
 
@@ -106,11 +100,16 @@ void Window::updateSize(te::Scene* scene) {
     }
 }
 
-void Window::setPaused(te::Scene& scene, bool focusLost, bool minimised) {
+void Window::setPaused(te::Scene& scene, bool focusLost, bool minimised, bool hidden) {
     bool was = paused();
     m_focusLost = focusLost;
     m_minimised = minimised;
+    m_hidden = hidden;
     if (was != paused()) scene.applicationPause(paused());
+}
+
+void Window::setHidden(te::Scene& scene, bool hidden) {
+    setPaused(scene, m_focusLost, m_minimised, hidden);
 }
 
 bool Window::pollEvents(te::Scene& scene) {
@@ -169,16 +168,16 @@ bool Window::pollEvents(te::Scene& scene) {
                             m_pointerHeld = false;
                             pointer(te::InputEvent::Type::PointerUp, x, y);
                         }
-                        setPaused(scene, true, m_minimised);
+                        setPaused(scene, true, m_minimised, m_hidden);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        setPaused(scene, false, m_minimised);
+                        setPaused(scene, false, m_minimised, m_hidden);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        setPaused(scene, m_focusLost, true);
+                        setPaused(scene, m_focusLost, true, m_hidden);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        setPaused(scene, m_focusLost, false);
+                        setPaused(scene, m_focusLost, false, m_hidden);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateSize(&scene);
@@ -206,25 +205,7 @@ void Window::swap() {
 }
 
 double Window::pace(int targetFps) {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    if (targetFps > 0) {
-        Uint64 period = freq / Uint64(targetFps);
-        m_nextDue += period;
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (m_nextDue + period < now) m_nextDue = now;  // far behind (a stall): do not try to catch up
-        while (now < m_nextDue) {
-            Uint64 left = m_nextDue - now;
-            // Sleep for most of the wait, spin the last millisecond for an even frame rhythm.
-            if (left * 1000 / freq > 1) SDL_Delay(Uint32(left * 1000 / freq - 1));
-            now = SDL_GetPerformanceCounter();
-        }
-    } else {
-        m_nextDue = SDL_GetPerformanceCounter();
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = double(now - m_lastTick) / double(freq);
-    m_lastTick = now;
-    return dt;
+    return m_pacer.pace(targetFps);
 }
 
 }  // namespace tessera

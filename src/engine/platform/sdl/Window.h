@@ -2,15 +2,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/sdl/WindowPlatform.h"
+
 namespace te {
 class Scene;
 }
 
 namespace tessera {
 
-/// The game's window: SDL with an OpenGL 3.3 core context (vsync off; the loop paces itself).
-/// The mouse is the single finger, Escape the back key; losing focus or being minimised pauses the
-/// application and coming back resumes it.
+/// The game's window: SDL with the platform's GL context (WindowPlatform.h: OpenGL 3.3 core on the
+/// desktop, paced by the loop; WebGL 2 in the page, paced by the browser). The mouse is the single
+/// finger, Escape the back key; losing focus, being minimised or hidden pauses the application and
+/// coming back resumes it.
 class Window {
 public:
     struct Options {
@@ -36,19 +39,21 @@ public:
 
     int drawableWidth() const { return m_drawW; }
     int drawableHeight() const { return m_drawH; }
-    bool paused() const { return m_focusLost || m_minimised; }
+    bool paused() const { return m_focusLost || m_minimised || m_hidden; }
+    /// The page or window went out of sight (or came back), told from outside the event queue.
+    void setHidden(te::Scene& scene, bool hidden);
 
 private:
     Window() = default;
     void updateSize(te::Scene* scene);
-    void setPaused(te::Scene& scene, bool focusLost, bool minimised);
+    void setPaused(te::Scene& scene, bool focusLost, bool minimised, bool hidden);
 
     void* m_window = nullptr;
     void* m_context = nullptr;
     int m_winW = 0, m_winH = 0, m_drawW = 0, m_drawH = 0;
     std::string m_title;
-    bool m_focusLost = false, m_minimised = false, m_pointerHeld = false, m_shown = false;
-    unsigned long long m_lastTick = 0, m_nextDue = 0;
+    bool m_focusLost = false, m_minimised = false, m_hidden = false, m_pointerHeld = false, m_shown = false;
+    FramePacer m_pacer;
 };
 
 }  // namespace tessera
