@@ -139,6 +139,7 @@ void main() {
         lit = (lit + texture(uShadowMap, sp + vec3(t, 0.0, 0.0)) + texture(uShadowMap, sp - vec3(t, 0.0, 0.0)) +
                texture(uShadowMap, sp + vec3(0.0, t, 0.0)) + texture(uShadowMap, sp - vec3(0.0, t, 0.0))) / 5.0;
     }
+    if (any(lessThan(sp.xy, vec2(0.0))) || any(greaterThan(sp.xy, vec2(1.0)))) lit = 1.0;
     c.rgb *= 1.0 - uShadow.x * (1.0 - lit);
 #endif
 #ifdef FOG
