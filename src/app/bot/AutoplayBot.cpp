@@ -77,6 +77,7 @@ void AutoplayBot::Update() {
         return;
     }
     if (watchAd()) return;
+    if (passEconomyWindows()) return;
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {

@@ -6,6 +6,7 @@
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
 #include "app/scene/ConsentDialog.h"
+#include "app/scene/EconomyScene.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
@@ -282,6 +283,9 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
     bindLevelToTheme(lc, theme, play, cam);
+
+    EconomyScene economy;
+    if (!buildEconomyScene(scene, src.assetsDir, screens, *uiData.value, cam, economy, error)) return false;
 
     out.level = &lc;
     out.player = &pc;
