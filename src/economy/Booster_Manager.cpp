@@ -235,7 +235,7 @@ void Booster_Manager::CustomStart() {
 void Booster_Manager::CheckBooster() {
     const bool running = !boosters.empty() && boosters[0].isTicking;
     const int enabled = XML_CONSTANTS::instance ? XML_CONSTANTS::instance->VARIABLE.BOOST_POPUP_ENABLED : 0;
-    if (running || Game_Manager::seassionCount <= 0 || enabled != 1) {
+    if (running || Game_Manager::seassionCount <= 0 || enabled != 1 || boosters.empty()) {
         // 1
         isInQueue = false;
         recheckQueue();
@@ -251,7 +251,7 @@ void Booster_Manager::CheckBooster() {
         if (sound) sound->isEnabled = true;
     }
     // 3
-    if (running) {
+    if (running && !boosters.empty()) {
         VeloGlobal::CustomActive(other(boosters[0], 2), true);
         VeloGlobal::CustomActive(other(boosters[0], 4), true);
     }

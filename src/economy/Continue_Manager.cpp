@@ -93,8 +93,12 @@ void Continue_Manager::ContinueButton_Click() {
         isFreeRevive = false;
         ++TotalContinueCounter;
         WriteData();
-        if (ads) ads->rewardType = Custom_Advertisment::REWARD_TYPE::CONTINUE;
-        Sucessfull_video();
+        if (ads) {
+            ads->rewardType = Custom_Advertisment::REWARD_TYPE::CONTINUE;
+            Sucessfull_video();
+        } else if (Velo_Events* w = continueSetup.window.get()) {
+            w->gameObject().setActive(false);  // no ad component to pass the outcome through
+        }
         return;
     }
     // 3: no availability check before the request.
