@@ -98,14 +98,31 @@ std::string storedValue(const fs::path& dataDir, const std::string& key, const f
 
 const int64_t kTen = *te::WallClock::parseIso("2026-03-01T10:00:00Z");
 
+// The shipped assets with the booster offer switched on at start-up (it ships off).
+std::string assetsWithBoosterOffer(const fs::path& dir) {
+    const fs::path to = dir / "assets";
+    fs::copy(fs::path(TESSERA_SOURCE_DIR) / "assets", to, fs::copy_options::recursive);
+    const fs::path settings = to / "data" / "settings.json";
+    std::string text = te::readFileBytes(settings).value_or("");
+    const std::string off = "\"BOOST_POPUP_ENABLED\": 0", on = "\"BOOST_POPUP_ENABLED\": 1";
+    const size_t at = text.find(off);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, off.size(), on);
+    EXPECT_TRUE(static_cast<bool>(te::writeFileAtomically(settings, text)));
+    return to.string();
+}
+
 TEST(Economy_e2e, TwoHoursAwayShowsTheOfflineWindowThenTheBoosterOffer) {
     te::testing::TempDir dir;
     const fs::path data = dir / "data";
-    ASSERT_EQ(runGame({"--headless", "--seconds", "3", "--data-dir", data.string(), "--wall-clock", iso(kTen)},
+    const std::string assets = assetsWithBoosterOffer(dir.path());
+    ASSERT_EQ(runGame({"--headless", "--seconds", "3", "--data-dir", data.string(), "--wall-clock", iso(kTen),
+                       "--assets", assets},
                       dir / "first.txt"),
               0);
     const fs::path trace = dir / "second.trace";
-    ASSERT_EQ(runGame({"--headless", "--autoplay", "--seconds", "8", "--data-dir", data.string(), "--wall-clock",
+    ASSERT_EQ(runGame({"--headless", "--autoplay", "--seconds", "8", "--data-dir", data.string(), "--assets", assets,
+                       "--wall-clock",
                        iso(kTen + 2 * 3600 * 1000), "--trace", trace.string()},
                       dir / "second.txt"),
               0);
@@ -142,7 +159,9 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     const fs::path trace = dir / "run.trace";
     // The bot takes the offer and watches the video; the run is killed while the booster runs,
     // after its first save in play.
+    const std::string assets = assetsWithBoosterOffer(dir.path());
     const pid_t pid = spawnGame({"--headless", "--autoplay", "--seconds", "80000", "--data-dir", data.string(),
+                                 "--assets", assets,
                                  "--wall-clock", iso(kTen), "--trace", trace.string()},
                                 dir / "run.txt");
     ASSERT_GT(pid, 0);

@@ -456,6 +456,12 @@ bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiS
             });
         };
     }
+    // The next level's board comes with the next-level window's going: a reward window still open
+    // (the level moved on by code, a skip) goes with it.
+    if (Velo_Events* next = ui.velo_NextLevel.get()) {
+        te::Ref<Velo_Events> rewardWindow = cm.window;
+        next->c_OnDirectDisable += [rewardWindow] { closeWindow(rewardWindow); };
+    }
     // A completed doubling video closes its window; the component itself credits nothing.
     te::Ref<Velo_Events> rewardWin = cm.window;
     te::Ref<Offline_Manager> omRef(&om);
