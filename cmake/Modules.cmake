@@ -21,16 +21,20 @@ function(tessera_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# tessera_test_dir(DIR LIBS...): one test program per folder of tests (sub-folders included), named
-# after the folder.
+# tessera_test_dir(DIR LIBS... [EXCLUDE sub...]): one test program per folder of tests (sub-folders
+# included, but for the EXCLUDE ones, which have a program of their own), named after the folder.
 function(tessera_test_dir dir)
+  cmake_parse_arguments(T "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
+  foreach(x ${T_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${x}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
   string(REPLACE "/" "_" name "test_${dir}")
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE tessera_testing ${ARGN} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE tessera_testing ${T_UNPARSED_ARGUMENTS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TESSERA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TESSERA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

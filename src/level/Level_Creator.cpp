@@ -1,6 +1,7 @@
 #include "level/Level_Creator.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -15,11 +16,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "level/LevelCatalog.h"
+#include "level/WiperController.h"
 #include "level/boundary.h"
 #include "shapes/GradientVerts.h"
 #include "ui/VeloGlobal.h"
 
 using te::Vector3;
+
+namespace {
+// Ground kept free between a new heap and the scooper: well above Bullet's contact distances.
+constexpr float kHeapClearance = 0.25f;
+}  // namespace
 
 Level_Creator* Level_Creator::instance = nullptr;
 int Level_Creator::levelPlayCounter = 0;
@@ -345,6 +352,20 @@ te::Routine Level_Creator::SpwanMovingCubes() {
     te::GameObject* holder = GeneratedCubeParent.get();
     if (!tmpl || !holder) co_return;
     const TemplateParts parts(*tmpl);
+    // The scooper stands clear of the heap, which then sleeps until something pushes into it.
+    if (WiperController* w = WiperController::instance; w && !m_heapPositions.empty()) {
+        const Vector3 half = (parts.bc ? parts.bc->size() : Vector3(1)) * (cubeScale * 0.5f);
+        te::Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (size_t a = 0; a < m_heapPositions.size(); ++a) {
+            const glm::mat3 r =
+                glm::mat3_cast(holder->transform().rotation() * te::Rotation::Euler(m_heapRotations[a]));
+            const Vector3 ext = glm::abs(r[0]) * half.x + glm::abs(r[1]) * half.y + glm::abs(r[2]) * half.z;
+            const Vector3 at = holder->transform().TransformPoint(m_heapPositions[a]);
+            lo = glm::min(lo, te::Vector2(at.x - ext.x, at.z - ext.z));
+            hi = glm::max(hi, te::Vector2(at.x + ext.x, at.z + ext.z));
+        }
+        w->StandClear(lo, hi, kHeapClearance);
+    }
     for (size_t a = 0; a < m_heapPositions.size(); ++a) {
         te::GameObject& cube = copyParts(parts, holder->transform(), Vector3(cubeScale), m_heapPositions[a],
                                          te::Rotation::Euler(m_heapRotations[a]))

@@ -2,6 +2,7 @@
 // rewarded video and the interstitial pacing check.
 #include <string>
 
+#include "collection/Character_cls_New.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
@@ -31,8 +32,14 @@
 
 namespace {
 
-// Collections and the rating prompt are not part of this build yet; their calls live here alone.
-void checkCharacterUnlocks() {}
+// The level just advanced: level-gated characters may unlock, and the badges follow.
+void checkCharacterUnlocks() {
+    if (Character_cls_New* c = Character_cls_New::instance) {
+        c->CheckForUnlock();
+        c->RefreshNofication();
+    }
+}
+// The rating prompt is not part of this build yet; its call lives here alone.
 void checkForRating(bool /*isForced*/) {}
 }  // namespace
 

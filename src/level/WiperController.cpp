@@ -3,10 +3,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TransformTween.h"
 #include "level/NewJoyStick.h"
@@ -116,6 +118,38 @@ void WiperController::Reset() {
         body->setVelocity({0, 0, 0});
     }
     currentRotationAngle = targetRotationAngle = 0;
+    targetPosition = currentPosition = transform().position() + te::Vector3(0, 0, 2);
+    finalForce = distanceBasedForce = 0;
+}
+
+void WiperController::StandClear(te::Vector2 boxMin, te::Vector2 boxMax, float gap) {
+    // The footprint of the body's box: its half extents turned into the world.
+    const te::Transform& t = transform();
+    te::Vector3 half = t.lossyScale() * 0.5f, centre = t.position();
+    if (const auto* bc = getComponent<te::BoxCollider>()) {
+        half = glm::abs(bc->localHalfExtents() * t.lossyScale());
+        centre = t.TransformPoint(bc->localCenter());
+    }
+    const glm::mat3 m = glm::mat3_cast(t.rotation());
+    const te::Vector3 ext = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
+    const bool meets = centre.x + ext.x + gap > boxMin.x && centre.x - ext.x - gap < boxMax.x &&
+                       centre.z + ext.z + gap > boxMin.y && centre.z - ext.z - gap < boxMax.y;
+    if (!meets) return;
+    // The shortest way out, towards the camera first on a tie.
+    const te::Vector3 ways[] = {{0, 0, boxMin.y - gap - ext.z - centre.z},
+                                {boxMin.x - gap - ext.x - centre.x, 0, 0},
+                                {boxMax.x + gap + ext.x - centre.x, 0, 0},
+                                {0, 0, boxMax.y + gap + ext.z - centre.z}};
+    te::Vector3 way = ways[0];
+    for (const te::Vector3& w : ways)
+        if (glm::length(w) < glm::length(way)) way = w;
+    transform().setPosition(t.position() + way);
+    te::Log::debug("scooper: out of the heap by ({:.2f}, {:.2f}) to ({:.2f}, {:.2f})", way.x, way.z,
+                   transform().position().x, transform().position().z);
+    if (auto* body = rb.get()) {
+        body->setAngularVelocity({0, 0, 0});
+        body->setVelocity({0, 0, 0});
+    }
     targetPosition = currentPosition = transform().position() + te::Vector3(0, 0, 2);
     finalForce = distanceBasedForce = 0;
 }

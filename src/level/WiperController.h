@@ -53,6 +53,11 @@ public:
     void TouchStarted(bool state);
     /// Back to the start pose for a new level.
     void Reset();
+    /// When the scooper's ground footprint, grown by gap, meets the ground box [boxMin, boxMax]
+    /// (x and z), moves it the shortest way out of the box (along x or z) and resets its chase point
+    /// as Reset does; otherwise leaves it. A new heap is kept clear of it so: a scooper standing in a
+    /// heap would wake all of it at once.
+    void StandClear(te::Vector2 boxMin, te::Vector2 boxMax, float gap);
     /// Grows to or shrinks from the booster size after isBoosterActive changed.
     void UpdateSize();
     /// Recomputes the frame-rate factor from the physics step.

@@ -9,6 +9,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/http/HttpClient.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "settings/Quality_Manager.h"
 
 namespace fs = std::filesystem;
 
@@ -71,9 +72,10 @@ void XML_CONSTANTS::OnRemoteConfigUpdate() {
     XmlUpdate();
 }
 
-// Quality_Manager.UpdateProfile: the graphics-quality component re-applies its current profile
-// here once it exists.
-void XML_CONSTANTS::applyQualityProfile() {}
+// Remote values may change what the profile depends on (the scooper reads the physics step).
+void XML_CONSTANTS::applyQualityProfile() {
+    if (Quality_Manager::instance) Quality_Manager::instance->UpdateProfile();
+}
 
 bool XML_CONSTANTS::isAppUpdated() {
     lastCheckedVerion = te::PlayerPrefs::getInt(kVersionKey, lastCheckedVerion);

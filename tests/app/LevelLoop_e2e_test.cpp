@@ -423,3 +423,21 @@ TEST(LevelLoop, KilledAtRandomMomentsNeverLosesProgressOrTheStoredSettings) {
     }
     EXPECT_GT(saved, 3) << "no kill came after a completion; the seed no longer tests one";
 }
+
+// With the shipped scene data, a large board's heap stands clear of the scooper and, with no input,
+// fills nothing (a scooper standing in the heap woke it, and the heap filled holes by itself).
+TEST(LevelLoop, UntouchedHeapOfALargeBoardFillsNothing) {
+    te::testing::TempDir dir;
+    const fs::path cat = dir / "catalogue";
+    fs::create_directories(cat);
+    std::vector<std::string> rows(32, std::string(32, '.'));
+    for (int y = 2; y < 30; ++y)
+        for (int x = 2; x < 30; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';  // 784 holes
+    writePicture(cat / "large.png", rows, 220);
+    const ChildRun r = runToEnd({"--headless", "--seconds", "10", "--catalog", cat.string(), "--data-dir",
+                                 (dir / "data").string(), "--assets", kAssets},
+                                dir);
+    ASSERT_TRUE(r.exitedWith(0)) << r.err;
+    ASSERT_GE(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[r.lines.size() - 2], "session: presses=0 back=0 level=1 painted=0");
+}

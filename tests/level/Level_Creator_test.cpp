@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "LevelLoopFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/physics/BoxCollider.h"
@@ -259,6 +260,50 @@ TEST_F(LevelCreatorTest, LevelBelowOneBuildsTheFirstLevel) {
     Level_Creator& lc = build(rig({filled(1, 1, R), filled(2, 2, R)}), 0);
     EXPECT_EQ(lc.levelWidth, 1);
     EXPECT_FALSE(lc.isMirrored());
+}
+
+// Every loose cube of the last spawn.
+std::vector<te::Rigidbody*> heapBodies(const Level_Creator& lc) {
+    std::vector<te::Rigidbody*> out;
+    for (const auto& child : lc.GeneratedCubeParent->transform().children())
+        if (auto* rb = child->gameObject().getComponent<te::Rigidbody>()) out.push_back(rb);
+    return out;
+}
+
+TEST(LevelCreatorHeap, LargeHeapSpawnsClearOfTheScooperAndSleepsUntilPushed) {
+    // A heap of 1,000 cubes stands over the scooper's start (2 m before the board's centre).
+    loop_test::Loop g({loop_test::picture(40, 40, 1000)});
+    // Glides over the board as the game's scooper does (the fixture's one stands in the board).
+    te::Rigidbody& scooper = *g.wiper->rb;
+    const Vector3 start = g.wiper->transform().position();
+    g.wiper->transform().setPosition({start.x, 1.09f, start.z});
+    scooper.setVelocity({0, 0, 0});
+    scooper.setConstraints(te::RigidbodyConstraints::FreezePositionY |
+                           te::RigidbodyConstraints::FreezeRotationX |
+                           te::RigidbodyConstraints::FreezeRotationZ);
+    const std::vector<te::Rigidbody*> heap = heapBodies(*g.lc);
+    ASSERT_EQ(heap.size(), 1000u);
+    float nearest = 1e9f;
+    for (te::Rigidbody* rb : heap) nearest = std::min(nearest, rb->position().z);
+    EXPECT_LT(g.wiper->transform().position().z, nearest - 1.0f) << "the scooper stands before the heap";
+
+    g.run.runFor(10.0f);  // no input at all
+    EXPECT_EQ(g.pc->PaintedCounter, 0);
+    const auto awake =
+        std::count_if(heap.begin(), heap.end(), [](te::Rigidbody* rb) { return !rb->IsSleeping(); });
+    EXPECT_EQ(awake, 0) << "an untouched heap sleeps from its spawn";
+
+    // Something pushing into it wakes it.
+    scooper.setVelocity({0, 0, 4});
+    g.run.runFor(1.0f);
+    EXPECT_GT(std::count_if(heap.begin(), heap.end(), [](te::Rigidbody* rb) { return !rb->IsSleeping(); }),
+              0);
+}
+
+TEST(LevelCreatorHeap, ScooperClearOfASmallHeapStaysWhereItIs) {
+    loop_test::Loop g({loop_test::picture(6, 6, 20)});
+    EXPECT_EQ(heapBodies(*g.lc).size(), 20u);
+    EXPECT_EQ(g.wiper->transform().position(), Vector3(0, 0.5f, -6));
 }
 
 }  // namespace

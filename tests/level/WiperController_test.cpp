@@ -156,3 +156,33 @@ TEST(WiperController, ResetPutsTheScooperBack) {
     EXPECT_FLOAT_EQ(f.wiper->currentRotationAngle, 0);
     EXPECT_NEAR(f.wiper->targetPosition.z, f.wiper->startPosition.z + 2, 1e-4);
 }
+
+TEST(WiperController, StandClearStepsTheShortestWayOutOfABox) {
+    // The scooper's footprint: x within ±0.5, z within ±0.25 of its centre at the origin.
+    struct Case {
+        const char* name;
+        te::Vector2 lo, hi;
+        te::Vector2 at;  // where its centre ends (x, z)
+    };
+    const Case cases[] = {
+        {"box mostly ahead", {-3, -1}, {3, 5}, {0, -1.5f}},
+        {"box mostly behind", {-3, -5}, {3, 1}, {0, 1.5f}},
+        {"box within the gap ahead", {-1, 0.4f}, {1, 3}, {0, -0.1f}},
+        {"box within the gap to the right", {0.6f, -3}, {4, 3}, {-0.15f, 0}},
+        {"box beyond the gap ahead", {-1, 0.6f}, {1, 3}, {0, 0}},
+        {"box beside", {0.8f, -1}, {4, 1}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f;
+        f.wiper->StandClear(c.lo, c.hi, 0.25f);
+        const te::Vector3 p = f.wiper->transform().position();
+        EXPECT_NEAR(p.x, c.at.x, 1e-4);
+        EXPECT_FLOAT_EQ(p.y, 0.5f);
+        EXPECT_NEAR(p.z, c.at.y, 1e-4);
+        if (c.at != te::Vector2(0)) {  // moved: the chase point starts afresh, as after Reset
+            EXPECT_NEAR(f.wiper->targetPosition.z, c.at.y + 2, 1e-4);
+            EXPECT_EQ(f.wiper->currentPosition, f.wiper->targetPosition);
+        }
+    }
+}

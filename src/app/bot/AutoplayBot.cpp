@@ -78,6 +78,7 @@ void AutoplayBot::Update() {
     }
     if (watchAd()) return;
     if (passEconomyWindows()) return;
+    if (closeCollections()) return;
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {

@@ -87,6 +87,8 @@ private:
     void play();
     bool watchAd();  ///< true while an ad covers the screen
     bool passEconomyWindows();  ///< true while an economy window is up (AutoplayBot_Windows.cpp)
+    /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
+    bool closeCollections();
     void breakBoard();
     void nextLevel();
     bool readBoard();

@@ -25,7 +25,10 @@ struct AppOptions {
     std::string catalogDir;        ///< level pictures to use instead of the shipped catalogue
     std::string assetsDir;         ///< where the shipped assets are; empty = found next to the binary
     std::string settingsServer;    ///< settings server base address for this run
+    std::string cloudDir;          ///< shared cloud folder for collection progress; empty = none
     std::optional<int> settingsVersion;
+    std::string remoteConfig;      ///< remote-configuration address for this run
+    std::string language;          ///< device language for this run ("de"); empty = the device's
     bool verbose = false;          ///< debug log lines also to stderr
     std::string record, replay, trace;
     std::optional<int64_t> wallClockMs;  ///< --wall-clock: the device's date and time start here (Unix ms)

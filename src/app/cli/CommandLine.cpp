@@ -109,6 +109,12 @@ int runCommandLine(int argc, char** argv) {
         ->check(kNotEmpty);
     app.add_option("--settings-version", o.settingsVersion, "Settings version this run announces")
         ->check(integerFrom(INT32_MIN, INT32_MAX));
+    app.add_option("--remote-config", o.remoteConfig, "Fetch remote tuning values from this address")
+        ->check(kNotEmpty);
+    app.add_option("--language", o.language, "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
+        ->check(kNotEmpty);
+    app.add_option("--cloud-dir", o.cloudDir, "Folder shared by installations to exchange collection progress")
+        ->check(kNotEmpty);
     app.add_flag("--verbose", o.verbose, "Debug log lines also to stderr");
     app.add_option("--record", o.record, "Record this run to a file")->check(kNotEmpty);
     app.add_option("--replay", o.replay, "Replay a recording headless")->check(kNotEmpty);

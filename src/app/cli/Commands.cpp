@@ -10,6 +10,7 @@ namespace tessera {
 void registerSettingsCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerEventsCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerLevelCommands(CLI::App&, AppOptions&, CommandAction&);
+void registerCollectionCommands(CLI::App&, AppOptions&, CommandAction&);
 
 void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action) {
     (void)app;
@@ -18,6 +19,7 @@ void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action)
     registerSettingsCommands(app, options, action);
     registerEventsCommands(app, options, action);
     registerLevelCommands(app, options, action);
+    registerCollectionCommands(app, options, action);
 }
 
 }  // namespace tessera

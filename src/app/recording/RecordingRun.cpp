@@ -242,7 +242,9 @@ json makeRecordingHeader(const AppOptions& o) {
                     {"levels", o.levels},
                     {"seconds", floatToJson(o.seconds)},
                     {"catalog", o.catalogDir},
-                    {"settingsServer", o.settingsServer}};
+                    {"settingsServer", o.settingsServer},
+                    {"remoteConfig", o.remoteConfig},
+                    {"language", o.language}};
     if (o.settingsVersion) h["options"]["settingsVersion"] = *o.settingsVersion;
     json data = json::object(), hashes = json::object();
     if (const std::string assets = findAssetsDir(o); !assets.empty()) {
@@ -342,6 +344,8 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
     if (const json& ro = rec.header.contains("options") ? rec.header["options"] : json(); ro.is_object()) {
         if (o.catalogDir.empty()) o.catalogDir = ro.value("catalog", "");
         o.settingsServer = ro.value("settingsServer", "");
+        o.remoteConfig = ro.value("remoteConfig", "");
+        o.language = ro.value("language", "");
         if (ro.contains("settingsVersion") && ro["settingsVersion"].is_number_integer())
             o.settingsVersion = ro["settingsVersion"].get<int>();
         else

@@ -15,6 +15,7 @@
 #include "engine/platform/local/NotificationCenter.h"
 #include "engine/platform/local/PlatformOverlay.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/sdl/AppInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/StorageHealth.h"
 #include "level/Level_Creator.h"
@@ -80,6 +81,8 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     SceneSources src = sourcesFor(options);
     src.autoCloseAds = options.headless && options.autoplay;
     if (src.dataDir.empty()) return;  // findDataDir printed why
+    // --language: this run's device language, as the app-info layer would read it.
+    if (!options.language.empty()) te::AppInfo::pinLocale(options.language);
     m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
     te::StorageHealth::reset();
     te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);

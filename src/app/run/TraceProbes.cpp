@@ -108,7 +108,8 @@ void TraceProbes::addGameProbes() {
         const te::Transform& t = w->transform();
         return {{"position", vec(t.position())},
                 {"heading", floatToJson(t.eulerAngles().y)},
-                {"finalForce", floatToJson(w->finalForce)}};
+                {"finalForce", floatToJson(w->finalForce)},
+                {"friction", floatToJson(w->friction)}};
     });
     add("ad_counter", [] { return nlohmann::json(Custom_Advertisment::ad_counter); });
     add("ad_timer", [] { return floatToJson(Custom_Advertisment::ad_timer); });

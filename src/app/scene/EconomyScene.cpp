@@ -12,6 +12,8 @@
 #include "app/scene/EconomyWidgets.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
+#include "collection/Character_Item.h"
+#include "collection/Characters_cls.h"
 #include "economy/Booster_Manager.h"
 #include "economy/Coin_Beizer.h"
 #include "economy/Coin_Earn_Manager.h"
@@ -21,7 +23,6 @@
 #include "economy/Offline_Manager.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/storage/CheckedPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NavigationView.h"
@@ -367,13 +368,23 @@ public:
     }
 };
 
-// Until the collection is in the scene, a gift's vehicle is unlocked in the collection's own stored
-// flags ("ScS" + index, tamper-checked), so the collection finds it unlocked when it reads them.
-void bindStoredCollection(GiftCollection& gc) {
-    auto selected = std::make_shared<int>(te::CheckedPrefs::getInt("ScurrentSelected", 0));
-    gc.UnlockCharacter = [](int i) { te::CheckedPrefs::setInt("ScS" + std::to_string(i), 1); };
-    gc.getSelected = [selected] { return *selected; };
-    gc.setSelected = [selected](int i) { *selected = i; };
+// The gifts unlock through the vehicle carousel, reached at the moment of use.
+void bindCarousel(GiftCollection& gc) {
+    gc.UnlockCharacter = [](int i) {
+        if (Characters_cls* c = Characters_cls::instance) c->UnlockCharacter(i);
+    };
+    gc.getSelected = [] { return Characters_cls::ScurrentSelected; };
+    gc.setSelected = [](int i) { Characters_cls::ScurrentSelected = i; };
+    gc.UpdatePlacedIndex = [] {
+        if (Characters_cls* c = Characters_cls::instance) c->UpdatePlacedIndex();
+    };
+    gc.Character_Window_Click = [](bool isGift) {
+        if (Characters_cls* c = Characters_cls::instance) c->Character_Window_Click(isGift);
+    };
+    gc.ShowItem = [](int i) {
+        if (Characters_cls* c = Characters_cls::instance)
+            if (Character_Item* it = c->item(i)) it->gameObject().setActive(true);
+    };
 }
 
 }  // namespace
@@ -426,7 +437,7 @@ bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiS
         g.notificatonMessage = data.gifts[i].notificatonMessage;
         gm.retention_gift.push_back(g);
     }
-    bindStoredCollection(gm.collection);
+    bindCarousel(gm.collection);
     buildGiftButton(c, gm);
 
     auto& queue = go.addComponent<Initial_Popup_Manager>();

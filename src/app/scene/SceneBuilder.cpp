@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/scene/CollectionScene.h"
+#include "app/scene/VehicleModels.h"
+#include "collection/DayNight_Manager.h"
+#include "app/scene/Localization.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
 #include "app/scene/ConsentDialog.h"
@@ -15,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,9 +52,14 @@
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "services/Custom_Vexo_Events.h"
 #include "services/ServicesData.h"
+#include "engine/platform/local/RemoteConfig.h"
+#include "settings/Custom_AB_Test.h"
+#include "settings/Custom_RemoteConfig.h"
 #include "settings/GameData.h"
 #include "settings/Game_Manager.h"
 #include "settings/SettingsData.h"
+#include "settings/QualityData.h"
+#include "settings/RemoteTuningData.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
@@ -128,6 +138,8 @@ void bindLevelToTheme(Level_Creator& lc, ThemeManager& tm, const PlayData& play,
             c->gradientTop = t->topbase_outer->getColor("_ColorTop");
             c->gradientBottom = t->topbase_outer->getColor("_ColorMid");
         }
+        // At night the new board and sky take the night colours at once.
+        if (DayNight_Manager* dn = DayNight_Manager::instance) dn->ApplyColorsSoon();
     };
     lc.looseCubeMaterial = [theme] {
         ThemeManager* t = theme.get();
@@ -203,6 +215,71 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
     return true;
 }
 
+// The remote-configuration service for this run (its cache lives in the data folder) and the two
+// components that write its values and the A/B variables into the tuning record.
+bool buildRemoteTuning(te::Scene& scene, const SceneSources& src, std::string& error) {
+    auto load = RemoteTuningData::load((fs::path(src.assetsDir) / "data" / "remote.json").string());
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    te::RemoteConfig::Settings rc;
+    rc.address = src.remoteConfig.empty() ? load.value->address : src.remoteConfig;
+    if (!rc.address.empty() && !rc.address.starts_with("http://") && !rc.address.starts_with("https://")) {
+        error = "--remote-config " + rc.address + ": must be an http:// or https:// address";
+        return false;
+    }
+    if (!src.dataDir.empty()) rc.cacheFile = (fs::path(src.dataDir) / "remote_config.json").string();
+    te::RemoteConfig::setShared(std::make_shared<te::RemoteConfig>(std::move(rc)));
+    auto& go = scene.createObject("RemoteTuning");
+    go.setActive(false);
+    load.value->applyTo(go.addComponent<Custom_RemoteConfig>());
+    load.value->applyTo(go.addComponent<Custom_AB_Test>());
+    go.setActive(true);
+    return true;
+}
+
+// The directional light and the quality profile that sets its shadows, the renderer's quality, the
+// frame rate and the physics step. Built last: a profile may show any object of the scene.
+bool buildQuality(te::Scene& scene, const SceneSources& src, std::string& error) {
+    auto load = QualityData::load((fs::path(src.assetsDir) / "data" / "quality.json").string());
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    auto& lightGo = scene.createObject("Directional Light");
+    auto& light = lightGo.addComponent<te::Light>();
+    auto& go = scene.createObject("Quality_Manager");
+    go.setActive(false);
+    auto& q = go.addComponent<Quality_Manager>();
+    q.rating = &go.addComponent<DeviceRating>();
+    q.dl = &light;
+    load.value->applyTo(q, scene);
+    go.setActive(true);
+    return true;
+}
+
+// The collections: their scene data, the body models under the scooper, the windows.
+std::shared_ptr<CollectionScene> buildCollections(te::Scene& scene, const SceneSources& src, const UiScene& ui,
+                                                  const UiSceneData& uiData, WiperController& scooper,
+                                                  ThemeManager& theme, te::Camera* cam, std::string& error) {
+    const std::string path = (fs::path(src.assetsDir) / "data" / "collection.json").string();
+    auto load = CollectionData::Load(path);
+    if (!load) {
+        error = load.error.message();
+        return nullptr;
+    }
+    for (size_t i = 0; i < load.value->vehicles.size(); ++i)
+        if (!VehicleModels::find(load.value->vehicles[i].model)) {
+            error = path + ": vehicles[" + std::to_string(i) + "].model = \"" + load.value->vehicles[i].model +
+                    "\": expected the name of one of the body models";
+            return nullptr;
+        }
+    CollectionSources cs{src.assetsDir, src.cloudDir};
+    return std::make_shared<CollectionScene>(
+        buildCollectionScene(scene, *load.value, cs, ui, uiData, scooper.gameObject(), theme, cam));
+}
+
 }  // namespace
 
 SceneSources sourcesFor(const AppOptions& o) {
@@ -213,6 +290,8 @@ SceneSources sourcesFor(const AppOptions& o) {
     s.headless = o.headless;
     s.settingsServer = o.settingsServer;
     s.settingsVersion = o.settingsVersion;
+    s.remoteConfig = o.remoteConfig;
+    s.cloudDir = o.cloudDir;
     return s;
 }
 
@@ -241,6 +320,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     if (!buildSettings(scene, src, error)) return false;
     if (!buildServices(scene, src, error)) return false;
+    if (!buildRemoteTuning(scene, src, error)) return false;
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
@@ -249,7 +329,10 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         error = uiData.error.message();
         return false;
     }
+    const UiSceneData english = *uiData.value;
+    if (!localizeTexts(src.assetsDir, *uiData.value, error)) return false;
     UiScene screens = buildUiScene(scene, *uiData.value);
+    if (!localizeLabels(scene, src.assetsDir, english, error)) return false;
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
     te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
@@ -265,6 +348,8 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         follow->Player = &scooper.gameObject();
         follow->Calculate_Difference();
     }
+    auto collection = buildCollections(scene, src, screens, *uiData.value, scooper, theme, cam, error);
+    if (!collection) return false;
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);
@@ -283,6 +368,8 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
     bindLevelToTheme(lc, theme, play, cam);
+    if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
+    if (!buildQuality(scene, src, error)) return false;
 
     EconomyScene economy;
     if (!buildEconomyScene(scene, src.assetsDir, screens, *uiData.value, cam, economy, error)) return false;
@@ -292,6 +379,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     out.scooper = &scooper;
     out.camera = &camera;
     out.leaderboardButton = screens.leaderboardButton;
+    out.collection = std::move(collection);
     return true;
 }
 

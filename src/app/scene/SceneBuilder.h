@@ -2,6 +2,7 @@
 // Builds the game's one scene from the shipped scene data: the settings components, the theme, the
 // board, the scooper and joystick, the level run controller, the screen layer, sound and haptics,
 // and the services, in the order the game expects them to wake up.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ class WiperController;
 namespace tessera {
 
 struct PlayData;
+struct CollectionScene;
 
 /// What the builder made that the run loop, the bot and the tests reach for.
 struct GameScene {
@@ -28,6 +30,7 @@ struct GameScene {
     te::Ref<WiperController> scooper;
     te::Ref<te::GameObject> camera;
     te::Ref<te::Button> leaderboardButton;
+    std::shared_ptr<CollectionScene> collection;  ///< the collection windows, the body models
 };
 
 /// Where the scene data comes from.
@@ -38,7 +41,9 @@ struct SceneSources {
     bool headless = false;
     std::string settingsServer;          ///< --settings-server: download the settings file from here
     std::optional<int> settingsVersion;  ///< --settings-version
+    std::string remoteConfig;            ///< --remote-config: fetch remote tuning values from here
     bool autoCloseAds = false;           ///< ad placeholders close themselves (the bot cannot wait)
+    std::string cloudDir;                ///< --cloud-dir: collection progress shared through this folder
 };
 
 /// Builds the scene. On a bad or missing data file returns false with `error` naming the file, the

@@ -1,22 +1,18 @@
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace te {
 
-namespace {
+using detail::fromBt;
+using detail::toBt;
 
-btVector3 toBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 fromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+namespace {
 
 // The Bullet body when the physics moves this Rigidbody itself (not while it is kinematic).
 btRigidBody* dynamicBody(PhysicsBody* b) {
@@ -26,6 +22,9 @@ btRigidBody* dynamicBody(PhysicsBody* b) {
 }  // namespace
 
 Rigidbody::~Rigidbody() = default;
+
+// The pushes and wakes below tell the world (noteChanged): a body changed between steps may come
+// near a dormant volume before it next moves, and the world looks at it at its next step.
 
 // The readers and movers below work on the Bullet object, which a dormant volume is given first.
 PhysicsBody* Rigidbody::liveBody() const {
@@ -92,6 +91,7 @@ void Rigidbody::setVelocity(const Vector3& v) {
     if (btRigidBody* b = dynamicBody(m_body)) {
         b->setLinearVelocity(toBt(v) * b->getLinearFactor());  // frozen axes stay still
         b->activate(true);
+        if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->m->noteChanged(*m_body);
     } else {
         m_velocity = v;
     }
@@ -108,6 +108,7 @@ void Rigidbody::setAngularVelocity(const Vector3& w) {
     if (btRigidBody* b = dynamicBody(m_body)) {
         b->setAngularVelocity(toBt(w) * b->getAngularFactor());
         b->activate(true);
+        if (PhysicsWorld* world = scene().findSystem<PhysicsWorld>()) world->m->noteChanged(*m_body);
     } else {
         m_angularVelocity = w;
     }
@@ -137,6 +138,7 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
             break;
     }
     b->activate(true);
+    if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->m->noteChanged(*m_body);
 }
 
 Vector3 Rigidbody::position() const {
@@ -144,8 +146,7 @@ Vector3 Rigidbody::position() const {
     if (m_hasMovePosition) return m_movePosition;
     if (!m_body || !m_body->body) return transform().position();
     const btTransform& t = m_body->body->getWorldTransform();
-    const btQuaternion q = t.getRotation();
-    const Quaternion r(q.w(), q.x(), q.y(), q.z());
+    const Quaternion r = fromBt(t.getRotation());
     return fromBt(t.getOrigin()) - r * (m_body->collider->localCenter() * m_body->scale);
 }
 
@@ -153,8 +154,7 @@ Quaternion Rigidbody::rotation() const {
     liveBody();
     if (m_hasMoveRotation) return m_moveRotation;
     if (!m_body || !m_body->body) return transform().rotation();
-    const btQuaternion q = m_body->body->getWorldTransform().getRotation();
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
+    return fromBt(m_body->body->getWorldTransform().getRotation());
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
@@ -193,7 +193,9 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
     liveBody();
     m_sleepRequested = false;
-    if (m_body && m_body->body) m_body->body->activate(true);
+    if (!m_body || !m_body->body) return;
+    m_body->body->activate(true);
+    if (PhysicsWorld* w = scene().findSystem<PhysicsWorld>()) w->m->noteChanged(*m_body);
 }
 
 bool Rigidbody::IsSleeping() const {

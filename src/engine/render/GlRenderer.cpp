@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
 
@@ -55,9 +57,16 @@ out vec2 vUv;
 #ifdef FOG
 out float vFog;
 #endif
+#ifdef SHADOW
+uniform mat4 uShadowMatrix;
+out vec4 vShadow;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
+#ifdef SHADOW
+    vShadow = uShadowMatrix * w;
+#endif
 #ifdef FLAT
     // The outline shell grows along the direction from the centre, so the split faces of a cube
     // stay joined at its edges.
@@ -100,6 +109,11 @@ uniform vec4 uColorMid;
 uniform vec4 uColorTop;
 uniform sampler2D uTex;
 uniform vec4 uFogColor;
+#ifdef SHADOW
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uShadow;  // strength, texel size, soft (1) or hard (0)
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef GRADIENT
@@ -110,6 +124,16 @@ void main() {
 #endif
 #ifdef TEX
     c *= texture(uTex, vUv);
+#endif
+#ifdef SHADOW
+    vec3 sp = vShadow.xyz / vShadow.w;
+    float lit = texture(uShadowMap, sp);
+    if (uShadow.z > 0.5) {
+        float t = uShadow.y;
+        lit = (lit + texture(uShadowMap, sp + vec3(t, 0.0, 0.0)) + texture(uShadowMap, sp - vec3(t, 0.0, 0.0)) +
+               texture(uShadowMap, sp + vec3(0.0, t, 0.0)) + texture(uShadowMap, sp - vec3(0.0, t, 0.0))) / 5.0;
+    }
+    c.rgb *= 1.0 - uShadow.x * (1.0 - lit);
 #endif
 #ifdef FOG
     c.rgb = mix(uFogColor.rgb, c.rgb, vFog);
@@ -185,12 +209,12 @@ void setColor(GLint loc, const Color& c) {
 }  // namespace
 
 // Bits of a program variant; every combination below kProgramVariants is a program.
-constexpr int kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kProgramVariants = 32;
+constexpr int kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kShadow = 32, kProgramVariants = 64;
 
 struct GlRenderer::Program {
     GLuint id = 0;
     GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tex, tiling, lightDir, fogColor,
-        fogRange;
+        fogRange, shadowMatrix, shadowMap, shadow;
     uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
 };
 
@@ -216,6 +240,7 @@ GlRenderer::Program* GlRenderer::program(int flags) {
     if (flags & kFlat) defines += "#define FLAT\n";
     if (flags & kTex) defines += "#define TEX\n";
     if (flags & kFog) defines += "#define FOG\n";
+    if (flags & kShadow) defines += "#define SHADOW\n";
     slot->id = link(kVertex, kFragment, defines);
     if (!slot->id) return nullptr;
     auto u = [&](const char* n) { return glGetUniformLocation(slot->id, n); };
@@ -232,11 +257,19 @@ GlRenderer::Program* GlRenderer::program(int flags) {
     p.lightDir = u("uLightDir");
     p.fogColor = u("uFogColor");
     p.fogRange = u("uFogRange");
+    p.shadowMatrix = u("uShadowMatrix");
+    p.shadowMap = u("uShadowMap");
+    p.shadow = u("uShadow");
     return slot.get();
 }
 
 GlRenderer::~GlRenderer() {
-    if (m_abandoned || !RenderContext::glAvailable() || RenderContext::contextId() != m_contextId) return;
+    if (m_abandoned || !RenderContext::glAvailable() || RenderContext::contextId() != m_contextId) {
+        // Their context is gone: the members must not delete what it took with it.
+        m_target.abandon();
+        m_shadow.abandon();
+        return;
+    }
     for (auto& [k, g] : m_geos) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
@@ -249,6 +282,12 @@ GlRenderer::~GlRenderer() {
     if (m_bgProgram) glDeleteProgram(m_bgProgram);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     if (m_instanceVbo) glDeleteBuffers(1, &m_instanceVbo);
+}
+
+void GlRenderer::abandon() {
+    m_abandoned = true;
+    m_target.abandon();
+    m_shadow.abandon();
 }
 
 GlRenderer::GeoGl& GlRenderer::geometry(const std::shared_ptr<Mesh>& mesh) {
@@ -320,6 +359,11 @@ uint32_t GlRenderer::texture(const std::shared_ptr<Texture>& tex) {
         t.version = 0;
     }
     glBindTexture(GL_TEXTURE_2D, t.id);
+    const uint64_t quality = QualitySettings::version();
+    if (t.version == tex->version() && t.quality != quality && tex->filter() != Texture::Filter::Point) {
+        setAnisotropy(tex->anisoLevel);
+        t.quality = quality;
+    }
     if (t.version != tex->version()) {
         const Picture& img = tex->image();
         GLint filter = tex->filter() == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
@@ -337,10 +381,25 @@ uint32_t GlRenderer::texture(const std::shared_ptr<Texture>& tex) {
                         &flipped[static_cast<size_t>(img.height - 1 - y) * row]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      flipped.data());
-        if (filter != GL_NEAREST) glGenerateMipmap(GL_TEXTURE_2D);
+        if (filter != GL_NEAREST) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            setAnisotropy(tex->anisoLevel);
+        }
         t.version = tex->version();
+        t.quality = quality;
     }
     return t.id;
+}
+
+void GlRenderer::setAnisotropy(int textureLevel) {
+    // Core in GL 4.6, an extension (same enum) before; drivers without it simply filter without.
+    static const bool supported = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
+                                  epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    if (!supported) return;
+    GLfloat maxAniso = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+    const float level = std::min(static_cast<float>(QualitySettings::anisotropyFor(textureLevel)), maxAniso);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, level);
 }
 
 void GlRenderer::collectGarbage() {
@@ -404,6 +463,7 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
     else if (s.look == ShaderLook::Gradient)
         flags |= kGradient;
     if (tex) flags |= kTex;
+    if (m_shadowOn && (flags & kLit) && !outlinePass) flags |= kShadow;
     Program* p = program(flags);
     if (!p) return 0;
     glUseProgram(p->id);
@@ -411,8 +471,12 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         p->cameraStamp = m_cameraStamp;
         glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(m_viewProj));
         glUniformMatrix4fv(p->view, 1, GL_FALSE, glm::value_ptr(m_view));
-        Vector3 light = glm::normalize(Vector3(0.35f, 1.0f, -0.6f));
-        glUniform3f(p->lightDir, light.x, light.y, light.z);
+        glUniform3f(p->lightDir, m_lightDir.x, m_lightDir.y, m_lightDir.z);
+        if (flags & kShadow) {
+            glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, glm::value_ptr(m_shadow.matrix()));
+            glUniform1i(p->shadowMap, 1);
+            glUniform3f(p->shadow, m_shadowStrength, 1.0f / float(std::max(m_shadow.size(), 1)), m_shadowSoft ? 1.0f : 0.0f);
+        }
         setColor(p->fogColor, m_fogColor);
         glUniform2f(p->fogRange, m_fogRange.x, m_fogRange.y);
         glUniform1i(p->tex, 0);
@@ -456,6 +520,11 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         } else {
             glUniform4f(p->tiling, 1, 1, 0, 0);
         }
+    }
+    if (flags & kShadow) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, m_shadow.texture());
+        glActiveTexture(GL_TEXTURE0);
     }
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
     return 1;
@@ -530,19 +599,46 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
     return calls;
 }
 
+int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light) {
+    m_lightDir = glm::normalize(light ? light->direction : Vector3(0.35f, 1.0f, -0.6f));
+    m_shadowOn = false;
+    if (!light || light->shadows == LightShadows::None) return 0;
+    auto geometryOf = [this](const std::shared_ptr<Mesh>& mesh) {
+        GeoGl& g = geometry(mesh);
+        return std::pair<uint32_t, int>(g.vao, g.indexCount);
+    };
+    const int calls = m_shadow.render(batches, m_offsets, m_instanceVbo, geometryOf, *light,
+                                      Light::shadowMapSize(light->shadowResolution));
+    m_shadowOn = calls > 0;
+    m_shadowSoft = light->shadows == LightShadows::Soft;
+    m_shadowStrength = light->shadowStrength;
+    return calls;
+}
+
 int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
-                     uint32_t fbo, int w, int h) {
+                     const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH) {
     if (!m_ok || w <= 0 || h <= 0) return 0;
     if (++m_frames % 120 == 0) collectGarbage();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     uploadInstances(batches);
-    int calls = 0;
+    int calls = shadowPass(batches, light);
+    // The scene goes through its own target when it is multisampled or rendered smaller.
+    sceneW = std::clamp(sceneW, 1, w);
+    sceneH = std::clamp(sceneH, 1, h);
+    const int samples = QualitySettings::antiAliasing();
+    const bool own = (samples > 0 || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples);
+    if (!own) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        sceneW = w;
+        sceneH = h;
+    }
     if (cameras.empty()) {
-        glViewport(0, 0, w, h);
+        glViewport(0, 0, sceneW, sceneH);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : cameras) calls += drawCamera(batches, *c, w, h);
+    for (Camera* c : cameras) calls += drawCamera(batches, *c, sceneW, sceneH);
+    if (own) m_target.resolve(fbo, w, h);
+    glViewport(0, 0, w, h);
     return calls;
 }
 
@@ -562,6 +658,8 @@ Picture GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batche
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         uploadInstances(batches);
+        // Previews are lit like the frame but without its shadow map, which covers another view.
+        m_shadowOn = false;
         drawCamera(batches, camera, w, h);
         img = Picture(w, h);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

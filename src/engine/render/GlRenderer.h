@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlFrameTarget.h"
+#include "engine/render/GlShadowMap.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -11,6 +13,7 @@
 namespace te {
 
 class Camera;
+class Light;
 
 /// The OpenGL 3.3 core side of the render system (shaders that are also valid GLSL ES 3.00). It
 /// owns every GL object it makes, keyed by the engine objects they mirror, and re-uploads on a
@@ -27,11 +30,13 @@ public:
     /// The context the objects belong to.
     uint64_t contextId() const { return m_contextId; }
     /// Forgets every GL object without deleting it (its context is gone).
-    void abandon() { m_abandoned = true; }
+    void abandon();
 
-    /// Clears and draws each camera into framebuffer `fbo` of w x h; returns the draw calls made.
+    /// Clears and draws each camera into framebuffer `fbo` of w x h, the 3D scene rendered at
+    /// sceneW x sceneH (and scaled up) with the anti-aliasing of QualitySettings and the shadows of
+    /// `light` (may be null); returns the draw calls made.
     int draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
-             uint32_t fbo, int w, int h);
+             const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH);
     /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top).
     Picture renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
                         uint32_t restoreFbo);
@@ -51,6 +56,7 @@ private:
         std::weak_ptr<Texture> owner;
         uint32_t id = 0;
         uint64_t version = 0;
+        uint64_t quality = 0;  // the QualitySettings version its filtering was set under
     };
 
     int drawCamera(const std::vector<RenderSystem::Batch>& batches, Camera& cam, int w, int h);
@@ -60,6 +66,8 @@ private:
     uint32_t colors(const std::shared_ptr<Mesh>& mesh);
     uint32_t texture(const std::shared_ptr<Texture>& tex);
     void collectGarbage();
+    void setAnisotropy(int textureLevel);  // of the bound texture
+    int shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light);
 
     struct Program;
     /// The program for a combination of look flags, built on first use; null when it fails.
@@ -82,6 +90,11 @@ private:
     std::unordered_map<const Mesh*, ColorGl> m_colors;
     std::unordered_map<const Texture*, TexGl> m_textures;
     int m_frames = 0;
+    GlFrameTarget m_target;
+    GlShadowMap m_shadow;
+    Vector3 m_lightDir{0, 1, 0};
+    bool m_shadowOn = false, m_shadowSoft = false;
+    float m_shadowStrength = 0;
 };
 
 }  // namespace te

@@ -12,7 +12,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderContext.h"
+#include "engine/input/InputState.h"
 
 namespace te {
 
@@ -65,6 +67,24 @@ void RenderSystem::addCamera(Camera& c) {
 void RenderSystem::removeCamera(Camera& c) {
     eraseFrom(m_cameras, &c);
 }
+void RenderSystem::addLight(Light& l) {
+    if (std::find(m_lights.begin(), m_lights.end(), &l) == m_lights.end()) m_lights.push_back(&l);
+}
+void RenderSystem::removeLight(Light& l) {
+    eraseFrom(m_lights, &l);
+}
+
+void RenderSystem::sceneSize(int drawableW, int drawableH, int& w, int& h) {
+    w = drawableW;
+    h = drawableH;
+    const int rw = QualitySettings::renderWidth(), rh = QualitySettings::renderHeight();
+    const int sw = Screen::width(), sh = Screen::height();
+    if (rw <= 0 || rh <= 0 || sw <= 0 || sh <= 0) return;
+    // Render pixels are screen pixels; the drawable may hold more of them (a high-density display).
+    w = std::clamp(static_cast<int>(static_cast<int64_t>(rw) * drawableW / sw), 1, drawableW);
+    h = std::clamp(static_cast<int>(static_cast<int64_t>(rh) * drawableH / sh), 1, drawableH);
+}
+
 void RenderSystem::addParticles(ParticleSystem& p) {
     if (std::find(m_particles.begin(), m_particles.end(), &p) == m_particles.end()) m_particles.push_back(&p);
 }
@@ -170,8 +190,10 @@ void RenderSystem::onRender() {
     if (!m_gl) m_gl = std::make_unique<GlRenderer>();
     auto cams = sortedCameras();
     m_stats.cameras = static_cast<int>(cams.size());
-    m_stats.drawCalls = m_gl->draw(m_batches, cams, RenderContext::framebuffer(),
-                                   RenderContext::drawableWidth(), RenderContext::drawableHeight());
+    const int dw = RenderContext::drawableWidth(), dh = RenderContext::drawableHeight();
+    int sw = dw, sh = dh;
+    sceneSize(dw, dh, sw, sh);
+    m_stats.drawCalls = m_gl->draw(m_batches, cams, mainLight(), RenderContext::framebuffer(), dw, dh, sw, sh);
 }
 
 Picture RenderSystem::renderToImage(Camera& camera, int width, int height) {

@@ -16,6 +16,7 @@ class Material;
 class MeshRenderer;
 class Camera;
 class ParticleSystem;
+class Light;
 class GlRenderer;
 
 /// Draws the scene's cameras in the render phase of the frame. Renderers are grouped into batches of
@@ -68,6 +69,12 @@ public:
     void removeCamera(Camera& c);
     void addParticles(ParticleSystem& p);
     void removeParticles(ParticleSystem& p);
+    void addLight(Light& l);
+    void removeLight(Light& l);
+    /// The light the frame is lit and shadowed by: the first enabled one, or null.
+    Light* mainLight() const { return m_lights.empty() ? nullptr : m_lights.front(); }
+    /// The size the 3D scene is rendered at in drawable pixels (QualitySettings' render resolution).
+    static void sceneSize(int drawableW, int drawableH, int& w, int& h);
 
 private:
     Batch& batchFor(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material);
@@ -77,6 +84,7 @@ private:
     std::vector<MeshRenderer*> m_renderers;
     std::vector<Camera*> m_cameras;
     std::vector<ParticleSystem*> m_particles;
+    std::vector<Light*> m_lights;
     std::vector<Batch> m_batches;
     std::unordered_map<const void*, std::vector<size_t>> m_batchIndex;  // key -> batches with that key
     size_t m_lastBatch = SIZE_MAX;

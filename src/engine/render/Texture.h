@@ -37,6 +37,8 @@ public:
     Filter filter() const { return m_filter; }
     void setImage(Picture image);
     uint64_t version() const { return m_version; }
+    /// Anisotropic filtering level 1 … 16 used when filtering is per texture (QualitySettings).
+    int anisoLevel = 1;
 
 private:
     Picture m_image;

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +22,8 @@ bool g_defaultMade = false;
 constexpr int kGlyphRows = 900;
 constexpr int kCoinSize = 96;
 constexpr int kStripTop = 920;
+// Glyphs rasterised on demand go below the baked ones.
+constexpr int kDynamicTop = 1024;
 
 struct Range {
     char32_t first, last;
@@ -48,11 +51,39 @@ void Font::setDefaultPath(std::string path) {
     g_defaultPath = std::move(path);
 }
 
-Font::Font(const std::string& path) : m_atlas(static_cast<size_t>(m_atlasW) * m_atlasH * 4, 0) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+struct Font::Faces {
+    struct Face {
+        std::vector<unsigned char> bytes;
+        stbtt_fontinfo info{};
+        float scale = 0;
+        bool ok = false;
+    };
+    Face main, fallback;
+    bool fallbackTried = false;
+    std::string fallbackPath;
+
+    static bool open(Face& f, const std::string& path, float pixelHeight) {
+        std::ifstream in(path, std::ios::binary);
+        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+        f.ok = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset);
+        if (f.ok) f.scale = stbtt_ScaleForPixelHeight(&f.info, pixelHeight);
+        else f.bytes.clear();
+        return f.ok;
+    }
+};
+
+Font::~Font() = default;
+Font::Font(Font&&) noexcept = default;
+
+Font::Font(const std::string& path, const std::string& fallbackPath)
+    : m_atlas(static_cast<size_t>(m_atlasW) * m_atlasH * 4, 0), m_faces(std::make_unique<Faces>()) {
+    m_faces->fallbackPath = fallbackPath;
+    m_shelfY = kDynamicTop;
+    Faces::open(m_faces->main, path, m_bakeSize);
+    const std::vector<unsigned char>& ttf = m_faces->main.bytes;
+    stbtt_fontinfo& info = m_faces->main.info;
+    if (!m_faces->main.ok) {
         m_error = "font '" + path + "' cannot be read (install fonts-dejavu-core)";
         buildFallback();
         addExtras();
@@ -131,7 +162,59 @@ void Font::addExtras() {
 
 const Font::Glyph& Font::glyph(char32_t cp) const {
     auto it = m_glyphs.find(cp);
-    return it == m_glyphs.end() ? m_missing : it->second;
+    if (it != m_glyphs.end()) return it->second;
+    if (const Glyph* g = rasterise(cp)) return *g;
+    return m_missing;
+}
+
+const Font::Glyph* Font::rasterise(char32_t cp) const {
+    if (!loaded() || cp < 0x20) return nullptr;
+    Faces& faces = *m_faces;
+    Faces::Face* face = stbtt_FindGlyphIndex(&faces.main.info, static_cast<int>(cp)) ? &faces.main : nullptr;
+    if (!face) {
+        if (!faces.fallbackTried) {
+            faces.fallbackTried = true;
+            if (!Faces::open(faces.fallback, faces.fallbackPath, m_bakeSize))
+                Log::warning("font '{}' cannot be read (install fonts-wqy-microhei): Chinese, Japanese and Korean "
+                             "text shows as question marks",
+                             faces.fallbackPath);
+        }
+        if (faces.fallback.ok && stbtt_FindGlyphIndex(&faces.fallback.info, static_cast<int>(cp)))
+            face = &faces.fallback;
+    }
+    if (!face) return nullptr;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* bits =
+        stbtt_GetCodepointBitmap(&face->info, face->scale, face->scale, static_cast<int>(cp), &w, &h, &xoff, &yoff);
+    // Shelf packing with a one-texel gap, so linear filtering never reads a neighbour.
+    if (m_shelfX + w + 1 > m_atlasW) {
+        m_shelfX = 0;
+        m_shelfY += m_shelfH + 1;
+        m_shelfH = 0;
+    }
+    if (m_shelfY + h + 1 > m_atlasH || w + 1 > m_atlasW) {
+        stbtt_FreeBitmap(bits, nullptr);
+        Log::warning("font atlas full: U+{:04X} shows as a question mark", static_cast<uint32_t>(cp));
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* px = &m_atlas[(static_cast<size_t>(m_shelfY + y) * m_atlasW + m_shelfX + x) * 4];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = bits[y * w + x];
+        }
+    stbtt_FreeBitmap(bits, nullptr);
+    int advance = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(cp), &advance, &lsb);
+    Glyph g;
+    g.u0 = m_shelfX / float(m_atlasW), g.v0 = m_shelfY / float(m_atlasH);
+    g.u1 = (m_shelfX + w) / float(m_atlasW), g.v1 = (m_shelfY + h) / float(m_atlasH);
+    g.xoff = float(xoff), g.yoff = float(yoff), g.xoff2 = float(xoff + w), g.yoff2 = float(yoff + h);
+    g.advance = advance * face->scale;
+    m_shelfX += w + 1;
+    m_shelfH = std::max(m_shelfH, h);
+    ++m_version;
+    return &(m_glyphs[cp] = g);
 }
 
 }  // namespace te

@@ -120,7 +120,9 @@ struct UiRenderer::Gl {
 
         const Font& f = Font::defaultFont();
         font = makeTexture(f.atlasWidth(), f.atlasHeight(), f.atlasPixels().data());
+        fontVersion = f.version();
     }
+    uint64_t fontVersion = 0;
 
     ~Gl() {
         // The context may already be gone (the window closed first); then GL names died with it.
@@ -165,6 +167,14 @@ void UiRenderer::draw(const UiDrawList& list, int screenW, int screenH, int draw
     if (!m_gl) m_gl = std::make_unique<Gl>();
     Gl& gl = *m_gl;
     ++gl.frame;
+    // Glyphs rasterised since the last upload (a label in a new script) go up with the atlas.
+    if (const Font& f = Font::defaultFont(); f.version() != gl.fontVersion) {
+        glBindTexture(GL_TEXTURE_2D, gl.font);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, f.atlasWidth(), f.atlasHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        f.atlasPixels().data());
+        gl.fontVersion = f.version();
+    }
     if (!list.vertices().empty() && screenW > 0 && screenH > 0) {
         const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE);
         const GLboolean blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);

@@ -46,7 +46,7 @@ TEST(SettingsCommands, ExportThenCheckGivesTheScenesValuesLineByLine) {
     EXPECT_EQ(lines[0], "FUEL_BASE = 100");
     EXPECT_EQ(lines[fields.size()],
               "upgrades[0] = ITEM_ID=0 STARTING_COST=100 PRICE_MULTIPLIER=1.5 PRICE_POWER_FACTOR=1.15");
-    EXPECT_EQ(lines.back(), "characters[7] = ID=7 TYPE=RETENTION VIDEO_R=0 COIN_R=0");
+    EXPECT_EQ(lines.back(), "characters[52] = ID=52 TYPE=VIDEOS VIDEO_R=5 COIN_R=0");
     EXPECT_NE(checked.out.find("TIMESTEP = 0.011\n"), std::string::npos);
     EXPECT_NE(checked.out.find("COIN_BEIZER_ENABLED = true\n"), std::string::npos);
 }

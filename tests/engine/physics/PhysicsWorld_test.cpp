@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "Bodies.h"
 #include "engine/core/SceneRunner.h"
@@ -424,4 +425,49 @@ TEST(PhysicsWorld, StillVolumesJoinTheWorldOnlyWhenNeededAndThenActAsAnyOther) {
     r.step(1);
     EXPECT_EQ(world.bulletObjectCount(), before);
     EXPECT_EQ(world.overlapCount(), 0u);
+}
+
+// Only bodies that moved or were changed since the last step look for volumes to wake; a body asleep
+// where it was looks no more. Each change that can bring a sleeping body near a volume counts, in
+// the step that follows it (a volume joining a step late would change Bullet's order of objects).
+TEST(PhysicsWorld, StillVolumesWakeInTheStepAfterASleepingBodyIsPushedOrMovedNearThem) {
+    struct Case {
+        const char* name;
+        std::function<void(te::GameObject&)> change;
+    };
+    const Case cases[] = {
+        {"pushed towards it",
+         [](te::GameObject& c) {
+             rb(c).setVelocity({-40, 0, 0});
+         }},
+        {"given an impulse",
+         [](te::GameObject& c) {
+             rb(c).AddForce({-40, 0, 0}, te::ForceMode::Impulse);
+         }},
+        {"moved next to it",
+         [](te::GameObject& c) {
+             c.transform().setPosition({0.8f, 0, 0});
+         }},
+        {"moved by its body",
+         [](te::GameObject& c) {
+             rb(c).MovePosition({0.8f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        te::SceneRunner r(kStep);
+        te::Scene& s = r.scene();
+        auto& world = s.system<te::PhysicsWorld>();
+        auto& volume = boardVolume(s, "volume", {0, 0, 0});
+        auto& cube = box(s, "cube", {2.5f, 0, 0}, Kind::Dynamic);
+        rb(cube).setUseGravity(false);
+        rb(cube).Sleep();
+        r.step(20);
+        const size_t asleep = world.bulletObjectCount();
+        c.change(cube);
+        r.step(1);
+        EXPECT_EQ(world.bulletObjectCount(), asleep + 1) << "the volume joined Bullet in this step";
+        r.step(20);
+        EXPECT_EQ(log(volume).hits, std::vector<std::string>{"cube"});
+    }
 }

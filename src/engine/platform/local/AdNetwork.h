@@ -75,6 +75,9 @@ public:
     std::optional<bool> hasUserConsent() const { return m_consent; }
     /// An A/B variable, or nullopt when the configuration has none of that name.
     std::optional<std::string> variable(std::string_view name) const;
+    /// Loads the A/B variables (they come with the configuration, so this only counts the call).
+    void loadVariables() { ++m_variableLoads; }
+    int variableLoads() const { return m_variableLoads; }
 
     /// Requests an ad; ignored while one of that format is loading or loaded, or before initialisation.
     void loadInterstitial(std::string_view unit);
@@ -147,6 +150,7 @@ private:
     int m_loadRequests[3] = {0, 0, 0};
     std::optional<Showing> m_showing;
     std::optional<Banner> m_banner;
+    int m_variableLoads = 0;
     int m_debuggerOpened = 0;
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+// The collections in the scene: the vehicle body models under the scooper (Vehicle_Manager), the
+// collection window with its vehicle and theme tabs (Character_cls_New, Theme_cls_new), the garage
+// carousel of 3D models (Characters_cls), the day/night colours, the cloud seam, and their buttons
+// on the menu (with the badge) and in the settings window ("Restore progress").
+#include <string>
+
+#include "collection/CollectionData.h"
+#include "engine/core/Ref.h"
+
+namespace te {
+class Scene;
+class GameObject;
+class Button;
+class Camera;
+}  // namespace te
+class Vehicle_Manager;
+class Character_cls_New;
+class Theme_cls_new;
+class Characters_cls;
+class DayNight_Manager;
+class iCloud_Manager;
+class ThemeManager;
+
+namespace tessera {
+
+struct UiScene;
+struct UiSceneData;
+
+/// What buildCollectionScene made, for the scene builder, the bot and the tests.
+struct CollectionScene {
+    te::Ref<Vehicle_Manager> vehicles;
+    te::Ref<Character_cls_New> tiles;
+    te::Ref<Theme_cls_new> themes;
+    te::Ref<Characters_cls> carousel;
+    te::Ref<DayNight_Manager> dayNight;
+    te::Ref<iCloud_Manager> cloud;
+    te::Ref<te::Button> collectionButton, garageButton, restoreButton, closeButton, vehiclesTab, themesTab;
+    te::Ref<te::Button> garageSelect, garageVideo, garageClose;
+    te::Ref<te::GameObject> window, garageWindow, badge, garage;
+    te::Ref<te::Camera> garageCamera;
+};
+
+struct CollectionSources {
+    std::string assetsDir;  ///< holds the tile pictures in <pictures>/
+    std::string cloudDir;   ///< --cloud-dir: the shared cloud folder; empty: the empty seam
+};
+
+/// Builds everything above. `scooper` is the pushing body (its own box is hidden behind the
+/// models), `theme` the level look, `camera` the game camera. Call after buildUiScene and before
+/// the level rig (the collections wake before the level starts).
+CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& data, const CollectionSources& src,
+                                     const UiScene& ui, const UiSceneData& uiData, te::GameObject& scooper,
+                                     ThemeManager& theme, te::Camera* camera);
+
+/// The board's root, built after the collections: the night colours reach its materials.
+void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot);
+
+}  // namespace tessera

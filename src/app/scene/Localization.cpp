@@ -1,0 +1,117 @@
+#include "app/scene/Localization.h"
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "ui/UiSceneData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/DataDocument.h"
+#include "engine/data/DataSection.h"
+#include "engine/platform/sdl/AppInfo.h"
+#include "engine/ui/Text.h"
+#include "ui/LocalizeString.h"
+
+namespace tessera {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Translation {
+    std::string English, Russia, Korea, Japan, Spain, Germany, Chinese_Simple, Chinese_Traditional;
+};
+
+// Every text of ui.json by key, with its English text from ui.json.
+std::vector<std::pair<std::string*, std::string>> textsOf(UiSceneData::Texts& t) {
+    return {{&t.title, "title"},       {&t.hint, "hint"},         {&t.levelPrefix, "levelPrefix"},
+            {&t.next, "next"},         {&t.completed, "completed"}, {&t.tapToBreak, "tapToBreak"},
+            {&t.skip, "skip"},         {&t.settings, "settings"}, {&t.music, "music"},
+            {&t.sound, "sound"},       {&t.haptic, "haptic"},     {&t.on, "on"},
+            {&t.off, "off"},           {&t.support, "support"},   {&t.website, "website"},
+            {&t.rate, "rate"}};
+}
+
+bool load(const std::string& assetsDir, std::map<std::string, Translation>& out, std::string& error) {
+    te::DataDocument doc = te::DataDocument::load(fs::path(assetsDir) / "data" / "localization.json");
+    te::DataSection root = doc.root();
+    te::DataSection texts = root.section("texts");
+    UiSceneData::Texts known;
+    for (auto& [field, key] : textsOf(known)) {
+        te::DataSection s = texts.section(key.c_str());
+        Translation& t = out[key];
+        s.text("Russia", t.Russia);
+        s.text("Korea", t.Korea);
+        s.text("Japan", t.Japan);
+        s.text("Spain", t.Spain);
+        s.text("Germany", t.Germany);
+        s.text("Chinese_Simple", t.Chinese_Simple);
+        s.text("Chinese_Traditional", t.Chinese_Traditional);
+        s.onlyKnownKeys();
+    }
+    texts.onlyKnownKeys();
+    root.onlyKnownKeys();
+    if (!doc.ok()) {
+        error = doc.error().message();
+        return false;
+    }
+    return true;
+}
+
+void fill(LocalizeString& l, const std::string& english, const Translation& t) {
+    l.Default_String = english;
+    l.English = english;
+    l.Russia = t.Russia;
+    l.Korea = t.Korea;
+    l.Japan = t.Japan;
+    l.Spain = t.Spain;
+    l.Germany = t.Germany;
+    l.Chinese_Simple = t.Chinese_Simple;
+    l.Chinese_Traditional = t.Chinese_Traditional;
+}
+
+}  // namespace
+
+bool localizeTexts(const std::string& assetsDir, UiSceneData& ui, std::string& error) {
+    std::map<std::string, Translation> tr;
+    if (!load(assetsDir, tr, error)) return false;
+    const auto lang = LocalizeString::fromDevice(te::AppInfo::language());
+    if (!lang) return true;
+    for (auto& [field, key] : textsOf(ui.texts)) {
+        if (key != "levelPrefix" && key != "on" && key != "off") continue;
+        const Translation& x = tr[key];
+        const std::string english = *field;
+        const std::array<const std::string*, 8> all{&english, &x.Russia, &x.Korea, &x.Japan,
+                                                    &x.Spain, &x.Germany, &x.Chinese_Simple, &x.Chinese_Traditional};
+        const std::string t = LocalizeString::textOf(all, *lang);
+        if (t.find_first_not_of(" \t") != std::string::npos) *field = t;
+    }
+    return true;
+}
+
+bool localizeLabels(te::Scene& scene, const std::string& assetsDir, const UiSceneData& english, std::string& error) {
+    std::map<std::string, Translation> tr;
+    if (!load(assetsDir, tr, error)) return false;
+    UiSceneData::Texts texts = english.texts;
+    std::map<std::string, std::string> keyOf;  // English text → key
+    for (auto& [field, key] : textsOf(texts))
+        if (!field->empty()) keyOf.emplace(*field, key);
+    std::vector<te::Text*> labels;
+    for (te::GameObject* root : scene.roots()) root->getComponentsInChildren<te::Text>(labels, true);
+    for (te::Text* label : labels) {
+        auto it = keyOf.find(label->text());
+        if (it == keyOf.end() || label->getComponent<LocalizeString>()) continue;
+        te::GameObject& go = label->gameObject();
+        // Its values first, then Awake, as for every component of the scene data (a label not yet
+        // active wakes, and picks its text, when it is first shown).
+        const bool active = go.activeSelf();
+        go.setActive(false);
+        fill(go.addComponent<LocalizeString>(), it->first, tr[it->second]);
+        go.setActive(active);
+    }
+    return true;
+}
+
+}  // namespace tessera

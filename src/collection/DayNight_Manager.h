@@ -1,0 +1,69 @@
+#pragma once
+// The day/night flag, set by choosing the first (day) or second (night) theme. The scene shows it:
+// at night the background, the board's cells, the loose cubes and the screen's panels take the
+// night colour set.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+
+namespace te {
+class Toggle;
+class Material;
+class Image;
+class Camera;
+class GameObject;
+}  // namespace te
+
+class DayNight_Manager : public te::Component {
+public:
+    /// One colour set of the scene.
+    struct COLORSET {
+        te::Color backgroundTop = te::Color::white();
+        te::Color backgroundMiddle = te::Color::white();
+        te::Color cellColor = te::Color::white();  ///< the board's solid cells and holes are multiplied by it
+        float cubeBrightness = 0;                  ///< added to the loose cubes' colour
+        te::Color panelColor = te::Color::white(); ///< the screen's cards and round buttons
+    };
+
+    static DayNight_Manager* instance;
+
+    bool isDay = true;
+    te::Ref<te::Toggle> dayToggle;
+    COLORSET day, night;
+
+    /// What the colour sets are applied to (the scene binds them): every material drawn under
+    /// levelRoot (the board, its walls and cells) except the loose cubes' ones, which get
+    /// cubeBrightness instead.
+    te::Ref<te::GameObject> levelRoot;
+    std::vector<std::shared_ptr<te::Material>> cubeMaterials;
+    std::vector<te::Ref<te::Image>> panels;
+    te::Ref<te::Camera> camera;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    void UpdateMode() {}
+    void ModeChange() {}
+    /// Stores "isDay" (0 for day).
+    void Write_Data();
+
+    /// Puts the colours of the current flag on the scene; at day the level theme's own
+    /// background stays. Called after every level build and when the flag changes.
+    void ApplyColors();
+    /// ApplyColors now and once more 0.1 s later, when a new board's cells exist.
+    void ApplyColorsSoon();
+    /// True when the night colours are on the scene.
+    bool nightShown() const { return m_shownNight; }
+
+private:
+    bool m_shownNight = false;
+    bool m_applied = false;
+    std::vector<te::Color> m_panelDay;
+    /// The day colour of every board material seen so far.
+    std::vector<std::pair<std::shared_ptr<te::Material>, te::Color>> m_cellDay;
+};

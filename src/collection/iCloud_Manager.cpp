@@ -1,0 +1,53 @@
+#include "collection/iCloud_Manager.h"
+
+#include <charconv>
+#include <optional>
+
+#include "engine/core/StaticRegistry.h"
+#include "engine/platform/local/CloudFolder.h"
+
+iCloud_Manager* iCloud_Manager::instance = nullptr;
+
+namespace {
+te::StaticReset s_reset([] { iCloud_Manager::instance = nullptr; });
+
+template <class T>
+T parse(const std::optional<std::string>& text) {
+    if (!text) return T{};
+    T v{};
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
+    return ec == std::errc{} && end == text->data() + text->size() ? v : T{};
+}
+}  // namespace
+
+void iCloud_Manager::Awake() {
+    instance = this;
+}
+
+void iCloud_Manager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void iCloud_Manager::Write_iCloud_Key(std::string_view key, std::string_view value) {
+    if (store) store->write(key, value);
+}
+
+void iCloud_Manager::Write_iCloud_Character_Key(std::string_view key, std::string_view value) {
+    if (store) store->write(key, value);
+}
+
+int iCloud_Manager::ReadCharacterKey(std::string_view key) const {
+    return store ? parse<int>(store->read(key)) : 0;
+}
+
+float iCloud_Manager::ReadKey_Float(std::string_view key) const {
+    return store ? parse<float>(store->read(key)) : 0.0f;
+}
+
+int iCloud_Manager::ReadKey_Integer(std::string_view key) const {
+    return store ? parse<int>(store->read(key)) : 0;
+}
+
+te::Routine iCloud_Manager::LoadProgressRoutine() {
+    for (int i = 0; i < 3; ++i) co_await te::endOfFrame();
+}

@@ -1,0 +1,33 @@
+#include "engine/physics/detail/DynamicsWorld.h"
+
+#include <unordered_map>
+
+namespace te::detail {
+
+void DynamicsWorld::removeRigidBodies(const std::vector<btRigidBody*>& gone) {
+    std::unordered_map<const btRigidBody*, int> at;
+    at.reserve(static_cast<size_t>(m_nonStaticRigidBodies.size()));
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) at.emplace(m_nonStaticRigidBodies[i], i);
+    for (btRigidBody* b : gone) {
+        // As btAlignedObjectArray::remove: the last body takes the place of the one that goes.
+        if (auto it = at.find(b); it != at.end()) {
+            const int i = it->second, last = m_nonStaticRigidBodies.size() - 1;
+            btRigidBody* moved = m_nonStaticRigidBodies[last];
+            m_nonStaticRigidBodies.swap(i, last);
+            m_nonStaticRigidBodies.pop_back();
+            at[moved] = i;
+            at.erase(b);
+        }
+        btCollisionWorld::removeCollisionObject(b);
+    }
+}
+
+void DynamicsWorld::synchronizeMotionStates() {
+    m_awake.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && !body->isKinematicObject()) m_awake.push_back(body);
+    }
+}
+
+}  // namespace te::detail

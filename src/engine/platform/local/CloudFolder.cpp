@@ -1,0 +1,155 @@
+#include "engine/platform/local/CloudFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace te {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string escape(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '%': out += "%25"; break;
+            case '\t': out += "%09"; break;
+            case '\n': out += "%0A"; break;
+            case '\r': out += "%0D"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string unescape(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            const std::string hex(s.substr(i + 1, 2));
+            char* end = nullptr;
+            const long v = std::strtol(hex.c_str(), &end, 16);
+            if (end == hex.c_str() + 2) {
+                out += static_cast<char>(v);
+                i += 2;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// An advisory lock on a file beside the store, held for one read-change-write.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir) {
+        m_fd = ::open((fs::path(dir) / "cloud.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+    }
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace
+
+CloudFolder::CloudFolder(std::string dir) : m_dir(std::move(dir)) {}
+
+std::string CloudFolder::path() const {
+    return (fs::path(m_dir) / kFileName).string();
+}
+
+std::string CloudFolder::encode(const std::map<std::string, std::string>& entries) {
+    std::string out;
+    for (const auto& [k, v] : entries) out += escape(k) + "\t" + escape(v) + "\n";
+    return out;
+}
+
+std::map<std::string, std::string> CloudFolder::decode(std::string_view text) {
+    std::map<std::string, std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        if (const size_t tab = line.find('\t'); tab != std::string_view::npos)
+            out[unescape(line.substr(0, tab))] = unescape(line.substr(tab + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::map<std::string, std::string> CloudFolder::readAll() const {
+    std::ifstream in(path(), std::ios::binary);
+    if (!in) return {};
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) {
+        Log::warning("cloud folder: {} could not be read", path());
+        return {};
+    }
+    return decode(s.str());
+}
+
+std::optional<std::string> CloudFolder::read(std::string_view key) const {
+    const auto all = readAll();
+    auto it = all.find(std::string(key));
+    if (it == all.end()) return std::nullopt;
+    return it->second;
+}
+
+bool CloudFolder::write(std::string_view key, std::string_view value) {
+    std::error_code ec;
+    fs::create_directories(m_dir, ec);
+    FolderLock lock(m_dir);
+    if (!lock.ok()) {
+        Log::warning("cloud folder: {} cannot be locked ({}); {} not written", m_dir, std::strerror(errno), key);
+        return false;
+    }
+    auto all = readAll();
+    auto [it, added] = all.try_emplace(std::string(key), std::string(value));
+    if (!added) {
+        if (it->second == value) return true;
+        it->second = std::string(value);
+    }
+    const std::string text = encode(all);
+    const std::string tmp = path() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (ok) ok = std::rename(tmp.c_str(), path().c_str()) == 0;
+    if (!ok) {
+        Log::warning("cloud folder: {} could not be written ({}); {} not stored", path(), std::strerror(errno), key);
+        ::unlink(tmp.c_str());
+    }
+    return ok;
+}
+
+}  // namespace te

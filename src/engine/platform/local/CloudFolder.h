@@ -1,0 +1,41 @@
+#pragma once
+// A cloud key-value store kept in a folder that several installations share (a synced folder, a
+// network mount): one file of keys and values, rewritten atomically (temporary file, then rename)
+// under an advisory lock, so two processes writing at once lose neither's key and a kill at any
+// moment leaves the old or the new file, never a torn one.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace te {
+
+class CloudFolder {
+public:
+    /// File name of the store inside the folder.
+    static constexpr const char* kFileName = "cloud.kv";
+
+    /// The store in `dir` (created on the first write).
+    explicit CloudFolder(std::string dir);
+
+    const std::string& dir() const { return m_dir; }
+    /// The value under key; empty when missing or when the file cannot be read (logged).
+    std::optional<std::string> read(std::string_view key) const;
+    /// Every key and value (empty when the file is missing or unreadable).
+    std::map<std::string, std::string> readAll() const;
+    /// Stores key = value; false (logged) when the folder cannot be written. Writing the value a
+    /// key already holds leaves the file alone.
+    bool write(std::string_view key, std::string_view value);
+
+    /// The file's text form: one "key<TAB>value" line per key, sorted; tab, newline, carriage
+    /// return and % are %-escaped.
+    static std::string encode(const std::map<std::string, std::string>& entries);
+    /// Reads that form; a line without a tab is skipped.
+    static std::map<std::string, std::string> decode(std::string_view text);
+
+private:
+    std::string path() const;
+    std::string m_dir;
+};
+
+}  // namespace te

@@ -1,0 +1,37 @@
+#pragma once
+// The renderer's quality switches, set by the game's quality profile: multisample anti-aliasing,
+// anisotropic texture filtering and the resolution the 3D scene is rendered at (then scaled up to
+// the window). Shadows are a property of the light (Light). Main thread only.
+#include <cstdint>
+
+namespace te {
+
+/// How textures are filtered at grazing angles.
+enum class AnisotropicFiltering { Disable = 0, Enable = 1, ForceEnable = 2 };
+
+class QualitySettings {
+public:
+    /// Multisample count of the 3D scene: 0 (off), 2, 4 or 8; other values are rounded down to one
+    /// of those. The GL backend clamps it to what the driver offers.
+    static int antiAliasing();
+    static void setAntiAliasing(int samples);
+
+    /// Disable: none; Enable: each texture's own level; ForceEnable: at least 9 for every texture.
+    static AnisotropicFiltering anisotropicFiltering();
+    static void setAnisotropicFiltering(AnisotropicFiltering mode);
+    /// The anisotropy a texture of level `textureLevel` is sampled with under the current mode.
+    static int anisotropyFor(int textureLevel);
+
+    /// The resolution the 3D scene is rendered at, in screen pixels (the window is w × h screen
+    /// pixels); 0 × 0 renders at the full size. The picture is scaled up to fill the window.
+    static void setRenderResolution(int width, int height);
+    static int renderWidth();
+    static int renderHeight();
+
+    /// Changes whenever a setting changes (the backend re-applies what depends on them).
+    static uint64_t version();
+    /// Back to the defaults: no anti-aliasing, per-texture filtering, full resolution.
+    static void reset();
+};
+
+}  // namespace te

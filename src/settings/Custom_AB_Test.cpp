@@ -1,0 +1,137 @@
+#include "settings/Custom_AB_Test.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/StaticRegistry.h"
+#include "engine/storage/CheckedPrefs.h"
+#include "level/WiperController.h"
+#include "services/Custom_AdMediation.h"
+#include "settings/TuningOverride.h"
+
+Custom_AB_Test* Custom_AB_Test::instance = nullptr;
+
+namespace {
+
+te::StaticReset s_reset([] { Custom_AB_Test::instance = nullptr; });
+
+constexpr const char* kSource = "A/B variable";
+
+// The scooper settings take the bounds the scene data gives them (play.json's scooper).
+te::NumberRange scooperRange(std::string_view name) {
+    if (name == "minDragRequired") return {0, 1};
+    if (name == "boostMultiplierScale") return {0.01, 100};
+    if (name == "moveSensitivity") return {0, 100};
+    return {0, 1000};
+}
+
+te::NumberRange rangeFor(std::string_view variable) {
+    if (variable == "interstitial_delay") return TuningOverride::rangeOf("FREQUENCY_DURATION");
+    if (variable == "min_level_to_show_ad") return TuningOverride::rangeOf("MIN_LEVEL_FOR_AD");
+    return scooperRange(variable);
+}
+
+// A text in the device's number format ('.' decimals); a text that does not read gives 0.
+double parseFloat(const std::string& s) {
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) return 0;
+    return v;
+}
+
+int64_t parseInt(const std::string& s) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(s.c_str(), &end, 10);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE) return 0;
+    return v;
+}
+
+std::string received(std::string_view name) {
+    if (!Custom_AdMediation::instance) return {};
+    return Custom_AdMediation::instance->network().variable(name).value_or("");
+}
+
+}  // namespace
+
+void Custom_AB_Test::Awake() {
+    instance = this;
+}
+
+void Custom_AB_Test::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Custom_AB_Test::Start() {
+    Custom_AdMediation* m = Custom_AdMediation::instance;
+    if (!m) return;
+    listen(m->onSdkInitialized, [this] { ApplyData(); });
+    // The network may have finished before this component started.
+    if (m->isSdkInitialized()) ApplyData();
+}
+
+void Custom_AB_Test::ApplyData() {
+    // 1
+    if (_DISABLE_MODE == DISABLE_MODE::GLOBAL) return;
+    if (m_applied) return;  // once per launch: the network initialises once
+    m_applied = true;
+    // 2
+    if (Custom_AdMediation::instance) Custom_AdMediation::instance->network().loadVariables();
+    // 3: in table order; a missing scooper or record still caches what arrived
+    CONSTATNS scratchRecord;
+    CONSTATNS& rec = XML_CONSTANTS::instance ? XML_CONSTANTS::instance->VARIABLE : scratchRecord;
+    WiperController* w = WiperController::instance;
+    auto scooper = [&](const char* name, float WiperController::*field) {
+        float scratch = 0;
+        Mapvalue(name, w ? w->*field : scratch);
+    };
+    Mapvalue("interstitial_delay", rec.FREQUENCY_DURATION);
+    Mapvalue("min_level_to_show_ad", rec.MIN_LEVEL_FOR_AD);
+    scooper("moveSensitivity", &WiperController::moveSensitivity);
+    scooper("turnSpeed", &WiperController::turnSpeed);
+    scooper("force", &WiperController::force);
+    scooper("forceLimit", &WiperController::forceLimit);
+    scooper("friction", &WiperController::friction);
+    scooper("frictionNoTouch", &WiperController::frictionNoTouch);
+    scooper("minDragRequired", &WiperController::minDragRequired);
+    scooper("boostMultiplierScale", &WiperController::boostMultiplierScale);
+    // 4
+    if (XML_CONSTANTS::instance) XML_CONSTANTS::instance->OnRemoteConfigUpdate();
+    te::Log::debug("{}", log);
+    te::Log::debug("duration {}", rec.FREQUENCY_DURATION);
+}
+
+void Custom_AB_Test::Mapvalue(std::string_view sourceString, float& targetVariable) {
+    const std::string text = received(sourceString);
+    const te::NumberRange range = rangeFor(sourceString);
+    const char* from;
+    if (text.empty()) {
+        from = "fromCache :  ";
+        TuningOverride::writeFloat(targetVariable, te::CheckedPrefs::getFloat(sourceString, targetVariable),
+                                   range, "cached A/B variable", sourceString);
+    } else {
+        from = "fromServer :  ";
+        if (TuningOverride::writeFloat(targetVariable, parseFloat(text), range, kSource, sourceString))
+            te::CheckedPrefs::setFloat(sourceString, targetVariable);
+    }
+    log += fmt::format("\n{}{} : {}", from, sourceString, targetVariable);
+}
+
+void Custom_AB_Test::Mapvalue(std::string_view sourceString, int& targetVariable) {
+    const std::string text = received(sourceString);
+    const te::NumberRange range = rangeFor(sourceString);
+    const char* from;
+    if (text.empty()) {
+        from = "fromCache :  ";
+        TuningOverride::writeInt(targetVariable, te::CheckedPrefs::getInt(sourceString, targetVariable), range,
+                                 "cached A/B variable", sourceString);
+    } else {
+        from = "fromServer :  ";
+        if (TuningOverride::writeInt(targetVariable, parseInt(text), range, kSource, sourceString))
+            te::CheckedPrefs::setInt(sourceString, targetVariable);
+    }
+    log += fmt::format("\n{}{} : {}", from, sourceString, targetVariable);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Reads the A/B-test variables the ad network delivers once it has initialised and writes two tuning
+// fields and eight scooper settings. Each value received is cached in the tamper-checked store under
+// the variable's name, so a launch on which the network delivers nothing keeps the last values.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "settings/XML_CONSTANTS.h"
+
+class Custom_AB_Test : public te::Component {
+public:
+    using DISABLE_MODE = XML_CONSTANTS::DISABLE_MODE;
+
+    static Custom_AB_Test* instance;
+
+    /// GLOBAL: variables are loaded but never written.
+    DISABLE_MODE _DISABLE_MODE = DISABLE_MODE::NONE;
+    /// Where each value came from, one line per variable (a developer panel shows it).
+    std::string log;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Maps every variable onto its target, then OnRemoteConfigUpdate().
+    void ApplyData();
+    /// One variable into one float target: the network's text, else the cached value, else unchanged.
+    void Mapvalue(std::string_view sourceString, float& targetVariable);
+    /// The same for an int target.
+    void Mapvalue(std::string_view sourceString, int& targetVariable);
+
+private:
+    bool m_applied = false;
+};

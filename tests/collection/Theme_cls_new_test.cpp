@@ -1,0 +1,104 @@
+#include "collection/Theme_cls_new.h"
+
+#include <gtest/gtest.h>
+
+#include "CollectionGame.h"
+#include "collection/DayNight_Manager.h"
+#include "collection/ThemeManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/storage/CheckedPrefs.h"
+#include "level/Level_Creator.h"
+#include "services/Custom_Advertisment.h"
+#include "settings/Game_Manager.h"
+
+using namespace collection_test;
+
+namespace {
+constexpr int kDay = 0, kNight = 1, kSunset = 2, kMint = 3, kOcean = 5;
+}
+
+TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
+    Fresh f;
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok);
+    DayNight_Manager& dn = *g.c().dayNight;
+    te::Camera* cam = g.refs.camera->getComponent<te::Camera>();
+    const te::Color daySky = cam->gradientTop;
+    EXPECT_TRUE(dn.isDay);
+    g.openCollection();
+    g.tap(*g.c().themesTab);
+    Theme_cls_new& t = *g.c().themes;
+    g.tap(g.buttonOf(t.entry(kNight)->select_btn));
+    g.run->step();
+    EXPECT_EQ(Theme_cls_new::ScurrentThemeSelected, kNight);
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScurrentThemeSelected", -1), kNight);
+    EXPECT_FALSE(dn.isDay);
+    EXPECT_TRUE(dn.nightShown());
+    EXPECT_EQ(cam->gradientTop, dn.night.backgroundTop);
+    EXPECT_FLOAT_EQ(ThemeManager::instance->movingcube_Mat_Instance->getFloat("_OverallBrightNess"),
+                    dn.night.cubeBrightness);
+    // A new level keeps the night.
+    Level_Creator::instance->CreateLevel(-1);
+    g.run->runFor(0.6f);
+    EXPECT_EQ(cam->gradientTop, dn.night.backgroundTop);
+    // Theme 2 and above store the choice and change nothing else.
+    g.openCollection();
+    g.tap(*g.c().themesTab);
+    t.UnlockCharacter(kSunset);
+    t.RefreshCharacters_UI();
+    g.tap(g.buttonOf(t.entry(kSunset)->select_btn));
+    g.run->step();
+    EXPECT_EQ(te::CheckedPrefs::getInt("ScurrentThemeSelected", -1), kSunset);
+    EXPECT_FALSE(dn.isDay);
+    // Day again.
+    t.Select_Click(kDay);
+    g.run->step();
+    EXPECT_TRUE(dn.isDay);
+    EXPECT_EQ(cam->gradientTop, daySky);
+    EXPECT_FLOAT_EQ(ThemeManager::instance->movingcube_Mat_Instance->getFloat("_OverallBrightNess"), 0);
+}
+
+TEST(Theme_cls_new, TheSelectedThemeIsAppliedAtTheNextStart) {
+    Fresh f;
+    { Game g(f.data.str()); g.c().themes->Select_Click(kNight); }
+    Game again(f.data.str());
+    EXPECT_FALSE(again.c().dayNight->isDay);
+    EXPECT_TRUE(again.c().dayNight->nightShown());
+}
+
+TEST(Theme_cls_new, CaptionsAndALevelThemeThatUnlocksOnlyAtStartUp) {
+    Fresh f;
+    {
+        Game g(f.data.str());
+        Theme_cls_new& t = *g.c().themes;
+        EXPECT_EQ(g.caption(t.entry(kSunset)->lbl_require_video), "2 LEFT");
+        EXPECT_EQ(g.caption(t.entry(kMint)->lbl_require_distance), "10m");
+        EXPECT_EQ(g.caption(t.entry(kOcean)->lbl_require_coin), "<sprite=0>2k");
+        EXPECT_EQ(t.StS[kMint], 0);
+        Game_Manager::HighScore = 12;  // reached during the run: nothing until the next start
+        EXPECT_EQ(t.StS[kMint], 0);
+        te::PlayerPrefs::setInt("HighScore", 12);
+        Game_Manager::instance->WriteData();
+    }
+    Game again(f.data.str());
+    EXPECT_EQ(Game_Manager::HighScore, 12);
+    EXPECT_EQ(again.c().themes->StS[kMint], 1);
+    EXPECT_EQ(Theme_cls_new::t_notificationStatus, 1);
+}
+
+TEST(Theme_cls_new, AThemeVideoCountsForTheThemeOnly) {
+    Fresh f;
+    Game g(f.data.str());
+    Theme_cls_new& t = *g.c().themes;
+    g.openCollection();
+    g.tap(*g.c().themesTab);
+    ASSERT_TRUE(g.rewardedReady());
+    g.tap(g.buttonOf(t.entry(kSunset)->video_btn));
+    EXPECT_EQ(Custom_Advertisment::instance->rewardType, Custom_Advertisment::REWARD_TYPE::THEME_EARN);
+    g.watchVideo();
+    EXPECT_EQ(t.entry(kSunset)->watchedVideoAmount, 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("t_watched_v_2", 0), 1);
+    EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_2", 0), 0) << "not the vehicle of the same index";
+    EXPECT_EQ(g.caption(t.entry(kSunset)->lbl_require_video), "1 LEFT");
+}

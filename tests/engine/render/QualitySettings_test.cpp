@@ -1,0 +1,127 @@
+#include "engine/render/QualitySettings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace te;
+
+namespace {
+
+constexpr int kW = 96, kH = 96;
+
+// A camera looking straight down at the origin, drawing offscreen; skips without offscreen GL.
+class QualityRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_ctx = OffscreenContext::create(kW, kH);
+        if (!m_ctx) GTEST_SKIP() << "no offscreen OpenGL here";
+        Screen::setSize(kW, kH);
+        auto& go = runner.scene().createObject("Main Camera");
+        go.transform().setPosition({0, 10, 0});
+        go.transform().setEulerAngles({90, 0, 0});
+        cam = &go.addComponent<Camera>();
+        cam->clearFlags = Camera::ClearFlags::SolidColor;
+        cam->backgroundColor = Color(0, 0, 0, 1);
+    }
+    void TearDown() override {
+        QualitySettings::reset();
+        runner.scene().system<RenderSystem>();
+    }
+    MeshRenderer& box(Vector3 p, Vector3 scale, const char* shader, Vector3 euler = {0, 0, 0}) {
+        auto& go = runner.scene().createObject("box");
+        go.transform().setPosition(p);
+        go.transform().setLocalScale(scale);
+        go.transform().setEulerAngles(euler);
+        auto m = Material::create(shader);
+        m->setColor(Color::white());
+        return go.addComponent<MeshRenderer>(Mesh::cube(), m);
+    }
+    Picture frame() {
+        runner.step();
+        return FrameCapture::read(kW, kH);
+    }
+    // Pixels that are neither the background nor the cube: what smoothing leaves on an edge.
+    static int inBetween(const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const float v = p.pixel(x, y).r;
+                n += v > 0.05f && v < 0.95f;
+            }
+        return n;
+    }
+
+    SceneRunner runner;
+    Camera* cam = nullptr;
+    std::unique_ptr<OffscreenContext> m_ctx;
+};
+
+TEST_F(QualityRender, AntiAliasingAndALowerResolutionSoftenEdges) {
+    box({0, 0, 0}, {3, 3, 3}, "Tessera/Unlit", {0, 30, 0});
+    const int sharp = inBetween(frame());
+    EXPECT_EQ(sharp, 0) << "without smoothing every pixel is background or cube";
+
+    QualitySettings::setAntiAliasing(4);
+    EXPECT_GT(inBetween(frame()), 20) << "multisampling blends the edge pixels";
+
+    QualitySettings::setAntiAliasing(0);
+    QualitySettings::setRenderResolution(kW / 4, kH / 4);
+    int w = 0, h = 0;
+    RenderSystem::sceneSize(kW, kH, w, h);
+    EXPECT_EQ(w, kW / 4);
+    EXPECT_EQ(h, kH / 4);
+    EXPECT_GT(inBetween(frame()), 20) << "a quarter-size picture scaled up is blurred along the edges";
+
+    QualitySettings::setRenderResolution(0, 0);
+    EXPECT_EQ(inBetween(frame()), 0);
+}
+
+TEST_F(QualityRender, TheLightCastsShadowsOnlyWhenItsShadowsAreOn) {
+    box({0, -0.5f, 0}, {12, 0.2f, 12}, "Tessera/Lit");  // the floor
+    box({0, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, "Tessera/Lit");
+    auto& lightGo = runner.scene().createObject("light");
+    Light& light = lightGo.addComponent<Light>();
+    light.direction = {1, 1, 0};  // from the +x side: the shadow falls towards -x
+    light.shadowStrength = 0.5f;
+    const Vector3 s = cam->worldToScreenPoint({-2, -0.4f, 0}, kW, kH);
+    const Vector3 lit = cam->worldToScreenPoint({3, -0.4f, 0}, kW, kH);
+    auto at = [](const Picture& p, const Vector3& sp) {
+        return p.pixel(static_cast<int>(sp.x), kH - 1 - static_cast<int>(sp.y)).r;
+    };
+
+    const Picture off = frame();
+    EXPECT_NEAR(at(off, s), at(off, lit), 0.02f) << "without shadows the floor is lit alike";
+    for (const LightShadows kind : {LightShadows::Hard, LightShadows::Soft}) {
+        light.shadows = kind;
+        const Picture on = frame();
+        EXPECT_LT(at(on, s), at(on, lit) * 0.8f) << "the floor beside the cube lies in its shadow";
+        EXPECT_NEAR(at(on, lit), at(off, lit), 0.02f) << "the open floor stays as bright";
+    }
+}
+
+TEST(QualitySettings, AnisotropyFollowsTheMode) {
+    QualitySettings::reset();
+    EXPECT_EQ(QualitySettings::anisotropyFor(4), 4);
+    QualitySettings::setAnisotropicFiltering(AnisotropicFiltering::Disable);
+    EXPECT_EQ(QualitySettings::anisotropyFor(4), 1);
+    QualitySettings::setAnisotropicFiltering(AnisotropicFiltering::ForceEnable);
+    EXPECT_EQ(QualitySettings::anisotropyFor(1), 9);
+    EXPECT_EQ(QualitySettings::anisotropyFor(16), 16);
+    const uint64_t v = QualitySettings::version();
+    QualitySettings::setAntiAliasing(3);
+    EXPECT_EQ(QualitySettings::antiAliasing(), 2) << "rounded down to a sample count";
+    EXPECT_GT(QualitySettings::version(), v);
+    QualitySettings::reset();
+}
+
+}  // namespace
