@@ -132,6 +132,7 @@ private:
 
     bool watchAd();     ///< true while an ad covers the screen
     bool closePromo();  ///< true while the promotional interstitial covers it
+    bool passEconomyWindows();  ///< true while an economy window is up (AutoplayBot_Windows.cpp)
     /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
     bool closeCollections();
     void breakBoard();
@@ -182,6 +183,7 @@ private:
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;
     float m_nextAdTap = 0;  // real time
+    float m_nextWindowTap = 0;  // real time
 };
 
 }  // namespace tessera

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,7 @@ struct AppOptions {
     std::string language;          ///< device language for this run ("de"); empty = the device's
     bool verbose = false;          ///< debug log lines also to stderr
     std::string record, replay, trace;
+    std::optional<int64_t> wallClockMs;  ///< --wall-clock: the device's date and time start here (Unix ms)
 };
 
 }  // namespace tessera

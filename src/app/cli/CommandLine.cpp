@@ -11,6 +11,7 @@
 
 #include "app/cli/Commands.h"
 #include "app/run/GameRun.h"
+#include "engine/platform/WallClock.h"
 
 namespace tessera {
 
@@ -118,6 +119,10 @@ int runCommandLine(int argc, char** argv) {
     app.add_option("--record", o.record, "Record this run to a file")->check(kNotEmpty);
     app.add_option("--replay", o.replay, "Replay a recording headless")->check(kNotEmpty);
     app.add_option("--trace", o.trace, "Write one JSON line of game state per frame")->check(kNotEmpty);
+    app.add_option("--wall-clock", [&o](const CLI::results_t& r) {
+           o.wallClockMs = r.size() == 1 ? te::WallClock::parseIso(r[0].c_str()) : std::nullopt;
+           return o.wallClockMs.has_value();
+       }, "The device's date and time start here and run on (UTC)")->type_name("YYYY-MM-DDTHH:MM:SSZ");
 
     CommandAction action;
     registerCommands(app, o, action);

@@ -22,6 +22,7 @@
 #include "engine/platform/http/ReplayHttpClient.h"
 #include "engine/platform/sqlite/SqliteSnapshot.h"
 #include "engine/platform/WallClock.h"
+#include "app/run/EconomyProbes.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -292,6 +293,7 @@ std::unique_ptr<FrameTracer> startTrace(const AppOptions& o, te::Scene& scene, s
     if (o.trace.empty()) return nullptr;
     TraceProbes::addGameProbes();
     TraceProbes::addGenericProbes();
+    addEconomyProbes();
     return FrameTracer::start(scene, o.trace, error);
 }
 

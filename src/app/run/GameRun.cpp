@@ -13,6 +13,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderContext.h"
+#include "engine/platform/WallClock.h"
 
 namespace tessera {
 
@@ -166,6 +167,15 @@ std::shared_ptr<void> replayedSession(te::Scene& scene, const AppOptions& o) {
 }  // namespace
 
 int runGame(const AppOptions& o) {
+    // A replay reads the recorded clock; every other run may start the date where it is told.
+    struct WallClockStart {
+        explicit WallClockStart(bool on) : on(on) {}
+        ~WallClockStart() {
+            if (on) te::WallClock::startAt(std::nullopt);  // the next run in this process starts clean
+        }
+        bool on;
+    } wallStart(o.replay.empty() && o.wallClockMs);
+    if (wallStart.on) te::WallClock::startAt(o.wallClockMs);
     if (!o.replay.empty()) return runReplayOf(o, replayedSession);  // --replay (RecordingRun.h)
     return o.headless ? runHeadless(o) : runWindowed(o);
 }

@@ -10,6 +10,7 @@
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
 #include "app/scene/ConsentDialog.h"
+#include "app/scene/EconomyScene.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
@@ -369,6 +370,9 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     bindLevelToTheme(lc, theme, play, cam);
     if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
     if (!buildQuality(scene, src, error)) return false;
+
+    EconomyScene economy;
+    if (!buildEconomyScene(scene, src.assetsDir, screens, *uiData.value, cam, economy, error)) return false;
 
     out.level = &lc;
     out.player = &pc;

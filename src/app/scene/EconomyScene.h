@@ -1,0 +1,45 @@
+#pragma once
+// The economy's windows and their components: the start-up popup queue, the offline-earnings
+// window, the booster offer with its menu button and gameplay badge, the level reward window with
+// its side windows, the coin flight and its counter, the continue offer and the gift button. Built
+// under the screen layer's canvas, below its fade overlay.
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace te {
+class Scene;
+class Camera;
+class GameObject;
+}  // namespace te
+class Booster_Manager;
+class Offline_Manager;
+class Coin_Earn_Manager;
+class Coin_Beizer;
+class Continue_Manager;
+class Gift_Manager;
+class Initial_Popup_Manager;
+
+namespace tessera {
+
+struct UiScene;
+struct UiSceneData;
+
+/// What buildEconomyScene made, for the scene builder, the bot and the tests.
+struct EconomyScene {
+    te::Ref<Initial_Popup_Manager> popups;
+    te::Ref<Booster_Manager> booster;
+    te::Ref<Offline_Manager> offline;
+    te::Ref<Coin_Earn_Manager> reward;
+    te::Ref<Coin_Beizer> flight;
+    te::Ref<Continue_Manager> continueOffer;
+    te::Ref<Gift_Manager> gifts;
+    te::Ref<te::GameObject> coinCounter;
+};
+
+/// Reads `assetsDir`/data/economy.json and builds the economy over `ui`. On a bad data file returns
+/// false with `error` naming the file, the key and the value.
+bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiScene& ui,
+                       const UiSceneData& look, te::Camera* worldCamera, EconomyScene& out, std::string& error);
+
+}  // namespace tessera

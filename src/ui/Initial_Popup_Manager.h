@@ -1,0 +1,16 @@
+#pragma once
+// The start-up popup queue: opens the offline-earnings window and then the booster offer, one at a
+// time. Each popup clears its own queue flag when it is done and asks the queue to look again.
+#include "engine/core/Component.h"
+
+class Initial_Popup_Manager : public te::Component {
+public:
+    static Initial_Popup_Manager* instance;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Opens the first popup still waiting: offline earnings, else the booster offer, else nothing.
+    void ReCheckPopup();
+};

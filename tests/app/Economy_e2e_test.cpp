@@ -1,0 +1,266 @@
+// The economy end to end: the real game binary, headless, on one data folder, its date set with
+// --wall-clock. A launch and one two hours later show the offline window counting up and then the
+// booster offer, which the bot takes through its buttons; a booster survives SIGKILL; the gifts
+// fall due and their notifications are scheduled.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "economy/StoredTime.h"
+#include "engine/core/FileBytes.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/local/LocalNotifications.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
+
+pid_t spawnGame(std::vector<std::string> args, const fs::path& out) {
+    args.insert(args.begin(), kGame);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out.string() + ".err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, kGame.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int runGame(std::vector<std::string> args, const fs::path& out) {
+    const pid_t pid = spawnGame(std::move(args), out);
+    if (pid <= 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> traceOf(const fs::path& p) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(p);
+    for (std::string l; std::getline(in, l);) {
+        auto j = nlohmann::json::parse(l, nullptr, false);
+        if (!j.is_discarded()) out.push_back(std::move(j));
+    }
+    return out;
+}
+
+bool shows(const nlohmann::json& frame, const char* popup) {
+    for (const auto& p : frame.value("popups", nlohmann::json::array()))
+        if (p == popup) return true;
+    return false;
+}
+
+std::string iso(int64_t ms) {
+    const std::time_t s = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&s, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+// One stored key as `tessera prefs` prints it: "key store type value".
+std::string storedValue(const fs::path& dataDir, const std::string& key, const fs::path& scratch) {
+    const fs::path out = scratch / "prefs.txt";
+    if (runGame({"prefs", "--data-dir", dataDir.string()}, out) != 0) return {};
+    std::ifstream in(out);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string k, store, type, value;
+        if (w >> k >> store >> type >> value && k == key) return value;
+    }
+    return {};
+}
+
+const int64_t kTen = *te::WallClock::parseIso("2026-03-01T10:00:00Z");
+
+// The shipped assets with the booster offer switched on at start-up (it ships off).
+std::string assetsWithBoosterOffer(const fs::path& dir) {
+    const fs::path to = dir / "assets";
+    fs::copy(fs::path(TESSERA_SOURCE_DIR) / "assets", to, fs::copy_options::recursive);
+    const fs::path settings = to / "data" / "settings.json";
+    std::string text = te::readFileBytes(settings).value_or("");
+    const std::string off = "\"BOOST_POPUP_ENABLED\": 0", on = "\"BOOST_POPUP_ENABLED\": 1";
+    const size_t at = text.find(off);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, off.size(), on);
+    EXPECT_TRUE(static_cast<bool>(te::writeFileAtomically(settings, text)));
+    return to.string();
+}
+
+TEST(Economy_e2e, TwoHoursAwayShowsTheOfflineWindowThenTheBoosterOffer) {
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data";
+    const std::string assets = assetsWithBoosterOffer(dir.path());
+    ASSERT_EQ(runGame({"--headless", "--seconds", "3", "--data-dir", data.string(), "--wall-clock", iso(kTen),
+                       "--assets", assets},
+                      dir / "first.txt"),
+              0);
+    const fs::path trace = dir / "second.trace";
+    ASSERT_EQ(runGame({"--headless", "--autoplay", "--seconds", "8", "--data-dir", data.string(), "--assets", assets,
+                       "--wall-clock",
+                       iso(kTen + 2 * 3600 * 1000), "--trace", trace.string()},
+                      dir / "second.txt"),
+              0);
+    const auto frames = traceOf(trace);
+    ASSERT_FALSE(frames.empty());
+    // The offline window opens, counts up to 600 for the hour the defaults count, and closes through
+    // the bot's press on its collect button; then the booster offer opens.
+    int opened = -1, counted = -1, closed = -1, offer = -1;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& f = frames[i];
+        const int n = static_cast<int>(i);
+        if (opened < 0 && shows(f, "OfflineWindow")) opened = n;
+        if (opened >= 0 && counted < 0 && f["offline"]["lbl_amount"] == "<sprite=0>600") counted = n;
+        if (counted >= 0 && closed < 0 && !shows(f, "OfflineWindow")) closed = n;
+        if (closed >= 0 && offer < 0 && shows(f, "BoosterWindow")) offer = n;
+        if (offer < 0) EXPECT_FALSE(shows(f, "BoosterWindow")) << "frame " << n << ": one popup at a time";
+    }
+    ASSERT_GE(opened, 0);
+    EXPECT_NEAR(frames[static_cast<size_t>(opened)]["time"].get<double>(), 1.0, 0.05);
+    ASSERT_GT(counted, opened);
+    EXPECT_NEAR(frames[static_cast<size_t>(counted)]["time"].get<double>() -
+                    frames[static_cast<size_t>(opened)]["time"].get<double>(),
+                1.5, 0.05);
+    EXPECT_FLOAT_EQ(frames[static_cast<size_t>(counted)]["offline"]["amount"].get<float>(), 600);
+    ASSERT_GT(closed, counted);
+    ASSERT_GT(offer, closed);
+    const std::string log = te::readFileBytes(data / "tessera.log").value_or("");
+    EXPECT_NE(log.find("offline rate 10 time Diff1"), std::string::npos);
+}
+
+TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path trace = dir / "run.trace";
+    // The bot takes the offer and watches the video; the run is killed while the booster runs,
+    // after its first save in play.
+    const std::string assets = assetsWithBoosterOffer(dir.path());
+    const pid_t pid = spawnGame({"--headless", "--autoplay", "--seconds", "80000", "--data-dir", data.string(),
+                                 "--assets", assets,
+                                 "--wall-clock", iso(kTen), "--trace", trace.string()},
+                                dir / "run.txt");
+    ASSERT_GT(pid, 0);
+    // The run goes far faster than real time: follow its trace as it is written and kill it as
+    // soon as the booster has run a few seconds.
+    bool running = false;
+    std::ifstream in;
+    std::string pending;
+    for (int i = 0; i < 20000 && !running; ++i) {
+        if (!in.is_open()) in.open(trace);
+        if (in.is_open()) {
+            char chunk[65536];
+            in.clear();
+            while (in.read(chunk, sizeof chunk) || in.gcount() > 0) pending.append(chunk, static_cast<size_t>(in.gcount()));
+            for (size_t nl; !running && (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
+                const auto j = nlohmann::json::parse(pending.substr(0, nl), nullptr, false);
+                if (j.is_discarded() || !j.contains("booster") || !j["booster"].is_object()) continue;
+                const auto& b = j["booster"];
+                running = b["isTicking"] == true && b["remainingDuration"].get<float>() < 295;
+            }
+        }
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(running) << "the booster never ran";
+
+    const float saved = std::stof(storedValue(data, "remainingDuration_0", dir.path()));
+    const auto savedAt = StoredTime::Parse(storedValue(data, "boosterCurrentTime", dir.path()));
+    ASSERT_TRUE(savedAt);
+    EXPECT_GT(saved, 1);
+    EXPECT_LT(saved, 295);  // saved while it ran, not only at the start
+
+    const int64_t back = (*savedAt + 150'000) / 1000 * 1000;  // --wall-clock has whole seconds
+    const fs::path trace2 = dir / "back.trace";
+    ASSERT_EQ(runGame({"--headless", "--seconds", "2", "--data-dir", data.string(), "--wall-clock", iso(back),
+                       "--trace", trace2.string()},
+                      dir / "back.txt"),
+              0);
+    const auto frames = traceOf(trace2);
+    ASSERT_GT(frames.size(), 100u);
+    const double away = static_cast<double>(back - *savedAt) / 1000.0;
+    const auto& early = frames[5];  // the time away is taken off 0.02 s after start
+    EXPECT_NEAR(early["booster"]["remainingDuration"].get<double>(), saved - away, 1.0);
+    EXPECT_TRUE(early["booster"]["isTicking"].get<bool>());
+    const auto& last = frames.back();
+    EXPECT_TRUE(last["booster"]["isBoosterActive"].get<bool>());
+    const double start = frames.front()["booster"]["scale"].get<double>();
+    EXPECT_NEAR(last["booster"]["scale"].get<double>(), start * 1.4, 1e-3);  // boostMultiplierScale
+}
+
+TEST(Economy_e2e, GiftsFallDueAndTheOthersAreScheduled) {
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data";
+    ASSERT_EQ(runGame({"--headless", "--seconds", "2", "--data-dir", data.string(), "--wall-clock", iso(kTen)},
+                      dir / "first.txt"),
+              0);
+    auto pendingNow = [&] {
+        te::LocalNotifications store;
+        EXPECT_TRUE(store.open(data.string()));
+        return store.pending();
+    };
+    const int64_t hour = 3'600'000;
+    const std::vector<int> hours = {24, 48, 72, 120, 168};
+    {
+        const auto pending = pendingNow();
+        ASSERT_EQ(pending.size(), 5u);
+        for (size_t i = 0; i < pending.size(); ++i) {
+            EXPECT_EQ(pending[i].id, static_cast<int>(i));
+            EXPECT_NEAR(static_cast<double>(pending[i].dueMs), static_cast<double>(kTen + hours[i] * hour), 2000.0);
+            EXPECT_EQ(pending[i].title, "Gorvix");
+            EXPECT_TRUE(pending[i].message.ends_with(" \xF0\x9F\x9A\x97\xF0\x9F\x92\xA8\xF0\x9F\x8E\x81"));
+        }
+    }
+    // Past the first gift's hour: its number is on the gift button, and only the later gifts wait.
+    const fs::path trace = dir / "later.trace";
+    ASSERT_EQ(runGame({"--headless", "--seconds", "2", "--data-dir", data.string(), "--wall-clock",
+                       iso(kTen + 25 * hour), "--trace", trace.string()},
+                      dir / "later.txt"),
+              0);
+    const auto frames = traceOf(trace);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_TRUE(shows(frames.back(), "giftButton"));
+    EXPECT_EQ(storedValue(data, "takenstatus0", dir.path()), "1");
+    const auto pending = pendingNow();
+    ASSERT_EQ(pending.size(), 4u);
+    EXPECT_EQ(pending.front().id, 1);
+    EXPECT_NEAR(static_cast<double>(pending.front().dueMs), static_cast<double>(kTen + 48 * hour), 2000.0);
+}
+
+TEST(Economy_e2e, WallClockOptionRefusesWhatIsNotADate) {
+    te::testing::TempDir dir;
+    for (const char* bad : {"2026-03-01", "2026-02-30T10:00:00Z", "2026-03-01T25:00:00Z", "now", "2026-03-01T10:00:00"})
+        EXPECT_NE(runGame({"--headless", "--seconds", "0.1", "--data-dir", (dir / "d").string(), "--wall-clock", bad},
+                          dir / "bad.txt"),
+                  0)
+            << bad;
+    EXPECT_EQ(te::WallClock::parseIso("2026-03-01T10:00:00Z"), 1772359200000);
+    EXPECT_EQ(te::WallClock::parseIso("2024-02-29T00:00:00Z"), 1709164800000);
+}
+
+}  // namespace
