@@ -67,8 +67,9 @@ bool GlFrameTarget::bind(int w, int h, int samples) {
 
 void GlFrameTarget::resolve(uint32_t fbo, int fw, int fh) {
     GLuint from = m_fbo;
-    // A multisampled picture resolves at its own size; only then may it be stretched.
-    if (m_samples > 0 && (fw != m_w || fh != m_h) && m_resolveFbo) {
+    // A multisampled picture resolves at its own size into a target of its own format; only then may
+    // it be stretched, or copied to a window whose format may differ (OpenGL ES requires both).
+    if (m_samples > 0 && m_resolveFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
         glBlitFramebuffer(0, 0, m_w, m_h, 0, 0, m_w, m_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
