@@ -213,6 +213,11 @@ void setColor(GLint loc, const Color& c) {
     glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
 
+// Where the light comes from; a scene without a light is lit from above and a little behind.
+Vector3 lightDirection(const Light* light) {
+    return glm::normalize(light ? light->direction : Vector3(0.35f, 1.0f, -0.6f));
+}
+
 }  // namespace
 
 // Bits of a program variant; every combination below kProgramVariants is a program.
@@ -607,7 +612,7 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
 }
 
 int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light) {
-    m_lightDir = glm::normalize(light ? light->direction : Vector3(0.35f, 1.0f, -0.6f));
+    m_lightDir = lightDirection(light);
     m_shadowOn = false;
     if (!light || light->shadows == LightShadows::None) return 0;
     auto geometryOf = [this](const std::shared_ptr<Mesh>& mesh) {
@@ -650,7 +655,7 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
 }
 
 Picture GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
-                                uint32_t restoreFbo) {
+                                const Light* light, uint32_t restoreFbo) {
     Picture img;
     if (!m_ok || w <= 0 || h <= 0) return img;
     GLuint fbo = 0, rb[2] = {0, 0};
@@ -666,6 +671,9 @@ Picture GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batche
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         uploadInstances(batches);
         // Previews are lit like the frame but without its shadow map, which covers another view.
+        // The light is set here too: a preview taken before the first frame (or in a scene that
+        // draws none, as the tile capture) would otherwise be lit from wherever the last frame left it.
+        m_lightDir = lightDirection(light);
         m_shadowOn = false;
         drawCamera(batches, camera, w, h);
         img = Picture(w, h);

@@ -37,9 +37,10 @@ public:
     /// `light` (may be null); returns the draw calls made.
     int draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
              const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH);
-    /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top).
+    /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top),
+    /// lit by `light` (may be null) as a frame is, without shadows.
     Picture renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
-                        uint32_t restoreFbo);
+                        const Light* light, uint32_t restoreFbo);
 
 private:
     struct GeoGl {

@@ -204,7 +204,7 @@ Picture RenderSystem::renderToImage(Camera& camera, int width, int height) {
         m_gl.reset();
     }
     if (!m_gl) m_gl = std::make_unique<GlRenderer>();
-    return m_gl->renderToImage(m_batches, camera, width, height, RenderContext::framebuffer());
+    return m_gl->renderToImage(m_batches, camera, width, height, mainLight(), RenderContext::framebuffer());
 }
 
 }  // namespace te

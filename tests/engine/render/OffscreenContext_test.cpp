@@ -5,6 +5,7 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -149,6 +150,30 @@ TEST_F(OffscreenRender, RenderToImageKeepsAlphaAndPngWrites) {
     auto back = Png::read(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels, img.pixels);
+}
+
+// A preview is lit by the scene's light whether or not a frame was drawn before it (the tile
+// capture takes its first picture before any frame), and by the same default in a scene with none.
+TEST_F(OffscreenRender, RenderToImageIsLitTheSameBeforeAndAfterAFrame) {
+    cam->clearFlags = Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = Color::clear();
+    cubeAt({0, 0, 0}, Material::create("Tessera/Lit"), 1.5f).transform().setEulerAngles({30, 40, 0});
+    auto& rs = runner.scene().system<RenderSystem>();
+    for (const bool lit : {false, true}) {
+        SCOPED_TRACE(lit ? "a light from the side" : "no light");
+        Light* light = nullptr;
+        if (lit) {
+            light = &runner.scene().createObject("light").addComponent<Light>();
+            light->direction = {-1, 0.2f, -0.3f};
+        }
+        const Picture first = rs.renderToImage(*cam, 40, 40);
+        frame();
+        const Picture later = rs.renderToImage(*cam, 40, 40);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first.pixels, later.pixels);
+        if (light) light->gameObject().setActive(false);
+        frame();
+    }
 }
 
 TEST_F(OffscreenRender, OutlineShellSurroundsTheCube) {
