@@ -1,3 +1,7 @@
+// The scene: its objects, systems and the frame. Sections, in order:
+//   registration of systems, objects and components; creation and destruction requests
+//   the frame (step: input, fixed steps, updates, late updates, render, end of frame)
+//   routines, delayed calls, destruction at the end of the frame, application pause and quit, queries
 #include "engine/core/Scene.h"
 
 #include <algorithm>

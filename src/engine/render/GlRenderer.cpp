@@ -1,8 +1,11 @@
 // The OpenGL side of the render system.
 //   shader sources (one source, variants by define) and program building
-//   GL mirrors of meshes, vertex colours and textures, re-uploaded on a version change
+//   GL mirrors of meshes, vertex colours and textures (with the profile's anisotropy), re-uploaded on
+//   a version change
 //   the instance buffer, one upload per frame
 //   drawBatch: one instanced draw; drawCamera: clear, opaque batches, then blended ones
+//   shadowPass: the main light's depth map (GlShadowMap); draw: the scene into the profile's
+//   multisampled or scaled target (GlFrameTarget), then to the window
 //   renderToImage: one camera into a temporary target, read back
 #include "engine/render/GlRenderer.h"
 
