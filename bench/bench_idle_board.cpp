@@ -63,10 +63,9 @@ struct Game {
     te::PhysicsWorld* world = nullptr;
 
     explicit Game(bool opaque) {
-        LevelData data;
-        std::string error;
-        if (!LevelData::Load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/level.json", data, error))
-            throw std::runtime_error(error);
+        auto load = LevelData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/level.json");
+        if (!load) throw std::runtime_error(load.error.message());
+        const LevelData& data = *load.value;
         auto cat = std::make_shared<LevelCatalog>();
         cat->finalPathList = {"board"};
         cat->levelList = {0};

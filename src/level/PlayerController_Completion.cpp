@@ -23,6 +23,7 @@
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
+#include "ui/Custom_Android_Rating.h"
 #include "ui/CustomHaptic.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
@@ -31,9 +32,13 @@
 
 namespace {
 
-// Collections and the rating prompt are not part of this build yet; their calls live here alone.
+// Collections are not part of this build yet; their call lives here alone.
 void checkCharacterUnlocks() {}
-void checkForRating(bool /*isForced*/) {}
+
+// The rating window's rules (it may not be in a test's scene).
+void checkForRating(bool isDirect) {
+    if (Custom_Android_Rating::instace) Custom_Android_Rating::instace->CheckForRating(isDirect);
+}
 }  // namespace
 
 bool PlayerController::isCompleting() const {

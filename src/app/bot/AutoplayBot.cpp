@@ -77,6 +77,7 @@ void AutoplayBot::Update() {
         return;
     }
     if (watchAd()) return;
+    if (answerPopups()) return;
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {

@@ -86,6 +86,7 @@ private:
 
     void play();
     bool watchAd();  ///< true while an ad covers the screen
+    bool answerPopups();  ///< true while a window of the game waits for an answer (AutoplayBot_Popups.cpp)
     void breakBoard();
     void nextLevel();
     bool readBoard();
@@ -116,6 +117,7 @@ private:
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;
     float m_nextAdTap = 0;  // real time
+    float m_nextPopupTap = 0;  // real time
 };
 
 }  // namespace tessera

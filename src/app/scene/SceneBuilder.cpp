@@ -6,7 +6,9 @@
 #include "app/scene/Localization.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
+#include "app/scene/BackButtons.h"
 #include "app/scene/ConsentDialog.h"
+#include "app/scene/ScreenExtras.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
@@ -185,7 +187,7 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     return w;
 }
 
-bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error) {
+bool buildServices(te::Scene& scene, const SceneSources& src, const UiSceneData::Texts& texts, std::string& error) {
     auto load = ServicesData::load((fs::path(src.assetsDir) / "data" / "services.json").string());
     if (!load) {
         error = load.error.message();
@@ -195,7 +197,7 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
     load.value->applyIds();
     auto& go = scene.createObject("Services");
     go.setActive(false);
-    buildConsentDialog(scene, go.addComponent<Custom_GDPR>());
+    buildConsentDialog(scene, go.addComponent<Custom_GDPR>(), texts);
     load.value->applyTo(go.addComponent<Custom_AdMediation>());
     go.addComponent<Custom_Advertisment>();
     load.value->applyTo(go.addComponent<Custom_Attribution>());
@@ -290,12 +292,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     scene.system<te::PrefsCommitter>();
     te::Time::setTargetFrameRate(60);
 
-    if (!buildSettings(scene, src, error)) return false;
-    if (!buildServices(scene, src, error)) return false;
-    if (!buildRemoteTuning(scene, src, error)) return false;
-    ThemeManager& theme = buildTheme(scene, play);
-
-    // Screen hub, sound and haptics exist before the level components subscribe to them.
+    // The screen texts first: the consent dialog among the services shows some.
     auto uiData = UiSceneData::load(src.assetsDir);
     if (!uiData) {
         error = uiData.error.message();
@@ -303,7 +300,15 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     }
     const UiSceneData english = *uiData.value;
     if (!localizeTexts(src.assetsDir, *uiData.value, error)) return false;
+
+    if (!buildSettings(scene, src, error)) return false;
+    if (!buildServices(scene, src, english.texts, error)) return false;
+    if (!buildRemoteTuning(scene, src, error)) return false;
+    ThemeManager& theme = buildTheme(scene, play);
+
+    // Screen hub, sound and haptics exist before the level components subscribe to them.
     UiScene screens = buildUiScene(scene, *uiData.value);
+    buildScreenExtras(scene, *uiData.value, screens);
     if (!localizeLabels(scene, src.assetsDir, english, error)) return false;
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
@@ -339,6 +344,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
     bindLevelToTheme(lc, theme, play, cam);
     if (!buildQuality(scene, src, error)) return false;
+    buildBackButtonManager(scene);
 
     out.level = &lc;
     out.player = &pc;
