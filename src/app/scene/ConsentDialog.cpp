@@ -107,10 +107,10 @@ void buildConsentDialog(te::Scene& scene, Custom_GDPR& gdpr, const UiSceneData::
     auto& reject = button(scene, panel, "rejectBtn", texts.consentContinue, {0, -160});
     reject.gameObject().getComponent<te::Image>()->color = kInk;
     // The privacy policy, under the buttons.
-    auto& policyGo = widget(scene, "privacyPolicy", panel, {0.5f, 0.5f}, {300, 44}, {0, -240});
+    auto& policyGo = widget(scene, "privacyPolicy", panel, {0.5f, 0.5f}, {420, 44}, {0, -240});
     policyGo.addComponent<te::Image>().color = te::Color(1, 1, 1, 0);
     auto& policy = policyGo.addComponent<te::Button>();
-    te::Text& policyText = label(scene, policyGo, texts.privacyPolicy, 22, {300, 44}, {0, 0});
+    te::Text& policyText = label(scene, policyGo, texts.privacyPolicy, 22, {420, 44}, {0, 0});
     policyText.color = kAccent;
     policyGo.setActive(false);
     auto& link = policyGo.addComponent<openURL>();
