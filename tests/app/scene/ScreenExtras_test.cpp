@@ -149,7 +149,7 @@ TEST(ScreenExtras, EveryLanguageShowsItsTranslatedLabels) {
     const Case cases[] = {
         {"en", "en_US.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
         {"fr", "fr_FR.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
-        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN ZUM BESCHLEUNIGEN", "Deine Privatsphäre", "LÄDT"},
+        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN: SCHNELLER", "Deine Privatsphäre", "LÄDT"},
         {"ru", "ru_RU.UTF-8", "НАСТРОЙКИ", "НЕ СЕЙЧАС", "УДЕРЖИВАЙ, ЧТОБЫ УСКОРИТЬСЯ", "Конфиденциальность",
          "ЗАГРУЗКА"},
         {"es", "es_ES.UTF-8", "AJUSTES", "AHORA NO", "MANTÉN PARA ACELERAR", "Tu privacidad", "CARGANDO"},
