@@ -24,6 +24,7 @@
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
+#include "ui/Custom_Android_Rating.h"
 #include "ui/CustomHaptic.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
@@ -39,8 +40,11 @@ void checkCharacterUnlocks() {
         c->RefreshNofication();
     }
 }
-// The rating prompt is not part of this build yet; its call lives here alone.
-void checkForRating(bool /*isForced*/) {}
+
+// The rating window's rules (it may not be in a test's scene).
+void checkForRating(bool isDirect) {
+    if (Custom_Android_Rating::instace) Custom_Android_Rating::instace->CheckForRating(isDirect);
+}
 }  // namespace
 
 bool PlayerController::isCompleting() const {

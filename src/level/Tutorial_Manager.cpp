@@ -34,19 +34,19 @@ void Tutorial_Manager::OnDestroy() {
     dt_Bg_Alpha.kill();
 }
 
-void Tutorial_Manager::setInstruction(const char* text) {
+void Tutorial_Manager::setInstruction(const std::string& text) {
     if (te::Text* t = LBL_instruction.get()) t->setText(text);
 }
 
 void Tutorial_Manager::make_Speed_up_Text() {
     if (!IS_FEATURE_ENABLED) return;
-    setInstruction("HOLD TO SPEED UP");
+    setInstruction(speedUpText);
 }
 
 void Tutorial_Manager::make_Spin_Text() {
     if (!IS_FEATURE_ENABLED) return;
     if (Velo_Events* w = velo_Tutorial.get()) w->gameObject().setActive(true);
-    setInstruction("HOLD TO FLIP");
+    setInstruction(spinText);
     dt_Bg_Alpha.playForward();
 }
 

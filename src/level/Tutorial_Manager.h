@@ -1,6 +1,8 @@
 #pragma once
 // The tutorial window shown to first-time players: an instruction line over a dimmed background and
 // four optional swipe arrows. Finishing it is saved ("isTutorialDone" in the plain stored settings).
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
@@ -25,6 +27,9 @@ public:
     /// Fades the window's background in (forwards) and out (backwards); built paused, not auto-killed.
     te::Tween dt_Bg_Alpha;
     te::Ref<te::GameObject> leftSwipe, rightSwipe, upSwipe, downSwipe;
+    /// The two instructions (scene data: the screens give them in the device language).
+    std::string speedUpText = "HOLD TO SPEED UP";
+    std::string spinText = "HOLD TO FLIP";
 
     void Awake() override;
     void Start() override;
@@ -41,5 +46,5 @@ public:
     void ResetSwipeObject();
 
 private:
-    void setInstruction(const char* text);
+    void setInstruction(const std::string& text);
 };

@@ -16,6 +16,8 @@ bool Custom_Advertisment::isGamePlaying = false;
 int Custom_Advertisment::ad_counter = 0;
 float Custom_Advertisment::ad_timer = 0;
 float Custom_Advertisment::RewardWaitDuration = 20;
+std::string Custom_Advertisment::videoNotAvailableText = "Sorry, video not available right now";
+std::string Custom_Advertisment::okText = "OK";
 int Custom_Advertisment::AD_GDPR_FLAG = 2;
 Custom_Advertisment::REWARDVIDEOCOMPLETE Custom_Advertisment::a_onRewardVideoComplete;
 Custom_Advertisment::REWARDVIDEOINCOMPLETE Custom_Advertisment::a_onRewardVideoInComplete;
@@ -31,6 +33,8 @@ te::StaticReset s_reset([] {
     A::ad_counter = 0;
     A::ad_timer = 0;
     A::RewardWaitDuration = 20;
+    A::videoNotAvailableText = "Sorry, video not available right now";
+    A::okText = "OK";
     A::AD_GDPR_FLAG = 2;
     A::a_onRewardVideoComplete.clear();
     A::a_onRewardVideoInComplete.clear();
@@ -164,7 +168,7 @@ te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again)
     // 3. no video in time
     guard.armed = false;
     te::NativeDialogs::hideBusyIndicator();
-    te::NativeDialogs::showAlert("Sorry, video not available right now", "", {{"OK", nullptr}});
+    te::NativeDialogs::showAlert(videoNotAvailableText, "", {{okText, nullptr}});
 }
 
 void Custom_Advertisment::OnRewardVideoComplete() {

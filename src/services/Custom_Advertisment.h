@@ -4,6 +4,7 @@
 // forwards rewarded-video outcomes through class-wide lists, and reports impressions and clicks.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -38,6 +39,8 @@ public:
     static int ad_counter;
     static float ad_timer;  ///< real-clock play seconds since the last interstitial
     static float RewardWaitDuration;
+    /// The alert when no video came in time, and its button (scene data, in the device language).
+    static std::string videoNotAvailableText, okText;
     static int AD_GDPR_FLAG;
     static REWARDVIDEOCOMPLETE a_onRewardVideoComplete;
     static REWARDVIDEOINCOMPLETE a_onRewardVideoInComplete;

@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "services/Custom_AdMediation.h"
 #include "services/Custom_Advertisment.h"
+#include "ui/ToggleAnimation.h"
 
 Custom_GDPR* Custom_GDPR::instance = nullptr;
 int Custom_GDPR::GDPR_FLAG = 2;
@@ -23,8 +24,10 @@ void setShown(const te::Ref<te::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->setActive(on);
 }
 
-// The toggle's animation follows its state; the toggle widget draws its own state for now.
-void tellToggleAnimation(te::Toggle& /*toggle*/, bool /*on*/) {}
+// A state set without notifying the toggle still moves its animation.
+void tellToggleAnimation(te::Toggle& toggle, bool on) {
+    if (auto* a = toggle.getComponent<ToggleAnimation>()) a->OnTargetToggleValueChanged(on);
+}
 }  // namespace
 
 void Custom_GDPR::Awake() {

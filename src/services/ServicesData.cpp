@@ -97,6 +97,7 @@ void readServices(te::DataSection root, ServicesData& d) {
          {std::pair{"android_Level_LeaderboardID", &d.android_Level_LeaderboardID},
           std::pair{"ios_StoreLink", &d.ios_StoreLink},
           std::pair{"android_RatingLink", &d.android_RatingLink},
+          std::pair{"privacyPolicyLink", &d.privacyPolicyLink},
           std::pair{"facebook_AppLink", &d.facebook_AppLink},
           std::pair{"facebook_WebLink", &d.facebook_WebLink},
           std::pair{"instagram_AppLink", &d.instagram_AppLink},
@@ -157,6 +158,7 @@ void ServicesData::applyIds() const {
     set(Custom_ID::android_Level_LeaderboardID, android_Level_LeaderboardID);
     set(Custom_ID::ios_StoreLink, ios_StoreLink);
     set(Custom_ID::android_RatingLink, android_RatingLink);
+    set(Custom_ID::privacyPolicyLink, privacyPolicyLink);
     set(Custom_ID::facebook_AppLink, facebook_AppLink);
     set(Custom_ID::facebook_WebLink, facebook_WebLink);
     set(Custom_ID::instagram_AppLink, instagram_AppLink);

@@ -32,7 +32,7 @@ public:
     float sizeUppear = 30, sizeLower = 20, x_upperSize = 30, x_lowerSize = 20, y_upperSize = 25,
           y_lowerSize = 29;
     // Custom_ID (empty = keep the built-in value)
-    std::string android_Level_LeaderboardID, ios_StoreLink, android_RatingLink;
+    std::string android_Level_LeaderboardID, ios_StoreLink, android_RatingLink, privacyPolicyLink;
     std::string facebook_AppLink, facebook_WebLink, instagram_AppLink, instagram_WebLink, twitter_AppLink,
         twitter_WebLink;
 

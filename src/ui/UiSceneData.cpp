@@ -32,16 +32,15 @@ void readColours(te::DataSection c, UiSceneData::Palette& p) {
 }
 
 void readTexts(te::DataSection t, UiSceneData::Texts& x) {
-    // The hint and the completion banner may be switched off with an empty text; the rest label buttons.
-    t.text("hint", x.hint);
-    t.text("completed", x.completed);
-    for (auto [key, field] :
-         {std::pair{"title", &x.title}, std::pair{"levelPrefix", &x.levelPrefix}, std::pair{"next", &x.next},
-          std::pair{"tapToBreak", &x.tapToBreak}, std::pair{"skip", &x.skip},
-          std::pair{"settings", &x.settings}, std::pair{"music", &x.music}, std::pair{"sound", &x.sound},
-          std::pair{"haptic", &x.haptic}, std::pair{"on", &x.on}, std::pair{"off", &x.off},
-          std::pair{"support", &x.support}, std::pair{"website", &x.website}, std::pair{"rate", &x.rate}})
-        t.text(key, *field, te::TextRule::NotEmpty);
+    for (const auto& [key, field] : UiSceneData::Texts::keys()) {
+        // The hint and the completion banner may be switched off with an empty text; the rest label
+        // buttons and windows.
+        const std::string_view k = key;
+        if (k == "hint" || k == "completed")
+            t.text(key, x.*field);
+        else
+            t.text(key, x.*field, te::TextRule::NotEmpty);
+    }
     t.onlyKnownKeys();
 }
 
@@ -53,6 +52,49 @@ void readSound(te::DataSection s, UiSceneData::Sound& into) {
     s.number("volume", into.volume, {0, 1});
     s.onlyKnownKeys();
 }
+
+}  // namespace
+
+const std::vector<std::pair<const char*, std::string UiSceneData::Texts::*>>& UiSceneData::Texts::keys() {
+    using T = UiSceneData::Texts;
+    static const std::vector<std::pair<const char*, std::string T::*>> k{
+        {"title", &T::title},
+        {"hint", &T::hint},
+        {"levelPrefix", &T::levelPrefix},
+        {"next", &T::next},
+        {"completed", &T::completed},
+        {"tapToBreak", &T::tapToBreak},
+        {"skip", &T::skip},
+        {"settings", &T::settings},
+        {"music", &T::music},
+        {"sound", &T::sound},
+        {"haptic", &T::haptic},
+        {"on", &T::on},
+        {"off", &T::off},
+        {"support", &T::support},
+        {"website", &T::website},
+        {"rate", &T::rate},
+        {"speedUp", &T::speedUp},
+        {"spin", &T::spin},
+        {"consentTitle", &T::consentTitle},
+        {"consentBody", &T::consentBody},
+        {"consentAds", &T::consentAds},
+        {"consentAnalytics", &T::consentAnalytics},
+        {"accept", &T::accept},
+        {"consentContinue", &T::consentContinue},
+        {"privacyPolicy", &T::privacyPolicy},
+        {"rateTitle", &T::rateTitle},
+        {"rateMessage", &T::rateMessage},
+        {"notNow", &T::notNow},
+        {"submit", &T::submit},
+        {"loading", &T::loading},
+        {"videoNotAvailable", &T::videoNotAvailable},
+        {"ok", &T::ok},
+    };
+    return k;
+}
+
+namespace {
 
 te::DataResult<UiSceneData> read(te::DataDocument doc) {
     UiSceneData d;

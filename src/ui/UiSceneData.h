@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/data/DataResult.h"
 #include "engine/math/Color.h"
@@ -45,6 +47,32 @@ struct UiSceneData {
         std::string support = "SUPPORT";
         std::string website = "WEBSITE";
         std::string rate = "RATE US";
+        // The tutorial's instructions.
+        std::string speedUp = "HOLD TO SPEED UP";
+        std::string spin = "HOLD TO FLIP";
+        // The consent dialog.
+        std::string consentTitle = "Your privacy";
+        std::string consentBody =
+            "We use your data to show ads that suit you and to learn how the game is played. Choose what "
+            "you allow; you can change it later from the i button.";
+        std::string consentAds = "Personalised ads";
+        std::string consentAnalytics = "Analytics";
+        std::string accept = "ACCEPT";
+        std::string consentContinue = "CONTINUE";
+        std::string privacyPolicy = "PRIVACY POLICY";
+        // The rating window.
+        std::string rateTitle = "ENJOYING TESSERA?";
+        std::string rateMessage = "How many stars would you give us?";
+        std::string notNow = "NOT NOW";
+        std::string submit = "SUBMIT";
+        // The loading screen.
+        std::string loading = "LOADING";
+        // The alert when no rewarded video comes, and its button.
+        std::string videoNotAvailable = "Sorry, video not available right now";
+        std::string ok = "OK";
+
+        /// Every text with its key in ui.json (and in localization.json), in declaration order.
+        static const std::vector<std::pair<const char*, std::string Texts::*>>& keys();
     } texts;
     struct Layout {
         float hudTop = 78;          ///< reference units from the top to the HUD's row

@@ -8,6 +8,7 @@
 #include "engine/ui/NativeDialogs.h"
 #include "engine/ui/Text.h"
 #include "level/PlayerController.h"
+#include "ui/Custom_Android_Rating.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
 #include "ui/Velo_Events.h"
@@ -140,6 +141,13 @@ TEST(LevelCompletion, ResetsCountTowardsNotificationsAndRatingChecks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reset number " << c.before + 1);
         Loop g({picture(3, 1, 3)}, {.savedPlays = c.before});
+        // The rating window's rules: every reset counts one check; the 15th, 35th and 60th open it.
+        te::GameObject& window = g.run.scene().createObject("RatingWindow");
+        window.setActive(false);
+        te::GameObject& ratingGo = g.run.scene().createObject("Custom_Android_Rating");
+        ratingGo.setActive(false);
+        ratingGo.addComponent<Custom_Android_Rating>().velo_window = &window.addComponent<Velo_Events>();
+        ratingGo.setActive(true);
         te::LogCapture log;
         g.start();
         g.pc->ReloadGame();
@@ -148,6 +156,8 @@ TEST(LevelCompletion, ResetsCountTowardsNotificationsAndRatingChecks) {
         EXPECT_EQ(te::CheckedPrefs::getInt("levelPlayCounter", 0), c.before + 1);
         EXPECT_EQ(log.contains("Calling for register"), c.notif);
         EXPECT_EQ(UI_Links::instance->isSesssionDone, c.rating);
+        EXPECT_EQ(Custom_Android_Rating::ratingCounter, 1);
+        EXPECT_EQ(window.activeSelf(), c.rating);
         EXPECT_TRUE(GameData::isStarted);
     }
 }

@@ -77,7 +77,7 @@ void AutoplayBot::Update() {
         --m_releaseFrames;
         return;
     }
-    if (watchAd() || closePromo() || passEconomyWindows() || closeCollections()) return;
+    if (watchAd() || closePromo() || answerPopups() || passEconomyWindows() || closeCollections()) return;
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {

@@ -135,6 +135,7 @@ private:
     bool passEconomyWindows();  ///< true while an economy window is up (AutoplayBot_Windows.cpp)
     /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
     bool closeCollections();
+    bool answerPopups();  ///< true while a window of the game waits for an answer (AutoplayBot_Popups.cpp)
     void breakBoard();
     void nextLevel();
     bool readBoard();
@@ -184,6 +185,7 @@ private:
     float m_lastFillAt = 0, m_shakeUntil = 0;
     float m_nextAdTap = 0;  // real time
     float m_nextWindowTap = 0;  // real time
+    float m_nextPopupTap = 0;  // real time
 };
 
 }  // namespace tessera

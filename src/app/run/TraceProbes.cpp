@@ -12,6 +12,7 @@
 #include "services/Custom_Advertisment.h"
 #include "settings/GameData.h"
 #include "ui/UI_Manager.h"
+#include "ui/Velo_Events.h"
 
 namespace tessera {
 
@@ -25,6 +26,8 @@ std::vector<std::pair<std::string, TraceProbes::Probe>>& probes() {
 void shownViews(te::GameObject& go, nlohmann::json& out) {
     if (!go.activeInHierarchy()) return;
     if (auto* v = go.getComponent<te::NavigationView>(); v && v->isVisible()) out.push_back(go.name());
+    // Pop-up windows and button groups are shown while their object is active.
+    if (go.getComponent<Velo_Events>()) out.push_back(go.name());
     for (te::Transform* c : go.transform().children()) shownViews(c->gameObject(), out);
 }
 

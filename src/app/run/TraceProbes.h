@@ -24,7 +24,7 @@ public:
     /// Every probe's value, in order, appended to `out`.
     static void sample(nlohmann::ordered_json& out);
     /// Adds the probes any scene has: the fade overlay's alpha ("fade") and the names of the
-    /// navigation views shown ("windows").
+    /// navigation views, pop-up windows and button groups shown ("windows").
     static void addGenericProbes();
     /// Adds the game's state a tester looks at: the level (CurrentLevel, PaintedCounter,
     /// requireCounter), the run's flags, the scooper and the ad pacing; null while its owner is absent.

@@ -10,7 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/tween/Tween.h"
 #include "services/Custom_GDPR.h"
+#include "services/Custom_ID.h"
+#include "ui/ToggleAnimation.h"
+#include "ui/openURL.h"
 #include "ui/Velo_Events.h"
 
 namespace tessera {
@@ -54,18 +58,29 @@ te::Toggle& toggle(te::Scene& s, te::GameObject& parent, const std::string& text
     label(s, row, text, 28, {300, 60}, {-40, 0}, te::TextAlign::Left);
     auto& box = widget(s, "toggle", row, {0.5f, 0.5f}, {52, 52}, {170, 0});
     box.addComponent<te::Image>().color = te::Color(0.85f, 0.86f, 0.9f, 1);
+    auto& boxImage = *box.getComponent<te::Image>();
     auto& t = box.addComponent<te::Toggle>();
     auto& check = widget(s, "check", box, {0.5f, 0.5f}, {34, 34}, {0, 0});
     auto& mark = check.addComponent<te::Image>();
     mark.color = kAccent;
     mark.raycastTarget = false;
     t.setGraphic(&mark);
+    // The box warms up while the toggle is on: its animation runs forwards on, backwards off.
+    auto& anim = box.addComponent<ToggleAnimation>();
+    te::Image* img = &boxImage;
+    anim.targetDT = te::Tween::to(
+                        img, [img] { return img->color; }, [img](te::Color c) { img->color = c; },
+                        te::Color(1.0f, 0.86f, 0.74f, 1), 0.2f)
+                        .from(te::Color(0.85f, 0.86f, 0.9f, 1))
+                        .setAutoKill(false);
+    anim.targetDT.pause();
+    anim.toggle = &t;
     return t;
 }
 
 }  // namespace
 
-void buildConsentDialog(te::Scene& scene, Custom_GDPR& gdpr) {
+void buildConsentDialog(te::Scene& scene, Custom_GDPR& gdpr, const UiSceneData::Texts& texts) {
     auto& canvasGo = scene.createObject("ConsentCanvas");
     canvasGo.addComponent<te::Canvas>().sortOrder = 800;
 
@@ -84,16 +99,24 @@ void buildConsentDialog(te::Scene& scene, Custom_GDPR& gdpr) {
     window.disableTime = 0.1f;
     auto& panel = widget(scene, "panel", windowGo, {0.5f, 0.5f}, {460, 560}, {0, 0});
     panel.addComponent<te::Image>().color = kPanel;
-    label(scene, panel, "Your privacy", 40, {420, 60}, {0, 220});
-    label(scene, panel,
-          "We use your data to show ads that suit you and to learn how the game is played. Choose what you "
-          "allow; you can change it later from the i button.",
-          24, {400, 150}, {0, 110});
-    auto& ads = toggle(scene, panel, "Personalised ads", {0, 10});
-    auto& analytics = toggle(scene, panel, "Analytics", {0, -60});
-    auto& accept = button(scene, panel, "acceptBtn", "ACCEPT", {0, -180});
-    auto& reject = button(scene, panel, "rejectBtn", "CONTINUE", {0, -180});
+    label(scene, panel, texts.consentTitle, 40, {420, 60}, {0, 220});
+    label(scene, panel, texts.consentBody, 24, {400, 150}, {0, 110});
+    auto& ads = toggle(scene, panel, texts.consentAds, {0, 10});
+    auto& analytics = toggle(scene, panel, texts.consentAnalytics, {0, -60});
+    auto& accept = button(scene, panel, "acceptBtn", texts.accept, {0, -160});
+    auto& reject = button(scene, panel, "rejectBtn", texts.consentContinue, {0, -160});
     reject.gameObject().getComponent<te::Image>()->color = kInk;
+    // The privacy policy, under the buttons.
+    auto& policyGo = widget(scene, "privacyPolicy", panel, {0.5f, 0.5f}, {420, 44}, {0, -240});
+    policyGo.addComponent<te::Image>().color = te::Color(1, 1, 1, 0);
+    auto& policy = policyGo.addComponent<te::Button>();
+    te::Text& policyText = label(scene, policyGo, texts.privacyPolicy, 22, {420, 44}, {0, 0});
+    policyText.color = kAccent;
+    policyGo.setActive(false);
+    auto& link = policyGo.addComponent<openURL>();
+    link.URL = Custom_ID::privacyPolicyLink;
+    link.button = &policy;
+    policyGo.setActive(true);
 
     gdpr.privacyButton = &privacy;
     gdpr.advertismentToggle = &ads;

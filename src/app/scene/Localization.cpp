@@ -26,12 +26,16 @@ struct Translation {
 
 // Every text of ui.json by key, with its English text from ui.json.
 std::vector<std::pair<std::string*, std::string>> textsOf(UiSceneData::Texts& t) {
-    return {{&t.title, "title"},       {&t.hint, "hint"},         {&t.levelPrefix, "levelPrefix"},
-            {&t.next, "next"},         {&t.completed, "completed"}, {&t.tapToBreak, "tapToBreak"},
-            {&t.skip, "skip"},         {&t.settings, "settings"}, {&t.music, "music"},
-            {&t.sound, "sound"},       {&t.haptic, "haptic"},     {&t.on, "on"},
-            {&t.off, "off"},           {&t.support, "support"},   {&t.website, "website"},
-            {&t.rate, "rate"}};
+    std::vector<std::pair<std::string*, std::string>> out;
+    for (const auto& [key, field] : UiSceneData::Texts::keys()) out.emplace_back(&(t.*field), key);
+    return out;
+}
+
+// Texts the game composes or sets at run time (no label shows them as authored): chosen before the
+// screens are built.
+bool setAtRunTime(const std::string& key) {
+    return key == "levelPrefix" || key == "on" || key == "off" || key == "speedUp" || key == "spin" ||
+           key == "videoNotAvailable" || key == "ok";
 }
 
 bool load(const std::string& assetsDir, std::map<std::string, Translation>& out, std::string& error) {
@@ -80,7 +84,7 @@ bool localizeTexts(const std::string& assetsDir, UiSceneData& ui, std::string& e
     const auto lang = LocalizeString::fromDevice(te::AppInfo::language());
     if (!lang) return true;
     for (auto& [field, key] : textsOf(ui.texts)) {
-        if (key != "levelPrefix" && key != "on" && key != "off") continue;
+        if (!setAtRunTime(key)) continue;
         const Translation& x = tr[key];
         const std::string english = *field;
         const std::array<const std::string*, 8> all{&english, &x.Russia, &x.Korea, &x.Japan,

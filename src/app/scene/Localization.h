@@ -1,7 +1,8 @@
 #pragma once
 // The screen texts in the device language: assets/data/localization.json gives every text of
 // ui.json its translations. Texts that labels show as they are get a LocalizeString on their label;
-// texts the screens compose or switch at run time (the level prefix, on and off) are chosen here.
+// texts the game composes or sets at run time (the level prefix, on and off, the tutorial's
+// instructions, the video alert) are chosen here, before the screens are built.
 #include <string>
 
 namespace te {

@@ -9,8 +9,10 @@
 #include "app/scene/Localization.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
+#include "app/scene/BackButtons.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
+#include "app/scene/ScreenExtras.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
@@ -191,7 +193,7 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     return w;
 }
 
-bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error) {
+bool buildServices(te::Scene& scene, const SceneSources& src, const UiSceneData::Texts& texts, std::string& error) {
     auto load = ServicesData::load((fs::path(src.assetsDir) / "data" / "services.json").string());
     if (!load) {
         error = load.error.message();
@@ -201,7 +203,7 @@ bool buildServices(te::Scene& scene, const SceneSources& src, std::string& error
     load.value->applyIds();
     auto& go = scene.createObject("Services");
     go.setActive(false);
-    buildConsentDialog(scene, go.addComponent<Custom_GDPR>());
+    buildConsentDialog(scene, go.addComponent<Custom_GDPR>(), texts);
     load.value->applyTo(go.addComponent<Custom_AdMediation>());
     go.addComponent<Custom_Advertisment>();
     load.value->applyTo(go.addComponent<Custom_Attribution>());
@@ -318,12 +320,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     scene.system<te::PrefsCommitter>();
     te::Time::setTargetFrameRate(60);
 
-    if (!buildSettings(scene, src, error)) return false;
-    if (!buildServices(scene, src, error)) return false;
-    if (!buildRemoteTuning(scene, src, error)) return false;
-    ThemeManager& theme = buildTheme(scene, play);
-
-    // Screen hub, sound and haptics exist before the level components subscribe to them.
+    // The screen texts first: the consent dialog among the services shows some.
     auto uiData = UiSceneData::load(src.assetsDir);
     if (!uiData) {
         error = uiData.error.message();
@@ -331,7 +328,15 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     }
     const UiSceneData english = *uiData.value;
     if (!localizeTexts(src.assetsDir, *uiData.value, error)) return false;
+
+    if (!buildSettings(scene, src, error)) return false;
+    if (!buildServices(scene, src, english.texts, error)) return false;
+    if (!buildRemoteTuning(scene, src, error)) return false;
+    ThemeManager& theme = buildTheme(scene, play);
+
+    // Screen hub, sound and haptics exist before the level components subscribe to them.
     UiScene screens = buildUiScene(scene, *uiData.value);
+    buildScreenExtras(scene, *uiData.value, screens);
     if (!localizeLabels(scene, src.assetsDir, english, error)) return false;
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
@@ -370,6 +375,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     bindLevelToTheme(lc, theme, play, cam);
     if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
     if (!buildQuality(scene, src, error)) return false;
+    buildBackButtonManager(scene);
 
     EconomyScene economy;
     if (!buildEconomyScene(scene, src.assetsDir, screens, *uiData.value, cam, economy, error)) return false;

@@ -72,7 +72,7 @@ float triangleSdf(float px, float py, const float (&v)[6]) {
     return (pos == 3 || neg == 3) ? -d : d;
 }
 
-enum Shape { kRoundRect, kDisc, kRing, kArrow, kGear, kReload, kFinger, kPodium };
+enum Shape { kRoundRect, kDisc, kRing, kArrow, kGear, kReload, kFinger, kPodium, kStar, kStreak };
 
 }  // namespace
 
@@ -160,6 +160,35 @@ std::shared_ptr<te::Sprite> UiArt::podium(int w, int h) {
                           r);
         };
         return std::min({bar(0, 0.62f), bar(1, 1.0f), bar(2, 0.42f)});
+    });
+}
+
+std::shared_ptr<te::Sprite> UiArt::star(int d) {
+    const float c = d * 0.5f, outer = c - 1.0f, inner = outer * 0.45f;
+    float v[20];
+    for (int i = 0; i < 10; ++i) {
+        const float a = -0.5f * kPi + i * kPi / 5;  // the first point up (y down)
+        const float r = i % 2 == 0 ? outer : inner;
+        v[i * 2] = c + r * std::cos(a);
+        v[i * 2 + 1] = c + r * std::sin(a);
+    }
+    return paint({kStar, d, d, 0}, d, d, [=](float x, float y) {
+        float dist = 1e9f;
+        bool inside = false;
+        for (int i = 0, j = 9; i < 10; j = i++) {
+            const float ax = v[i * 2], ay = v[i * 2 + 1], bx = v[j * 2], by = v[j * 2 + 1];
+            dist = std::min(dist, segmentSdf(x, y, ax, ay, bx, by, 0));
+            if ((ay > y) != (by > y) && x < (bx - ax) * (y - ay) / (by - ay) + ax) inside = !inside;
+        }
+        return inside ? -dist : dist;
+    });
+}
+
+std::shared_ptr<te::Sprite> UiArt::streak(int w, int h) {
+    // A band leaning right, half opaque along its middle and fading out towards both edges.
+    return paint({kStreak, w, h, 0}, w, h, [=](float x, float y) {
+        const float across = std::abs((x - w * 0.5f) + (y - h * 0.5f) * 0.35f);
+        return across / (w * 0.5f);
     });
 }
 

@@ -28,6 +28,10 @@ public:
     static std::shared_ptr<te::Sprite> podium(int w, int h);
     /// A pointing finger with the fingertip at the top centre, w x h.
     static std::shared_ptr<te::Sprite> finger(int w, int h);
+    /// A five-pointed star of diameter d, one point up.
+    static std::shared_ptr<te::Sprite> star(int d);
+    /// A soft slanted streak of light, w x h, brightest along its middle.
+    static std::shared_ptr<te::Sprite> streak(int w, int h);
     /// Number of distinct pictures made so far.
     static size_t cachedCount();
 };

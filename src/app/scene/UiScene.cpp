@@ -33,6 +33,7 @@
 #include "level/PlayerController.h"
 #include "level/Tutorial_Manager.h"
 #include "level/hold_Gesture_Sequence.h"
+#include "services/Custom_ID.h"
 #include "services/Custom_LeaderBoard.h"
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "services/velo_crosspromo.h"
@@ -45,6 +46,7 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Button.h"
 #include "ui/Velo_Events.h"
+#include "ui/openURL_Global.h"
 
 namespace tessera {
 
@@ -349,6 +351,7 @@ void buildTopRight(Ctx& c, te::GameObject& canvas) {
                    [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
     te::GameObject& label = fullScreen(c.scene, "label", rate.gameObject());
     text(label, d.texts.rate, 28, d.colors.ink);
+    c.out.rateButton = &holderOf(rate);
 }
 
 // The cross-promotion rectangle stands over the menu: it comes a moment after the menu opens (from
@@ -509,11 +512,20 @@ void buildSettings(Ctx& c, te::GameObject& canvas) {
          &UI_Links::SendFeedBackMail);
     link("websiteButton", {105, -400}, {190, 66}, d.texts.website, d.colors.accent, d.colors.light,
          &UI_Links::NonGamePlay_Setting_website_Click);
-    link("facebookButton", {-110, -500}, {76, 76}, "f", d.colors.ink, d.colors.light,
-         &UI_Links::Facebook_Click);
-    link("instagramButton", {0, -500}, {76, 76}, "IG", d.colors.ink, d.colors.light,
-         &UI_Links::Instagram_Click);
-    link("twitterButton", {110, -500}, {76, 76}, "X", d.colors.ink, d.colors.light, &UI_Links::Twitter_Click);
+    // The social buttons try the network's app first, then its web page.
+    auto social = [&](const char* name, float x, const char* caption, const std::string& appLink,
+                      const std::string& webLink) {
+        te::Button& b = pillButton(c, name, holder, kTop, {76, 76}, {x, -500}, d.colors.ink, nullptr);
+        te::GameObject& l = fullScreen(c.scene, "label", b.gameObject());
+        text(l, caption, 26, d.colors.light);
+        auto& open = b.gameObject().addComponent<openURL_Global>();
+        open.Android_URL = appLink;
+        open.Web_URL = webLink;
+        open.button = &b;
+    };
+    social("facebookButton", -110, "f", Custom_ID::facebook_AppLink, Custom_ID::facebook_WebLink);
+    social("instagramButton", 0, "IG", Custom_ID::instagram_AppLink, Custom_ID::instagram_WebLink);
+    social("twitterButton", 110, "X", Custom_ID::twitter_AppLink, Custom_ID::twitter_WebLink);
 }
 
 void buildTutorial(Ctx& c, te::GameObject& canvas, Tutorial_Manager& tm) {

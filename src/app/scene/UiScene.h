@@ -47,7 +47,7 @@ struct UiScene {
 
     te::Ref<te::Text> menuLevel, lbl_currentLevel, lbl_destLevel, clearedText, lbl_Level;
     te::Ref<te::Image> progress_level, fadeSpr;
-    te::Ref<te::GameObject> progressBar, reloadParent, reloadBtn, skipBtn, breakTapAnimation;
+    te::Ref<te::GameObject> progressBar, reloadParent, reloadBtn, skipBtn, breakTapAnimation, rateButton;
     te::Ref<te::Button> settingsButton, closeSettingsButton, nextButton, leaderboardButton;
     te::Ref<velo_crosspromo> menuCrossPromo, settingsCrossPromo;
     te::Ref<Velo_Button> nextGuard;

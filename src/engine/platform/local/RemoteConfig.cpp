@@ -169,8 +169,8 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, std::function<void(Remot
     request.url = m_settings.address;
     request.timeoutSeconds = m_settings.timeoutSeconds;
     request.headers.emplace_back("Accept", "application/json");
-    // The HTTP client's per-request size cap (kMaxAnswerBytes) belongs here once it has one; until
-    // then the answer is measured after it arrived.
+    // The client stops reading past the cap, so a hostile or broken server cannot fill memory.
+    request.maxBodyBytes = kMaxAnswerBytes;
     HttpClient::shared().send(std::move(request), [this, self = shared_from_this(), done, now](const HttpResponse& r) {
         onWorker([this, done, now, status = r.status, body = r.body, retry = r.header("Retry-After"),
                   error = r.error] { finishAnswer(status, body, retry, error, now, done); });
@@ -197,7 +197,7 @@ void RemoteConfig::finishAnswer(int status, const std::string& body, const std::
             Log::warning("remote configuration: {} answered HTTP {}", m_settings.address, status);
             fail(RemoteFailureReason::Error);
             state = RemoteTaskState::Faulted;
-        } else if (body.size() > kMaxAnswerBytes) {
+        } else if (body.size() > kMaxAnswerBytes) {  // a client that ignored the cap
             Log::warning("remote configuration: the answer of {} has {} bytes, more than the {} taken",
                          m_settings.address, body.size(), kMaxAnswerBytes);
             fail(RemoteFailureReason::Error);

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/http/HttpClient.h"
+
 namespace te {
 
 /// The last fetch's outcome.
@@ -41,8 +43,9 @@ struct RemoteConfigInfo {
 
 class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
 public:
-    /// The largest answer taken; a bigger one fails the fetch as an error.
-    static constexpr size_t kMaxAnswerBytes = 256 * 1024;
+    /// The largest answer taken (counted unpacked); a bigger one ends its transfer and fails the
+    /// fetch as an error.
+    static constexpr size_t kMaxAnswerBytes = kRemoteConfigAnswerCap;
     /// Dependency status: 0 available; 1 no address configured.
     static constexpr int kAvailable = 0, kNoAddress = 1;
 

@@ -142,6 +142,33 @@ TEST_F(RemoteConfigTest, FailedAnswersLeaveTheValuesAsTheyWere) {
     }
 }
 
+// The cap is the remote configuration's own, not the HTTP client's small default: an answer just
+// under 256 KiB is taken whole, one byte more ends the transfer as an error.
+TEST_F(RemoteConfigTest, AnswersUpToTheCapAreTakenAndLargerOnesFailAsErrors) {
+    te::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.ok()) << nginx.error();
+    const std::string head = "{\"A\": 5, \"PAD\": \"", tail = "\"}";
+    const size_t pad = te::kRemoteConfigAnswerCap - head.size() - tail.size();
+    nginx.put("fits.json", head + std::string(pad, 'x') + tail);
+    nginx.put("over.json", head + std::string(pad + 1, 'x') + tail);
+    static_assert(te::RemoteConfig::kMaxAnswerBytes == te::kRemoteConfigAnswerCap);
+    static_assert(te::kRemoteConfigAnswerCap > te::HttpRequest{}.maxBodyBytes);
+
+    auto fits = service(nginx.url("/fits.json"));
+    EXPECT_EQ(fetch(*fits).state, RemoteTaskState::Completed);
+    EXPECT_EQ(fits->info().lastFetchStatus, RemoteFetchStatus::Success);
+    EXPECT_TRUE(fits->activate());
+    EXPECT_EQ(fits->getLong("A"), 5);
+
+    auto over = service(nginx.url("/over.json"));
+    over->setDefaults({{"A", 7}});
+    EXPECT_EQ(fetch(*over).state, RemoteTaskState::Faulted);
+    EXPECT_EQ(over->info().lastFetchStatus, RemoteFetchStatus::Failure);
+    EXPECT_EQ(over->info().lastFetchFailureReason, RemoteFailureReason::Error);
+    EXPECT_FALSE(over->activate());
+    EXPECT_EQ(over->getLong("A"), 7);
+}
+
 TEST_F(RemoteConfigTest, A429WithRetryAfterThrottlesUntilThen) {
     te::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.ok()) << nginx.error();

@@ -1,0 +1,18 @@
+#include "ui/ToggleAnimation.h"
+
+#include "engine/ui/Toggle.h"
+
+void ToggleAnimation::Awake() {
+    if (te::Toggle* t = toggle.get()) listen(t->onValueChanged, [this](bool on) { OnTargetToggleValueChanged(on); });
+}
+
+void ToggleAnimation::OnDestroy() {
+    targetDT.kill();
+}
+
+void ToggleAnimation::OnTargetToggleValueChanged(bool on) {
+    if (on)
+        targetDT.playForward();
+    else
+        targetDT.playBackwards();
+}

@@ -1,0 +1,197 @@
+// The screens of the whole game scene in each language, the back key on its windows, and the
+// rating window and loading screen as the player meets them.
+#include "app/scene/ScreenExtras.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scene/SceneBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/sdl/AppInfo.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/Tutorial_Manager.h"
+#include "services/Custom_GDPR.h"
+#include "support/TempDir.h"
+#include "ui/Android_Back_Button_Manager.h"
+#include "ui/Custom_Android_Rating.h"
+#include "ui/Custom_ScreenLoader.h"
+#include "ui/Velo_Events.h"
+
+namespace {
+
+struct Game {
+    te::testing::TempDir data;
+    std::unique_ptr<te::Scene> scene;
+    std::unique_ptr<te::SceneRunner> runner;
+    tessera::GameScene refs;
+    explicit Game(const char* locale = "en_US.UTF-8") {
+        te::PlayerPrefs::deleteAll();
+        te::AppInfo::pinLocale(std::string(locale));
+        te::AppInfo::setRecordOnly(true);
+        te::Screen::setSize(540, 960);
+        scene = std::make_unique<te::Scene>();
+        tessera::SceneSources src;
+        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
+        src.dataDir = data.str();
+        src.headless = true;
+        std::string error;
+        EXPECT_TRUE(tessera::buildGameScene(*scene, src, refs, error)) << error;
+        runner = std::make_unique<te::SceneRunner>(*scene, 1.0f / 60.0f);
+    }
+    ~Game() {
+        runner.reset();
+        scene.reset();
+        te::AppInfo::pinLocale(std::nullopt);
+    }
+    te::GameObject* find(const char* name) { return scene->find(name); }
+    // Every text shown under `root` (inactive parts included).
+    std::vector<std::string> textsUnder(const char* root) {
+        std::vector<std::string> out;
+        te::GameObject* go = nullptr;
+        for (te::GameObject* r : scene->roots())
+            if (r->name() == root) go = r;
+        if (!go) return out;
+        std::vector<te::Text*> labels;
+        go->getComponentsInChildren<te::Text>(labels, true);
+        for (te::Text* t : labels) out.push_back(t->text());
+        return out;
+    }
+    void tapOn(te::Component& c) {
+        runner->tap(c.gameObject().getComponent<te::RectTransform>()->frame().screenBounds().center());
+    }
+    void back() {
+        runner->keyPress(te::Key::Escape);
+        runner->runFor(0.5f);
+    }
+};
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+Velo_Events* windowNamed(Game& g, const std::string& name) {
+    std::vector<Velo_Events*> all;
+    for (te::GameObject* r : g.scene->roots()) r->getComponentsInChildren<Velo_Events>(all, true);
+    for (Velo_Events* e : all)
+        if (e->gameObject().name() == name) return e;
+    return nullptr;
+}
+
+}  // namespace
+
+// Escape is the device's back key: on the settings window (one back button on screen) it closes
+// the window; with the rating window open as well (two back buttons) it does nothing.
+TEST(ScreenExtras, EscapeClosesTheWindowWithTheOneBackButtonOnScreen) {
+    Game g;
+    g.runner->runFor(1.5f);
+    ASSERT_TRUE(Android_Back_Button_Manager::instance);
+    EXPECT_EQ(Android_Back_Button_Manager::instance->backButtons.size(), 2u) << "settings and rating windows";
+    Velo_Events* settings = windowNamed(g, "SettingsWindow");
+    ASSERT_TRUE(settings);
+    te::GameObject* gear = g.find("settingsButton");
+    ASSERT_TRUE(gear);
+    std::vector<te::Button*> gearButtons;
+    gear->getComponentsInChildren<te::Button>(gearButtons);
+    ASSERT_FALSE(gearButtons.empty());
+    g.tapOn(*gearButtons.front());
+    g.runner->runFor(0.5f);
+    ASSERT_TRUE(settings->gameObject().activeSelf()) << "the gear opens the settings";
+    g.back();
+    EXPECT_FALSE(settings->gameObject().activeSelf()) << "the back key closed it";
+    g.back();
+    EXPECT_FALSE(settings->gameObject().activeSelf()) << "nothing on screen: nothing happens";
+
+    // Two windows with back buttons: the key does nothing.
+    settings->gameObject().setActive(true);
+    Custom_Android_Rating::instace->CheckForRating(true);
+    g.runner->runFor(0.5f);
+    Velo_Events* rating = Custom_Android_Rating::instace->velo_window.get();
+    ASSERT_TRUE(rating && rating->gameObject().activeSelf());
+    g.back();
+    EXPECT_TRUE(settings->gameObject().activeSelf());
+    EXPECT_TRUE(rating->gameObject().activeSelf());
+    // Settings closed by hand: the rating window's "not now" is the one left.
+    settings->CustomDisable();
+    g.runner->runFor(0.5f);
+    g.back();
+    EXPECT_FALSE(rating->gameObject().activeSelf());
+    EXPECT_EQ(Custom_Android_Rating::ratingCounter, 0) << "the back key said not now";
+}
+
+// Each language shows its own texts on the windows, the tutorial and the consent dialog; a device
+// language the game is not translated into (French) keeps the English ones. With TESSERA_UI_SHOTS
+// set to a folder the menu, settings, rating and consent screens of each language are kept there.
+TEST(ScreenExtras, EveryLanguageShowsItsTranslatedLabels) {
+    struct Case {
+        const char* code;
+        const char* locale;
+        const char* settings;
+        const char* notNow;
+        const char* speedUp;
+        const char* consentTitle;
+        const char* loading;
+    };
+    const Case cases[] = {
+        {"en", "en_US.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
+        {"fr", "fr_FR.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
+        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN: SCHNELLER", "Deine Privatsphäre", "LÄDT"},
+        {"ru", "ru_RU.UTF-8", "НАСТРОЙКИ", "НЕ СЕЙЧАС", "УДЕРЖИВАЙ, ЧТОБЫ УСКОРИТЬСЯ", "Конфиденциальность",
+         "ЗАГРУЗКА"},
+        {"es", "es_ES.UTF-8", "AJUSTES", "AHORA NO", "MANTÉN PARA ACELERAR", "Tu privacidad", "CARGANDO"},
+        {"ja", "ja_JP.UTF-8", "設定", "あとで", "長押しで加速", "プライバシー", "読み込み中"},
+        {"ko", "ko_KR.UTF-8", "설정", "나중에", "길게 눌러 가속", "개인정보 보호", "로딩 중"},
+        {"zh-Hans", "zh_CN.UTF-8", "设置", "以后再说", "按住加速", "您的隐私", "加载中"},
+        {"zh-Hant", "zh_TW.UTF-8", "設定", "以後再說", "按住加速", "您的隱私", "載入中"},
+    };
+    auto gl = te::OffscreenContext::create(540, 960);
+    const char* keep = std::getenv("TESSERA_UI_SHOTS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Game g(c.locale);
+        auto shot = [&](const std::string& name) {
+            if (!gl || !keep) return;
+            const std::filesystem::path file = std::filesystem::path(keep) / (std::string(c.code) + "_" + name + ".png");
+            EXPECT_TRUE(te::Png::write(file.string(), te::FrameCapture::read()));
+        };
+        g.runner->runFor(0.3f);
+        EXPECT_TRUE(contains(g.textsUnder("LoadingCanvas"), c.loading));
+        shot("loading");
+        ASSERT_TRUE(Tutorial_Manager::instance);
+        EXPECT_EQ(Tutorial_Manager::instance->LBL_instruction->text(), c.speedUp);
+        g.runner->runFor(1.5f);
+        shot("menu");
+        // A window's labels take their language when the window first shows.
+        Velo_Events* settings = windowNamed(g, "SettingsWindow");
+        ASSERT_TRUE(settings);
+        settings->gameObject().setActive(true);
+        g.runner->runFor(0.6f);
+        EXPECT_TRUE(contains(g.textsUnder("UI_Canvas"), c.settings));
+        shot("settings");
+        settings->CustomDisable();
+        Custom_Android_Rating::instace->CheckForRating(true);
+        Custom_Android_Rating::instace->StarClick(4);
+        g.runner->runFor(0.6f);
+        EXPECT_TRUE(contains(g.textsUnder("RatingCanvas"), c.notNow));
+        shot("rating");
+        Custom_Android_Rating::instace->NotNow_Click();
+        Custom_GDPR::instance->privacyButton->click();
+        g.runner->runFor(0.6f);
+        EXPECT_TRUE(contains(g.textsUnder("ConsentCanvas"), c.consentTitle));
+        shot("consent");
+    }
+}
