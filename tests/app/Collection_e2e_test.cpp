@@ -321,11 +321,11 @@ int replay(const fs::path& recording, const fs::path& data, std::string& err) {
     return code;
 }
 
-/// What a fresh launch on `data` shows after half a second (the menu over the level and the
-/// scooper), or nothing when this machine has no offscreen OpenGL.
+/// What a fresh launch on `data` shows after two seconds (past the loading screen: the menu over
+/// the level and the scooper), or nothing when this machine has no offscreen OpenGL.
 std::optional<te::Picture> screenshot(const fs::path& data, const fs::path& png) {
     int code = -1;
-    run("--headless --seconds 0.5 --assets " + kAssets + " --data-dir " + data.string() + " --screenshot " +
+    run("--headless --seconds 2 --assets " + kAssets + " --data-dir " + data.string() + " --screenshot " +
             png.string(),
         code);
     if (code != 0) return std::nullopt;

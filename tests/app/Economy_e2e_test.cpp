@@ -180,7 +180,7 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
                 const auto j = nlohmann::json::parse(pending.substr(0, nl), nullptr, false);
                 if (j.is_discarded() || !j.contains("booster") || !j["booster"].is_object()) continue;
                 const auto& b = j["booster"];
-                running = b["isTicking"] == true && b["remainingDuration"].get<float>() < 295;
+                running = b["isTicking"] == true && b["remainingDuration"].get<float>() < 293;
             }
         }
         if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -193,7 +193,7 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     const auto savedAt = StoredTime::Parse(storedValue(data, "boosterCurrentTime", dir.path()));
     ASSERT_TRUE(savedAt);
     EXPECT_GT(saved, 1);
-    EXPECT_LT(saved, 295);  // saved while it ran, not only at the start
+    EXPECT_LT(saved, 295);  // saved while it ran (each second), not only at the start
 
     const int64_t back = (*savedAt + 150'000) / 1000 * 1000;  // --wall-clock has whole seconds
     const fs::path trace2 = dir / "back.trace";

@@ -133,22 +133,23 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
 
     // The button on the menu that opens the offer, with the countdown while the booster runs.
     te::GameObject& menu = c.ui.menuView->gameObject();
-    const float row = -c.kit.look.layout.hudTop - 102;
-    te::GameObject& shine = node(c.kit, "shineSystem", menu, kTopLeft, {190, 110}, {53, row + 13});
-    image(shine, UiArt::roundRect(190, 110, 55), te::Color(1, 0.85f, 0.3f, 0.45f), false);
+    // Under the rate button, clear of the title; the running booster's tag stands to its left.
+    const float row = -c.kit.look.layout.hudTop - 86;
+    te::GameObject& shine = node(c.kit, "shineSystem", menu, kTopRight, {176, 90}, {-82, row + 13});
+    image(shine, UiArt::roundRect(176, 90, 45), te::Color(1, 0.85f, 0.3f, 0.45f), false);
     shine.setActive(false);
     b.shineSystem = &shine;
-    te::Button& open = pill(c.kit, "boosterButton", menu, kTopLeft, {164, 84}, {66, row}, look.colors.accent,
+    te::Button& open = pill(c.kit, "boosterButton", menu, kTopRight, {150, 64}, {-95, row}, look.colors.accent,
                             [evRef] {
                                 if (Velo_Events* e = evRef.get()) e->gameObject().setActive(true);
                             });
-    labelAt(c.kit, "label", open.gameObject(), kTop, {150, 36}, {0, -6}, t.boost, 28, look.colors.light);
-    te::Text& timer = labelAt(c.kit, "timer_LBL", open.gameObject(), kBottom, {150, 36}, {0, 6}, "", 26,
+    labelAt(c.kit, "label", open.gameObject(), kTop, {150, 30}, {0, -3}, t.boost, 24, look.colors.light);
+    te::Text& timer = labelAt(c.kit, "timer_LBL", open.gameObject(), kBottom, {150, 30}, {0, 3}, "", 20,
                               look.colors.light);
     timer.color.a = 0.5f;
     b.timer_LBL = &timer;
     b.otherObjects[1] = &holderOf(open);
-    te::GameObject& activeTag = node(c.kit, "boosterActive", menu, kTopLeft, {110, 34}, {93, row - 92});
+    te::GameObject& activeTag = node(c.kit, "boosterActive", menu, kTopRight, {110, 34}, {-253, row - 15});
     image(activeTag, UiArt::roundRect(110, 34, 17), look.colors.good, false);
     label(activeTag, t.active, 22, look.colors.light);
     activeTag.setActive(false);
