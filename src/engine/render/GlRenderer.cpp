@@ -120,6 +120,7 @@ uniform sampler2D uTex;
 uniform vec4 uFogColor;
 #ifdef SHADOW
 in vec4 vShadow;
+precision highp sampler2DShadow;  // GLSL ES gives shadow samplers no default precision
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uShadow;  // strength, texel size, soft (1) or hard (0)
 #endif

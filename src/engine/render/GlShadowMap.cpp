@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
@@ -16,7 +17,8 @@ namespace te {
 
 namespace {
 
-const char* kDepthVertex = R"(#version 330 core
+// The bodies are GLSL ES 3.00 as well: on an ES context (WebGL 2) only the version line differs.
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec4 iM0;
 layout(location = 5) in vec4 iM1;
@@ -25,14 +27,22 @@ layout(location = 7) in vec4 iM3;
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0); }
 )";
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
+precision mediump float;
 void main() {}
 )";
 
+const char* versionLine() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strstr(version, "OpenGL ES");
+    return es ? "#version 300 es\n" : "#version 330 core\n";
+}
+
 GLuint build() {
-    auto stage = [](GLenum type, const char* src) {
+    auto stage = [](GLenum type, const char* body) {
         GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &src, nullptr);
+        const char* src[2] = {versionLine(), body};
+        glShaderSource(s, 2, src, nullptr);
         glCompileShader(s);
         GLint ok = 0;
         glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -73,11 +83,19 @@ GlShadowMap::~GlShadowMap() {
 
 bool GlShadowMap::ensure(int size) {
     if (!m_program) {
+        // A program that failed once fails again: build it once, not every frame (each failure is
+        // logged, and the log lives in the data folder).
+        if (m_buildFailed) return false;
         m_program = build();
-        if (!m_program) return false;
+        if (!m_program) {
+            Log::error("drawing without shadows");
+            m_buildFailed = true;
+            return false;
+        }
         m_viewProjLoc = glGetUniformLocation(m_program, "uViewProj");
     }
     if (size == m_size && m_fbo) return true;
+    if (size == m_incompleteSize) return false;
     if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
     if (m_depthTex) glDeleteTextures(1, &m_depthTex);
     m_size = size;
@@ -102,6 +120,7 @@ bool GlShadowMap::ensure(int size) {
         Log::error("the {0}x{0} shadow map is incomplete; drawing without shadows", size);
         glDeleteFramebuffers(1, &m_fbo);
         m_fbo = 0;
+        m_incompleteSize = size;
         return false;
     }
     return true;

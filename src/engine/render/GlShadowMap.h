@@ -34,12 +34,18 @@ public:
     uint32_t texture() const { return m_depthTex; }
     int size() const { return m_size; }
     /// Forgets the GL objects without deleting them (their context is gone).
-    void abandon() { m_fbo = m_depthTex = m_program = 0; }
+    void abandon() {
+        m_fbo = m_depthTex = m_program = 0;
+        m_buildFailed = false;
+        m_incompleteSize = 0;
+    }
 
 private:
     bool ensure(int size);
     uint32_t m_fbo = 0, m_depthTex = 0, m_program = 0;
     int m_viewProjLoc = -1;
+    bool m_buildFailed = false;
+    int m_incompleteSize = 0;  // a map size the context cannot render to (tried once)
     int m_size = 0;
     Matrix4 m_matrix{1.0f};
 };

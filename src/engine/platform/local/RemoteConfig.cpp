@@ -269,21 +269,4 @@ int64_t RemoteConfig::getLong(std::string_view key) const {
     return 0;
 }
 
-void RemoteConfig::onWorker(std::function<void()> work) {
-    // The barrier goes into the queue before the worker can post anything behind it.
-    std::weak_ptr<RemoteConfig> weak = weak_from_this();
-    Dispatcher::post([weak] {
-        if (auto s = weak.lock()) s->joinWorkers();
-        // What the worker handed to the main thread runs now, in this frame, however fast it was.
-        Dispatcher::drain();
-    });
-    m_workers.emplace_back(std::move(work));
-}
-
-void RemoteConfig::joinWorkers() {
-    for (std::thread& t : m_workers)
-        if (t.joinable()) t.join();
-    m_workers.clear();
-}
-
 }  // namespace te

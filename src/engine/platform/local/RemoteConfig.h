@@ -10,6 +10,8 @@
 // the scene to the main thread through the Dispatcher. The service joins that worker at the start
 // of the frame after the answer arrived and runs what it handed over right there, so the frame in
 // which fetched values are applied depends only on when the answer came, not on thread timing.
+// The page has no threads: there the completion itself runs at that frame's start
+// (platform/web/WebRemoteConfigWorker.cpp, chosen at build time).
 #include <cstdint>
 #include <functional>
 #include <map>
