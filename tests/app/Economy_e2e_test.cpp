@@ -345,6 +345,9 @@ TEST(Economy_e2e, PressingTheGiftButtonUnlocksItsVehicleInTheCarousel) {
     const auto collection = collectionOf(replayed, dir.path());
     EXPECT_TRUE(collection["vehicles"][vehicle]["unlocked"].get<bool>());
     EXPECT_FALSE(collection["vehicles"][gifts[1]["giftItem"].get<int>()]["unlocked"].get<bool>());
+    // The run quit with the carousel open: the player's own choice is still the stored one.
+    EXPECT_EQ(collection["selected"], collectionOf(data, dir.path())["selected"]);
+    EXPECT_NE(collection["selected"], vehicle);
 
     // Waiting: the four gifts after the first, each at its hour with its message.
     te::LocalNotifications store;
