@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fmt/format.h>
 
 #include "collection/Character_cls_New.h"
 #include "collection/Theme_cls_new.h"
@@ -108,7 +109,7 @@ void ch_element::Distance_Click() {
 }
 
 std::string ch_element::shortestDecimal(float value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    // The shortest text that reads back to the same float (the web build's library has no
+    // floating-point to_chars).
+    return fmt::format("{}", value);
 }
