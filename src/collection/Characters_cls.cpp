@@ -154,6 +154,7 @@ void Characters_cls::Update_GUI() {
 }
 
 void Characters_cls::Character_Window_Click(bool /*isGift*/) {
+    openOn = ScurrentSelected;
     if (Velo_Events* w = character_Velo.get()) w->gameObject().setActive(true);
     Refresh_Character_Stats();
 }

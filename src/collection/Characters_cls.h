@@ -32,6 +32,10 @@ public:
     te::Ref<te::GameObject> req_Video_Btn, req_Coin_Btn, select_Btn;
     te::Ref<te::Text> req_Video_lbl, req_Coin_lbl;
     te::Ref<Character_Item> current_Ch_Item;
+    /// The chosen vehicle when the window was last asked to open: the carousel centres on it when the
+    /// window shows, which on its first show is at the end of the frame, after a retention gift
+    /// has made its vehicle the choice for the opening and given the player's own back.
+    int openOn = -1;
 
     Characters_cls();
 

@@ -109,5 +109,7 @@ void ch_element::Distance_Click() {
 }
 
 std::string ch_element::shortestDecimal(float value) {
-    return fmt::format("{}", value);  // the shortest form that reads back
+    // The shortest text that reads back to the same float (the web build's library has no
+    // floating-point to_chars).
+    return fmt::format("{}", value);
 }

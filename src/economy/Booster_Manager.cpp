@@ -77,6 +77,7 @@ void Booster_Manager::OnDestroy() {
 void Booster_Manager::ResetText(int index) {
     if (index != 0 || boosters.empty()) return;
     BOOSTER& b = boosters[0];
+    b.shownSeconds = -1;
     const int minutes = static_cast<int>(b.DURATION / 60);
     const std::string m = std::to_string(minutes);
     if (auto* t = b.timer_LBL.get()) t->setText(m + "mins");
@@ -191,6 +192,7 @@ void Booster_Manager::Booster_Finished(int index) {
     setAlpha(b.timer_LBL.get(), 0.5f);
     setAlpha(b.timer_LBL_2.get(), 0.5f);
     b.isTicking = false;
+    b.shownSeconds = -1;
     VeloGlobal::CustomActive(other(b, 2), false);
     VeloGlobal::CustomActive(other(b, 4), false);
     ResetText(index);
@@ -209,10 +211,14 @@ void Booster_Manager::Update() {
         running = true;
         // 1
         b.remainingDuration -= te::Time::deltaTime();
-        // 2
-        const std::string text = FormatRemaining(b.remainingDuration);
-        if (auto* t = b.timer_LBL.get()) t->setText(text);
-        if (auto* t = b.timer_LBL_2.get()) t->setText(text);
+        // 2: the labels change once a second; formatting them every frame would be waste.
+        const long long whole = b.remainingDuration > 0 ? static_cast<long long>(b.remainingDuration) : 0;
+        if (whole != b.shownSeconds) {
+            b.shownSeconds = whole;
+            const std::string text = FormatRemaining(b.remainingDuration);
+            if (auto* t = b.timer_LBL.get()) t->setText(text);
+            if (auto* t = b.timer_LBL_2.get()) t->setText(text);
+        }
         // 3
         if (b.remainingDuration <= 0) Booster_Finished(static_cast<int>(i));
     }

@@ -27,6 +27,7 @@ public:
         te::Ref<te::Text> popupMessage;
         /// [1] opens the offer, [2] and [4] shown while running, [3] pressed after activation.
         std::vector<te::Ref<te::GameObject>> otherObjects;
+        long long shownSeconds = -1;  ///< the whole seconds the timer labels show; -1 for none
     };
 
     static Booster_Manager* instance;

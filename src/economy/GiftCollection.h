@@ -12,4 +12,7 @@ public:
     std::function<void(bool isGift)> Character_Window_Click;
     /// Shows the object of item `index` (the gift's item appears in the window).
     std::function<void(int index)> ShowItem;
+    /// Stores the chosen item: opening the window on the gift's item saves that one as the choice,
+    /// and the player's own must be stored again once it is given back.
+    std::function<void()> SaveSelection;
 };

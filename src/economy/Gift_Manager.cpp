@@ -108,6 +108,9 @@ te::Routine Gift_Manager::GiftSequence() {
     WriteData();
     if (collection.Character_Window_Click) collection.Character_Window_Click(true);
     if (collection.setSelected) collection.setSelected(selected);
+    // The window saved the gift's item as the choice while it opened; a quit with the window open
+    // would otherwise hand the player a vehicle they never chose at the next launch.
+    if (collection.SaveSelection) collection.SaveSelection();
 }
 
 void Gift_Manager::PrepareNotifcations() {

@@ -1,8 +1,10 @@
 // The economy end to end: the real game binary, headless, on one data folder, its date set with
 // --wall-clock. A launch and one two hours later show the offline window counting up and then the
 // booster offer, which the bot takes through its buttons; a booster survives SIGKILL; the gifts
-// fall due and their notifications are scheduled.
+// fall due and their notifications are scheduled; a press on the gift button, put into a recorded
+// launch and replayed, opens the gift.
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/recording/RecordedFrame.h"
+#include "app/recording/RecordingFile.h"
 #include "economy/StoredTime.h"
 #include "engine/core/FileBytes.h"
 #include "engine/platform/WallClock.h"
@@ -138,7 +142,9 @@ TEST(Economy_e2e, TwoHoursAwayShowsTheOfflineWindowThenTheBoosterOffer) {
         if (opened >= 0 && counted < 0 && f["offline"]["lbl_amount"] == "<sprite=0>600") counted = n;
         if (counted >= 0 && closed < 0 && !shows(f, "OfflineWindow")) closed = n;
         if (closed >= 0 && offer < 0 && shows(f, "BoosterWindow")) offer = n;
-        if (offer < 0) EXPECT_FALSE(shows(f, "BoosterWindow")) << "frame " << n << ": one popup at a time";
+        if (offer < 0) {
+            EXPECT_FALSE(shows(f, "BoosterWindow")) << "frame " << n << ": one popup at a time";
+        }
     }
     ASSERT_GE(opened, 0);
     EXPECT_NEAR(frames[static_cast<size_t>(opened)]["time"].get<double>(), 1.0, 0.05);
@@ -250,6 +256,114 @@ TEST(Economy_e2e, GiftsFallDueAndTheOthersAreScheduled) {
     ASSERT_EQ(pending.size(), 4u);
     EXPECT_EQ(pending.front().id, 1);
     EXPECT_NEAR(static_cast<double>(pending.front().dueMs), static_cast<double>(kTen + 48 * hour), 2000.0);
+}
+
+// Copies a recording, adding a finger's press at `at` to frame `frame` and its release to the next
+// frame; the other records are kept byte for byte.
+void addTap(const fs::path& from, const fs::path& to, int frame, te::Vector2 at) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    int added = 0;
+    for (std::string line; std::getline(in, line);) {
+        // "<length> <crc32> <json>"
+        const size_t json = line.find(' ', line.find(' ') + 1) + 1;
+        auto j = nlohmann::json::parse(line.substr(json), nullptr, false);
+        tessera::RecordedFrame f;
+        std::string why;
+        if (!j.is_discarded() && j.value("t", "") == "frame" && tessera::RecordedFrame::fromJson(j, f, why) &&
+            (f.frame == frame || f.frame == frame + 1)) {
+            te::InputEvent e;
+            e.type = f.frame == frame ? te::InputEvent::Type::PointerDown : te::InputEvent::Type::PointerUp;
+            e.position = at;
+            f.inputs.push_back(e);
+            const std::string text = f.toJson().dump();
+            line = fmt::format("{} {:08x} {}", text.size(), tessera::crc32(text), text);
+            ++added;
+        }
+        out << line << '\n';
+    }
+    EXPECT_EQ(added, 2) << "the recording has no frames " << frame << " and " << frame + 1;
+}
+
+nlohmann::json collectionOf(const fs::path& dataDir, const fs::path& scratch) {
+    const fs::path out = scratch / "collection.json";
+    EXPECT_EQ(runGame({"collection", "--json", "--data-dir", dataDir.string()}, out), 0);
+    return nlohmann::json::parse(te::readFileBytes(out).value_or(""), nullptr, false);
+}
+
+// A launch past the first gift's hour is recorded; a finger's press on the gift button is put into
+// the recording and replayed: the gift's vehicle is unlocked and the carousel opens on it, and the
+// notifications waiting are exactly the gifts not yet taken.
+TEST(Economy_e2e, PressingTheGiftButtonUnlocksItsVehicleInTheCarousel) {
+    te::testing::TempDir dir;
+    const fs::path data = dir / "data", replayed = dir / "replayed";
+    const int64_t hour = 3'600'000;
+    ASSERT_EQ(runGame({"--headless", "--seconds", "2", "--data-dir", data.string(), "--wall-clock", iso(kTen)},
+                      dir / "first.txt"),
+              0);
+    const fs::path rec = dir / "later.rec", trace = dir / "later.trace";
+    ASSERT_EQ(runGame({"--headless", "--seconds", "4", "--data-dir", data.string(), "--wall-clock",
+                       iso(kTen + 25 * hour), "--record", rec.string(), "--trace", trace.string()},
+                      dir / "later.txt"),
+              0);
+    const auto gifts = nlohmann::json::parse(
+        te::readFileBytes(fs::path(TESSERA_SOURCE_DIR) / "assets" / "data" / "economy.json").value_or(""))
+        ["Gift_Manager"]["retention_gift"];
+    ASSERT_EQ(gifts.size(), 5u);
+    const int vehicle = gifts[0]["giftItem"];
+
+    // Left alone, the launch shows the first gift's number and unlocks nothing.
+    const auto frames = traceOf(trace);
+    ASSERT_GT(frames.size(), 200u);
+    // The press comes at once, before the start-up queue opens the offline window over the menu.
+    const int press = 30;
+    const auto& gift = frames[press]["gift"];
+    EXPECT_EQ(gift["number"], "1");
+    ASSERT_TRUE(gift["button"].is_array());
+    EXPECT_TRUE(frames.back()["gift"]["carousel"].is_null());
+    EXPECT_FALSE(collectionOf(data, dir.path())["vehicles"][vehicle]["unlocked"].get<bool>());
+
+    const fs::path tapped = dir / "tapped.rec", replayTrace = dir / "replay.trace";
+    addTap(rec, tapped, press, {gift["button"][0].get<float>(), gift["button"][1].get<float>()});
+    ASSERT_EQ(runGame({"--replay", tapped.string(), "--data-dir", replayed.string(), "--trace", replayTrace.string()},
+                      dir / "replay.txt"),
+              0)
+        << te::readFileBytes(dir / "replay.txt.err").value_or("");
+    const auto after = traceOf(replayTrace);
+    ASSERT_EQ(after.size(), frames.size());
+    // The fade, then the carousel on the gift's vehicle; the button is gone.
+    int opened = -1;
+    for (size_t i = 0; i < after.size() && opened < 0; ++i)
+        if (after[i]["gift"]["carousel"] == vehicle) opened = static_cast<int>(i);
+    ASSERT_GT(opened, press) << "the carousel never showed the gift's vehicle";
+    // The button acts on the release, then the screen fades for 0.3 s.
+    EXPECT_NEAR(after[static_cast<size_t>(opened)]["time"].get<double>() - after[press + 1]["time"].get<double>(),
+                0.3, 0.04);
+    EXPECT_TRUE(after[static_cast<size_t>(opened) - 1]["gift"]["carousel"].is_null());
+    EXPECT_TRUE(after.back()["gift"]["button"].is_null());
+    EXPECT_EQ(after.back()["gift"]["carousel"], vehicle);
+    const auto collection = collectionOf(replayed, dir.path());
+    EXPECT_TRUE(collection["vehicles"][vehicle]["unlocked"].get<bool>());
+    EXPECT_FALSE(collection["vehicles"][gifts[1]["giftItem"].get<int>()]["unlocked"].get<bool>());
+    // The run quit with the carousel open: the player's own choice is still the stored one.
+    EXPECT_EQ(collection["selected"], collectionOf(data, dir.path())["selected"]);
+    EXPECT_NE(collection["selected"], vehicle);
+
+    // Waiting: the four gifts after the first, each at its hour with its message.
+    te::LocalNotifications store;
+    ASSERT_TRUE(store.open(replayed.string()));
+    const auto pending = store.pending();
+    ASSERT_EQ(pending.size(), 4u);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& g = gifts[i + 1];
+        EXPECT_EQ(pending[i].id, static_cast<int>(i) + 1);
+        EXPECT_NEAR(static_cast<double>(pending[i].dueMs),
+                    static_cast<double>(kTen) + g["hours"].get<double>() * static_cast<double>(hour), 2000.0);
+        EXPECT_EQ(pending[i].title, "Gorvix");
+        EXPECT_EQ(pending[i].message,
+                  g["notificatonMessage"].get<std::string>() + " \xF0\x9F\x9A\x97\xF0\x9F\x92\xA8\xF0\x9F\x8E\x81");
+    }
 }
 
 TEST(Economy_e2e, WallClockOptionRefusesWhatIsNotADate) {

@@ -90,6 +90,8 @@ TEST(Booster_Manager, FirstActivationRunsItsMinutesAndCountsDown) {
     // The scooper grows after 0.5 s, over 0.5 s.
     t.run.runFor(1.1f);
     EXPECT_NEAR(t.wiper->transform().localScale().x, 2.0f, 1e-4f);
+    EXPECT_EQ(t.label->text(), "04:58");  // the labels follow the whole seconds
+    EXPECT_EQ(t.label2->text(), "04:58");
     // Extending a running booster: 100 + 300 + 1.
     t.b().remainingDuration = 100;
     t.bm->ApplyBooster(0);

@@ -149,6 +149,10 @@ private:
     void move(te::Vector2 p);
     void release();
     bool tapButtonOf(te::GameObject* window);
+    /// The scene's object of that name, searched for once: the windows the bot watches every frame
+    /// are built with the scene, and a search of the whole scene each frame would cost more than
+    /// the rest of the bot.
+    te::GameObject* named(const char* name);
 
     Board m_board, m_nextBoard;  // the second one is read into, then swapped, keeping both storages
     Plan m_plan;
@@ -186,6 +190,11 @@ private:
     float m_nextAdTap = 0;  // real time
     float m_nextWindowTap = 0;  // real time
     float m_nextPopupTap = 0;  // real time
+    struct Named {
+        const char* name;
+        te::Ref<te::GameObject> object;
+    };
+    std::vector<Named> m_named;  // looked up once each; null when the scene has none
 };
 
 }  // namespace tessera

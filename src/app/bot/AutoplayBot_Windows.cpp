@@ -4,6 +4,9 @@
 #include "app/bot/AutoplayBot.h"
 
 #include "economy/Coin_Earn_Manager.h"
+#include <cstring>
+#include <string_view>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -15,9 +18,12 @@ namespace tessera {
 
 namespace {
 
-te::GameObject* shown(te::Scene& scene, const char* name) {
-    te::GameObject* go = scene.find(name);
-    return go && go->activeInHierarchy() ? go : nullptr;
+// Scene::find sees only active objects, and the windows are mostly hidden.
+te::GameObject* findAny(te::GameObject& go, std::string_view name) {
+    if (go.name() == name) return &go;
+    for (te::Transform* c : go.transform().children())
+        if (te::GameObject* f = findAny(c->gameObject(), name)) return f;
+    return nullptr;
 }
 
 bool closing(te::GameObject& window) {
@@ -27,17 +33,30 @@ bool closing(te::GameObject& window) {
 
 }  // namespace
 
+te::GameObject* AutoplayBot::named(const char* name) {
+    for (const Named& n : m_named)
+        if (n.name == name || std::strcmp(n.name, name) == 0) return n.object.get();
+    te::GameObject* go = nullptr;
+    for (te::GameObject* root : scene().roots())
+        if ((go = findAny(*root, name))) break;
+    m_named.push_back({name, te::Ref<te::GameObject>(go)});
+    return go;
+}
+
 bool AutoplayBot::passEconomyWindows() {
-    te::Scene& s = scene();
+    auto shown = [this](const char* name) -> te::GameObject* {
+        te::GameObject* go = named(name);
+        return go && go->activeInHierarchy() ? go : nullptr;
+    };
     const char* button = nullptr;
     te::GameObject* window = nullptr;
-    if ((window = shown(s, "OfflineWindow"))) {
-        button = shown(s, "buttons_window") ? "offlineCollect" : nullptr;
-    } else if ((window = shown(s, "BoosterWindow"))) {
+    if ((window = shown("OfflineWindow"))) {
+        button = shown("buttons_window") ? "offlineCollect" : nullptr;
+    } else if ((window = shown("BoosterWindow"))) {
         button = "boosterWatch";
-    } else if ((window = shown(s, "RewardWindow"))) {
+    } else if ((window = shown("RewardWindow"))) {
         button = Coin_Earn_Manager::isFreeDoubleEarn ? "rewardDouble" : "rewardCollect";
-    } else if ((window = shown(s, "ContinueWindow"))) {
+    } else if ((window = shown("ContinueWindow"))) {
         button = "continueCancel";
     }
     if (!window) return false;
@@ -48,7 +67,7 @@ bool AutoplayBot::passEconomyWindows() {
     // One press at a time, and none into a window that is on its way out.
     const float now = te::Time::unscaledTime();
     if (!button || closing(*window) || now < m_nextWindowTap) return true;
-    te::GameObject* holder = shown(s, button);
+    te::GameObject* holder = shown(button);
     auto* b = holder ? holder->getComponentInChildren<te::Button>() : nullptr;
     auto* rt = b ? b->getComponent<te::RectTransform>() : nullptr;
     if (!rt) return true;

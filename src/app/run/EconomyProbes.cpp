@@ -2,11 +2,16 @@
 
 #include "app/recording/RecordedFrame.h"
 #include "app/run/TraceProbes.h"
+#include "collection/Characters_cls.h"
 #include "economy/Booster_Manager.h"
+#include "economy/Gift_Manager.h"
 #include "economy/Offline_Manager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/Velo_Events.h"
 #include "level/WiperController.h"
 
 namespace tessera {
@@ -39,6 +44,25 @@ void addEconomyProbes() {
         return {{"amount", floatToJson(o->amount)},
                 {"displayAmount", floatToJson(o->displayAmount)},
                 {"lbl_amount", label ? label->text() : std::string()}};
+    });
+    // The gift button's number and where a finger presses it (null while hidden), and the vehicle
+    // the carousel is centred on while it is open.
+    TraceProbes::add("gift", []() -> nlohmann::json {
+        Gift_Manager* g = Gift_Manager::instance;
+        if (!g) return nullptr;
+        te::Text* number = g->gift_Number.get();
+        nlohmann::json out = {{"number", number ? number->text() : std::string()}, {"button", nullptr},
+                              {"carousel", nullptr}};
+        if (te::GameObject* b = g->gift_Button.get(); b && b->activeInHierarchy())
+            if (auto* press = b->getComponentInChildren<te::Button>())
+                if (auto* rt = press->getComponent<te::RectTransform>()) {
+                    const te::Vector2 at = rt->screenPosition();
+                    out["button"] = nlohmann::json::array({floatToJson(at.x), floatToJson(at.y)});
+                }
+        if (Characters_cls* c = Characters_cls::instance)
+            if (Velo_Events* w = c->character_Velo.get(); w && w->gameObject().activeInHierarchy())
+                out["carousel"] = Characters_cls::currentSelected;
+        return out;
     });
 }
 

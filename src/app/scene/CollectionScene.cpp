@@ -396,7 +396,10 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     auto hidden = std::make_shared<std::vector<te::Ref<te::GameObject>>>();
     ev->c_OnEnable += [camRef, carouselRef, menu, hidden] {
         if (te::Camera* c = camRef.get()) c->setEnabled(true);
-        if (CarouselScroll* s = carouselRef.get()) s->Focus(Characters_cls::ScurrentSelected);
+        if (CarouselScroll* s = carouselRef.get()) {
+            const Characters_cls* c = Characters_cls::instance;
+            s->Focus(c && c->openOn >= 0 ? c->openOn : Characters_cls::ScurrentSelected);
+        }
         for (const auto& m : menu)
             if (m && m->activeSelf()) {
                 m->setActive(false);

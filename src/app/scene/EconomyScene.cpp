@@ -382,6 +382,9 @@ void bindCarousel(GiftCollection& gc) {
     gc.Character_Window_Click = [](bool isGift) {
         if (Characters_cls* c = Characters_cls::instance) c->Character_Window_Click(isGift);
     };
+    gc.SaveSelection = [] {
+        if (Characters_cls* c = Characters_cls::instance) c->Write_Achievement_Data();
+    };
     gc.ShowItem = [](int i) {
         if (Characters_cls* c = Characters_cls::instance)
             if (Character_Item* it = c->item(i)) it->gameObject().setActive(true);
