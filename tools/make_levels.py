@@ -108,8 +108,9 @@ def disc(size, colour_at):
 
 
 def target():
+    # A cell of floor all round: a ring of holes along the walls is one a player can hardly fill.
     rings = [rgba("E53935"), rgba("FAFAFA")]
-    return disc(20, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835"))
+    return pad(disc(18, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835")), 20, 20)
 
 
 def donut():
