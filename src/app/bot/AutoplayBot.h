@@ -184,6 +184,7 @@ private:
     te::Vector2 m_backOffDir{0, -1};
     te::Vector2 m_stuckPos{0, 0};  // where the scooper last got to, and when
     float m_stuckSince = 0;
+    float m_shovingSince = 0;  // since when the scooper has been shoving its cube off the plan
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;

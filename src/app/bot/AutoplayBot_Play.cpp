@@ -214,7 +214,14 @@ void AutoplayBot::watchWedged(const Step& step, float now) {
         m_stuckPos = step.scooper;
         m_stuckSince = now;
     }
-    if (now - m_movingSince > 1.0f || now - m_stuckSince > 2.0f) {
+    // On the way round, the scooper's face against the cube it means to get behind shoves that
+    // cube along (along a wall, at a crawl) instead of reaching the run-up: back off and come again.
+    const float contact = m_halfDepth + kCubeHalf;
+    const bool shoving = !step.lined && step.along > contact - 0.3f && step.along < contact + 0.25f &&
+                         std::fabs(step.lat) < m_halfWidth + 0.2f;
+    if (!shoving) m_shovingSince = now;
+    if (now - m_movingSince > 1.0f || now - m_stuckSince > 2.0f || now - m_shovingSince > 1.0f) {
+        m_shovingSince = now + 0.6f;
         m_stuckPos = step.scooper;
         m_stuckSince = now + 0.6f;
         m_backOffUntil = now + 0.6f;
