@@ -121,7 +121,7 @@ struct Window {
 
 // One tile: its picture and caption, and the four buttons that ch_parent_arrange binds by name.
 ch_element& buildTile(Window& w, te::GameObject& content, int index, const CollectionData::Tile& t, bool theme) {
-    const auto& col = w.k.ui.colors;
+    const auto& col = w.k.look.colors;
     te::GameObject& tile = node(w.k, std::to_string(index).c_str(), content, kTop, {236, 250});
     tile.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
     te::GameObject& bg = node(w.k, "bg", tile, kCenter, {228, 240});
@@ -194,7 +194,7 @@ te::GameObject& buildTab(Window& w, te::GameObject& card, const char* name, cons
 
 void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& out) {
     Kit& k = w.k;
-    const auto& col = k.ui.colors;
+    const auto& col = k.look.colors;
     te::GameObject& root = windowRoot(k, "CollectionWindow", canvas, nullptr);
     te::GameObject& dim = fill(k, "dim", root);
     image(dim, nullptr, col.dim, true);
@@ -282,7 +282,7 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
 
 void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     Kit& k = w.k;
-    const auto& col = k.ui.colors;
+    const auto& col = k.look.colors;
     te::Scene& scene = k.scene;
     te::GameObject& garage = scene.createObject("Garage");
     garage.transform().setPosition(kGaragePosition);
@@ -427,7 +427,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
 
 void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
     Kit& k = w.k;
-    const auto& col = k.ui.colors;
+    const auto& col = k.look.colors;
     te::GameObject* top = ui.velo_TopButtons ? &ui.velo_TopButtons->gameObject() : nullptr;
     if (!top) return;
     // In the bottom corners, beside the hint, away from where the first touch lands.
@@ -467,11 +467,11 @@ void buildRestore(Window& w, const UiScene& ui, CollectionScene& out) {
         for (te::Transform* t : settings->transform().children())
             if (t->gameObject().name() == "card") card = &t->gameObject();
     if (!card) return;
-    te::Button& b = pill(w.k, "restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.ui.colors.muted, [] {
+    te::Button& b = pill(w.k, "restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look.colors.muted, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Load_iCloud_Progress();
         if (Character_cls_New* t = Character_cls_New::instance) t->RefreshCharacters_UI();
     });
-    label(fill(w.k, "label", b.gameObject()), w.data.texts.restore, 26, w.k.ui.colors.light);
+    label(fill(w.k, "label", b.gameObject()), w.data.texts.restore, 26, w.k.look.colors.light);
     out.restoreButton = &b;
 }
 

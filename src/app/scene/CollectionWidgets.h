@@ -1,41 +1,25 @@
 #pragma once
 // Small widget helpers shared by the collection's windows.
 #include <functional>
-#include <memory>
-#include <string>
+#include <utility>
 
+#include "app/scene/SceneWidgets.h"
 #include "ui/UiSceneData.h"
-#include "engine/math/Color.h"
-#include "engine/math/Types.h"
-#include "engine/ui/Text.h"
-
-namespace te {
-class Scene;
-class GameObject;
-class Image;
-class Button;
-class Sprite;
-}  // namespace te
 
 namespace tessera::collection_ui {
 
-struct Kit {
-    te::Scene& scene;
-    const UiSceneData& ui;
-};
+using scene_widgets::fill;
+using scene_widgets::holderOf;
+using scene_widgets::image;
+using scene_widgets::Kit;
+using scene_widgets::label;
+using scene_widgets::node;
 
-te::GameObject& node(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
-                     te::Vector2 pos = {0, 0});
-te::GameObject& fill(Kit& k, const char* name, te::GameObject& parent);
-te::Image& image(te::GameObject& go, std::shared_ptr<te::Sprite> sprite, const te::Color& c, bool blocks);
-te::Text& label(te::GameObject& go, const std::string& t, float size, const te::Color& c,
-                te::TextAlign align = te::TextAlign::Center);
-/// A rounded button with a drop shadow under a holder named `name` (what code shows and hides);
-/// the button is on its face, the holder's only child with a Button.
-te::Button& pill(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
-                 te::Vector2 pos, const te::Color& color, std::function<void()> onClick);
-/// The holder of a pill's button.
-te::GameObject& holderOf(te::Button& b);
+/// The shared rounded button, its shadow 5 pixels below it.
+inline te::Button& pill(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
+                        te::Vector2 pos, const te::Color& color, std::function<void()> onClick) {
+    return scene_widgets::pill(k, name, parent, anchor, size, pos, color, std::move(onClick), 5);
+}
 /// A window root: full screen, inactive, with its group and its opening/closing animation.
 te::GameObject& windowRoot(Kit& k, const char* name, te::GameObject& parent, te::GameObject* card);
 /// Adds the animation once the card exists.

@@ -1,21 +1,11 @@
 #pragma once
-// Small widget helpers of the economy's windows: nodes, images, labels, buttons with their click
-// feedback, cards and window roots with their opening and closing animation.
+// Widget helpers of the economy's windows: the shared ones, and cards and window roots with their
+// opening and closing animation.
 #include <functional>
-#include <memory>
-#include <string>
+#include <utility>
 
-#include "engine/math/Color.h"
-#include "engine/math/Types.h"
-#include "engine/ui/Text.h"
+#include "app/scene/SceneWidgets.h"
 
-namespace te {
-class Scene;
-class GameObject;
-class Image;
-class Button;
-class Sprite;
-}  // namespace te
 class Velo_Events;
 
 namespace tessera {
@@ -24,25 +14,19 @@ struct UiSceneData;
 
 namespace economy_ui {
 
-struct Kit {
-    te::Scene& scene;
-    const UiSceneData& look;
-};
+using scene_widgets::fill;
+using scene_widgets::holderOf;
+using scene_widgets::image;
+using scene_widgets::Kit;
+using scene_widgets::label;
+using scene_widgets::labelAt;
+using scene_widgets::node;
 
-te::GameObject& node(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
-                     te::Vector2 pos = {0, 0});
-te::GameObject& fill(Kit& k, const char* name, te::GameObject& parent);
-te::Image& image(te::GameObject& go, std::shared_ptr<te::Sprite> sprite, const te::Color& c, bool blocks);
-te::Text& label(te::GameObject& go, const std::string& t, float size, const te::Color& c,
-                te::TextAlign align = te::TextAlign::Center);
-/// A label on its own node.
-te::Text& labelAt(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
-                  te::Vector2 pos, const std::string& t, float fontSize, const te::Color& c);
-/// A rounded button with a drop shadow: a holder named `name` (what code shows and hides) and the
-/// face carrying the button, its click sound and tap. `onClick` runs on every click.
-te::Button& pill(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
-                 te::Vector2 pos, const te::Color& color, std::function<void()> onClick);
-te::GameObject& holderOf(te::Button& b);
+/// The shared rounded button, its shadow 6 pixels below it.
+inline te::Button& pill(Kit& k, const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
+                        te::Vector2 pos, const te::Color& color, std::function<void()> onClick) {
+    return scene_widgets::pill(k, name, parent, anchor, size, pos, color, std::move(onClick), 6);
+}
 /// A card with a shadow.
 te::GameObject& card(Kit& k, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size, te::Vector2 pos);
 /// A full-screen window root, inactive, with its group, its Velo_Events and (when `dim`) a dim
