@@ -70,6 +70,12 @@ void AutoplayBot::release() {
     m_down = false;
 }
 
+void AutoplayBot::tap(te::Vector2 p) {
+    press(p);
+    m_releaseFrames = 1;  // and sits out the next frame
+    release();
+}
+
 void AutoplayBot::Update() {
     PlayerController* pc = PlayerController::instance;
     if (!pc || !Level_Creator::instance) return;
@@ -104,9 +110,7 @@ bool AutoplayBot::watchAd() {
     auto* rt = close && close->activeInHierarchy() ? close->getComponent<te::RectTransform>() : nullptr;
     if (!rt) return true;
     m_nextAdTap = now + 0.5f;
-    press(rt->screenPosition());
-    m_releaseFrames = 1;
-    release();
+    tap(rt->screenPosition());
     return true;
 }
 
@@ -124,9 +128,7 @@ bool AutoplayBot::closePromo() {
     auto* rt = close && close->activeInHierarchy() ? close->getComponent<te::RectTransform>() : nullptr;
     if (!rt) return true;
     m_nextAdTap = now + 0.5f;
-    press(rt->screenPosition());
-    m_releaseFrames = 1;
-    release();
+    tap(rt->screenPosition());
     return true;
 }
 
@@ -138,9 +140,7 @@ void AutoplayBot::breakBoard() {
     PlayerController* pc = PlayerController::instance;
     if (!pc->isBreakTapReady || te::Time::time() < m_nextTap) return;
     m_nextTap = te::Time::time() + 0.35f;
-    press({te::Screen::width() * 0.5f, te::Screen::height() * 0.45f});
-    m_releaseFrames = 1;
-    release();
+    tap({te::Screen::width() * 0.5f, te::Screen::height() * 0.45f});
 }
 
 bool AutoplayBot::tapButtonOf(te::GameObject* window) {
@@ -151,9 +151,7 @@ bool AutoplayBot::tapButtonOf(te::GameObject* window) {
         if (!b->interactable()) continue;
         auto* rt = b->getComponent<te::RectTransform>();
         if (!rt) continue;
-        press(rt->screenPosition());
-        m_releaseFrames = 1;
-        release();
+        tap(rt->screenPosition());
         return true;
     }
     return false;

@@ -148,6 +148,8 @@ private:
     void press(te::Vector2 p);
     void move(te::Vector2 p);
     void release();
+    /// A press at `p` and its release; the bot then sits out a frame.
+    void tap(te::Vector2 p);
     bool tapButtonOf(te::GameObject* window);
     /// The scene's object of that name, searched for once: the windows the bot watches every frame
     /// are built with the scene, and a search of the whole scene each frame would cost more than

@@ -39,9 +39,7 @@ bool AutoplayBot::closeCollections() {
         }
         auto* rt = close->getComponent<te::RectTransform>();
         if (!rt) continue;
-        press(rt->frame().screenBounds().center());
-        m_releaseFrames = 1;
-        release();
+        tap(rt->frame().screenBounds().center());
         return true;
     }
     return false;

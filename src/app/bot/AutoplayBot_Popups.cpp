@@ -31,9 +31,7 @@ bool AutoplayBot::answerPopups() {
         if (b->gameObject().name() == "notNowButton") notNow = &b->gameObject();
     auto* rt = notNow ? notNow->getComponent<te::RectTransform>() : nullptr;
     if (!rt) return true;
-    press(rt->screenPosition());
-    m_releaseFrames = 1;
-    release();
+    tap(rt->screenPosition());
     return true;
 }
 

@@ -72,9 +72,7 @@ bool AutoplayBot::passEconomyWindows() {
     auto* rt = b ? b->getComponent<te::RectTransform>() : nullptr;
     if (!rt) return true;
     m_nextWindowTap = now + 0.5f;
-    press(rt->screenPosition());
-    m_releaseFrames = 1;
-    release();
+    tap(rt->screenPosition());
     return true;
 }
 
