@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -28,14 +29,6 @@
 namespace te {
 
 namespace {
-
-// GLSL 3.30 core; the bodies use nothing beyond GLSL ES 3.00, so on an ES context (WebGL 2) only
-// the first line differs.
-const char* versionLine() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const bool es = version && std::strstr(version, "OpenGL ES");
-    return es ? "#version 300 es\n" : "#version 330 core\n";
-}
 
 // One source, compiled per look with defines, so each fragment runs only what its look needs (the
 // rasteriser is software: fragment work is the frame's cost). Lighting and fog are per vertex: the
@@ -171,48 +164,6 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, clamp(vY, 0.0, 1.0)); }
 )";
 
-GLuint compile(GLenum type, const char* body, const std::string& defines) {
-    GLuint s = glCreateShader(type);
-    const char* src[3] = {versionLine(), defines.c_str(), body};
-    glShaderSource(s, 3, src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::error("GL shader did not compile: {}", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
-    GLuint v = compile(GL_VERTEX_SHADER, vs, defines), f = compile(GL_FRAGMENT_SHADER, fs, defines);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::error("GL program did not link: {}", log);
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 void setColor(GLint loc, const Color& c) {
     glUniform4f(loc, c.r, c.g, c.b, c.a);
 }
@@ -236,7 +187,7 @@ struct GlRenderer::Program {
 
 GlRenderer::GlRenderer() : m_contextId(RenderContext::contextId()) {
     m_programs.resize(kProgramVariants);
-    m_bgProgram = link(kBgVertex, kBgFragment);
+    m_bgProgram = linkGlProgram(kBgVertex, kBgFragment);
     // Build the plainest variant now, so a broken driver shows at once.
     m_ok = m_bgProgram && program(kLit);
     if (!m_ok) return;
@@ -257,7 +208,7 @@ GlRenderer::Program* GlRenderer::program(int flags) {
     if (flags & kTex) defines += "#define TEX\n";
     if (flags & kFog) defines += "#define FOG\n";
     if (flags & kShadow) defines += "#define SHADOW\n";
-    slot->id = link(kVertex, kFragment, defines);
+    slot->id = linkGlProgram(kVertex, kFragment, defines);
     if (!slot->id) return nullptr;
     auto u = [&](const char* n) { return glGetUniformLocation(slot->id, n); };
     Program& p = *slot;

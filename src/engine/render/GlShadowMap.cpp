@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -32,47 +33,6 @@ precision mediump float;
 void main() {}
 )";
 
-const char* versionLine() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const bool es = version && std::strstr(version, "OpenGL ES");
-    return es ? "#version 300 es\n" : "#version 330 core\n";
-}
-
-GLuint build() {
-    auto stage = [](GLenum type, const char* body) {
-        GLuint s = glCreateShader(type);
-        const char* src[2] = {versionLine(), body};
-        glShaderSource(s, 2, src, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024];
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            Log::error("GL shadow shader did not compile: {}", log);
-            glDeleteShader(s);
-            return 0u;
-        }
-        return s;
-    };
-    GLuint v = stage(GL_VERTEX_SHADER, kDepthVertex), f = stage(GL_FRAGMENT_SHADER, kDepthFragment);
-    if (!v || !f) return 0;
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::error("GL shadow program did not link");
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 }  // namespace
 
 GlShadowMap::~GlShadowMap() {
@@ -86,7 +46,7 @@ bool GlShadowMap::ensure(int size) {
         // A program that failed once fails again: build it once, not every frame (each failure is
         // logged, and the log lives in the data folder).
         if (m_buildFailed) return false;
-        m_program = build();
+        m_program = linkGlProgram(kDepthVertex, kDepthFragment);
         if (!m_program) {
             Log::error("drawing without shadows");
             m_buildFailed = true;
