@@ -42,37 +42,7 @@ Velo_Events& window(Kit& k, const char* name, te::GameObject& parent, bool dim, 
 void animate(Kit& k, Velo_Events& ev, te::GameObject* cardObj) {
     auto* group = ev.getComponent<te::CanvasGroup>();
     if (!group) return;
-    auto tweens = std::make_shared<std::pair<te::Tween, te::Tween>>();
-    te::Ref<te::CanvasGroup> g(group);
-    te::Ref<te::GameObject> cardRef(cardObj);
-    const float open = k.look.timings.windowOpen, close = k.look.timings.windowClose;
-    auto fade = [g](float to, float d, te::Ease e) {
-        te::CanvasGroup* grp = g.get();
-        return te::Tween::to(
-                   grp, [grp] { return grp->alpha; }, [grp](float a) { grp->alpha = a; }, to, d)
-            .setEase(e);
-    };
-    group->alpha = 0;
-    ev.disableTime = close;
-    ev.c_OnEnable += [=] {
-        if (!g) return;
-        VeloGlobal::Velo_KillTween(tweens->first);
-        VeloGlobal::Velo_KillTween(tweens->second);
-        g->alpha = 0;
-        tweens->first = fade(1, open * 0.7f, te::Ease::OutQuad);
-        if (te::GameObject* c = cardRef.get()) {
-            c->transform().setLocalScale(te::Vector3(0.85f));
-            tweens->second = te::TransformTween::scale(c->transform(), 1.0f, open).setEase(te::Ease::OutBack);
-        }
-    };
-    ev.c_OnDisable += [=] {
-        if (!g) return;
-        VeloGlobal::Velo_KillTween(tweens->first);
-        VeloGlobal::Velo_KillTween(tweens->second);
-        tweens->first = fade(0, close * 0.9f, te::Ease::Linear);
-        if (te::GameObject* c = cardRef.get())
-            tweens->second = te::TransformTween::scale(c->transform(), 0.9f, close * 0.9f).setEase(te::Ease::InQuad);
-    };
+    scene_widgets::animateWindow(ev, *group, cardObj, k.look.timings.windowOpen, k.look.timings.windowClose);
 }
 
 Velo_Events& group(Kit& k, te::GameObject& go) {

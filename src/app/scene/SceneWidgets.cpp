@@ -5,12 +5,17 @@
 #include "app/scene/UiArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TransformTween.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UI_Button_Haptic.h"
 #include "ui/UI_Button_Sound.h"
 #include "ui/UiSceneData.h"
+#include "ui/VeloGlobal.h"
+#include "ui/Velo_Events.h"
 
 namespace tessera::scene_widgets {
 
@@ -68,6 +73,40 @@ te::Button& pill(Kit& k, const char* name, te::GameObject& parent, te::Vector2 a
 
 te::GameObject& holderOf(te::Button& b) {
     return b.transform().parent()->gameObject();
+}
+
+void animateWindow(Velo_Events& ev, te::CanvasGroup& group, te::GameObject* card, float open, float close) {
+    auto tweens = std::make_shared<std::pair<te::Tween, te::Tween>>();
+    te::Ref<te::CanvasGroup> g(&group);
+    te::Ref<te::GameObject> cardRef(card);
+    auto fade = [g](float to, float d, te::Ease e) {
+        te::CanvasGroup* grp = g.get();
+        return te::Tween::to(
+                   grp, [grp] { return grp->alpha; }, [grp](float a) { grp->alpha = a; }, to, d)
+            .setEase(e);
+    };
+    group.alpha = 0;  // until the first show's animation starts
+    ev.disableTime = close;
+    ev.c_OnEnable += [=] {
+        if (!g) return;
+        VeloGlobal::Velo_KillTween(tweens->first);
+        VeloGlobal::Velo_KillTween(tweens->second);
+        g->alpha = 0;
+        tweens->first = fade(1, open * 0.7f, te::Ease::OutQuad);
+        if (te::GameObject* k = cardRef.get()) {
+            k->transform().setLocalScale(te::Vector3(0.85f));
+            tweens->second = te::TransformTween::scale(k->transform(), 1.0f, open).setEase(te::Ease::OutBack);
+        }
+    };
+    ev.c_OnDisable += [=] {
+        if (!g) return;
+        VeloGlobal::Velo_KillTween(tweens->first);
+        VeloGlobal::Velo_KillTween(tweens->second);
+        tweens->first = fade(0, close * 0.9f, te::Ease::Linear);
+        if (te::GameObject* k = cardRef.get())
+            tweens->second =
+                te::TransformTween::scale(k->transform(), 0.9f, close * 0.9f).setEase(te::Ease::InQuad);
+    };
 }
 
 }  // namespace tessera::scene_widgets

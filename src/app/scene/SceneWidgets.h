@@ -15,7 +15,9 @@ class GameObject;
 class Image;
 class Button;
 class Sprite;
+class CanvasGroup;
 }  // namespace te
+class Velo_Events;
 
 namespace tessera {
 
@@ -47,6 +49,9 @@ te::Button& pill(Kit& k, const char* name, te::GameObject& parent, te::Vector2 a
                  te::Vector2 pos, const te::Color& color, std::function<void()> onClick, float shadowDrop);
 /// The holder of a pill's button.
 te::GameObject& holderOf(te::Button& b);
+/// A window's opening and closing animations: `group` fades and `card` (if any) scales, in `open`
+/// seconds and, when it closes, within the window's disableTime of `close` seconds.
+void animateWindow(Velo_Events& ev, te::CanvasGroup& group, te::GameObject* card, float open, float close);
 
 }  // namespace scene_widgets
 }  // namespace tessera

@@ -14,6 +14,7 @@
 
 #include "ui/MenuLevelLabel.h"
 #include "ui/SettingsSwitch.h"
+#include "app/scene/SceneWidgets.h"
 #include "app/scene/UiArt.h"
 #include "ui/UiTextShadow.h"
 #include "engine/audio/AudioSource.h"
@@ -51,6 +52,8 @@
 namespace tessera {
 
 namespace {
+
+using scene_widgets::animateWindow;
 
 using te::Vector2;
 
@@ -148,41 +151,6 @@ te::Image& icon(Ctx& c, te::GameObject& parent, std::shared_ptr<te::Sprite> spri
     return image(go, std::move(sprite), color, false);
 }
 
-// Opening and closing animations of a window: its group fades and its card scales, the closing
-// one within the window's disableTime.
-void animateWindow(Velo_Events& ev, te::CanvasGroup& group, te::GameObject* card, float open, float close) {
-    auto tweens = std::make_shared<std::pair<te::Tween, te::Tween>>();
-    te::Ref<te::CanvasGroup> g(&group);
-    te::Ref<te::GameObject> cardRef(card);
-    auto fade = [g](float to, float d, te::Ease e) {
-        te::CanvasGroup* grp = g.get();
-        return te::Tween::to(
-                   grp, [grp] { return grp->alpha; }, [grp](float a) { grp->alpha = a; }, to, d)
-            .setEase(e);
-    };
-    group.alpha = 0;  // until the first show's animation starts
-    ev.disableTime = close;
-    ev.c_OnEnable += [=] {
-        if (!g) return;
-        VeloGlobal::Velo_KillTween(tweens->first);
-        VeloGlobal::Velo_KillTween(tweens->second);
-        g->alpha = 0;
-        tweens->first = fade(1, open * 0.7f, te::Ease::OutQuad);
-        if (te::GameObject* k = cardRef.get()) {
-            k->transform().setLocalScale(te::Vector3(0.85f));
-            tweens->second = te::TransformTween::scale(k->transform(), 1.0f, open).setEase(te::Ease::OutBack);
-        }
-    };
-    ev.c_OnDisable += [=] {
-        if (!g) return;
-        VeloGlobal::Velo_KillTween(tweens->first);
-        VeloGlobal::Velo_KillTween(tweens->second);
-        tweens->first = fade(0, close * 0.9f, te::Ease::Linear);
-        if (te::GameObject* k = cardRef.get())
-            tweens->second =
-                te::TransformTween::scale(k->transform(), 0.9f, close * 0.9f).setEase(te::Ease::InQuad);
-    };
-}
 
 // A window root: full screen, its own group, a Velo_Events with the animations above.
 Velo_Events& window(Ctx& c, const char* name, te::GameObject& parent, te::GameObject*& root,
