@@ -7,8 +7,6 @@
 // reward window's collect closes it and sends the coins to the counter.
 #include "app/scene/EconomyScene.h"
 
-#include <filesystem>
-
 #include "app/scene/EconomyWidgets.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
@@ -393,14 +391,8 @@ void bindCarousel(GiftCollection& gc) {
 
 }  // namespace
 
-bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiScene& ui,
-                       const UiSceneData& look, te::Camera* worldCamera, EconomyScene& out, std::string& error) {
-    auto load = EconomyData::load(std::filesystem::path(assetsDir) / "data" / "economy.json");
-    if (!load) {
-        error = load.error.message();
-        return false;
-    }
-    const EconomyData& data = *load.value;
+bool buildEconomyScene(te::Scene& scene, const EconomyData& data, const UiScene& ui, const UiSceneData& look,
+                       te::Camera* worldCamera, EconomyScene& out, std::string& error) {
     te::GameObject* canvas = ui.canvas.get();
     if (!canvas || !ui.menuView || !ui.gameplayView) {
         error = "the economy windows need the screen layer";

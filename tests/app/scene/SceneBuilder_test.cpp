@@ -98,6 +98,12 @@ TEST(SceneBuilder, ABadValueInAnySceneDataFileStopsStartUp) {
          "XML_CONSTANTS.VARIABLE.MIN_CUBE_MAGNETISM = -2147483648: expected"},
         {"services.json", R"({"Custom_ID": {"twitter": "x"}})", "Custom_ID.twitter: is not a known key"},
         {"ui.json", R"({"timings": {"viewFade": 9}})", "timings.viewFade = 9: expected"},
+        // Files whose objects come last: still read before anything is built.
+        {"localization.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"remote.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"collection.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"quality.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"economy.json", R"({"extra": 1})", "extra: is not a known key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -119,6 +125,7 @@ TEST(SceneBuilder, ABadValueInAnySceneDataFileStopsStartUp) {
         std::string error;
         EXPECT_FALSE(tessera::buildGameScene(scene, src, refs, error));
         EXPECT_TRUE(error.starts_with((assets / "data" / c.file).string() + ": " + c.message)) << error;
+        EXPECT_TRUE(scene.roots().empty()) << "a bad file stops start-up before any object is made";
     }
 }
 
