@@ -12,6 +12,7 @@
 #include "app/scene/BackButtons.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
+#include "app/scene/FloorLinks.h"
 #include "app/scene/ScreenExtras.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
@@ -317,6 +318,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         return false;
     }
 
+    FloorLinks::connect();
     scene.system<te::PrefsCommitter>();
     te::Time::setTargetFrameRate(60);
 
