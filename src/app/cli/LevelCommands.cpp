@@ -10,6 +10,7 @@
 #include "app/cli/AppOptions.h"
 #include "app/cli/Commands.h"
 #include "app/run/Paths.h"
+#include "app/scene/FloorLinks.h"
 #include "app/scene/LevelRigBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -149,6 +150,7 @@ int heapShow(const AppOptions& o, const std::string& kindText, int count, float 
         return 2;
     }
     te::Scene scene;
+    FloorLinks::connect();  // the picture kind reads its picture through the level's reader
     scene.random().initState(static_cast<uint32_t>(seed));
     auto& sb = scene.createObject("ShapeBuilder").addComponent<ShapeBuilder>();
     const std::string assets = findAssetsDir(o);

@@ -10,6 +10,7 @@
 #include "app/scene/BackButtons.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
+#include "app/scene/FloorLinks.h"
 #include "app/scene/LevelRigBuilder.h"
 #include "app/scene/SceneData.h"
 #include "app/scene/ScreenExtras.h"
@@ -244,6 +245,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     if (!SceneData::read(src, d, error)) return false;
     const PlayData& play = d.play;
 
+    FloorLinks::connect();
     scene.system<te::PrefsCommitter>();
     te::Time::setTargetFrameRate(60);
 
