@@ -29,9 +29,9 @@ public:
     };
     struct Options {
         /// argv[0] is the program: a path, or a name looked up on PATH.
-        std::vector<std::string> argv;
+        std::vector<std::string> argv = {};
         /// "NAME=value" entries that replace or join this process's environment.
-        std::vector<std::string> env;
+        std::vector<std::string> env = {};
         Sink out = Sink::pipe();
         Sink err = Sink::null();
     };
