@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 
 extern char** environ;
 
@@ -140,7 +141,9 @@ bool ChildProcess::fill(double seconds) {
 }
 
 void ChildProcess::timedOut(const char* what, double seconds) {
-    ADD_FAILURE() << m_program << " gave no " << what << " within " << seconds << " s: killed";
+    std::ostringstream text;  // not gtest's stream, which prints every digit of 0.05
+    text << m_program << " gave no " << what << " within " << seconds << " s: killed";
+    ADD_FAILURE() << text.str();
     kill(SIGKILL);
 }
 

@@ -74,7 +74,7 @@ private:
     int m_fd = -1;
     bool m_reaped = false;
     int m_status = 0;
-    bool m_eof = false;
+    bool m_eof = true;  // until there is a pipe to read
     std::string m_buffer;
     std::string m_program;
     std::string m_error;
