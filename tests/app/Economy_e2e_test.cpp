@@ -140,7 +140,7 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     ChildProcess::Options o = te::testing::gameProcess({"--headless", "--autoplay", "--seconds", "80000",
                                                         "--data-dir", data.string(), "--assets", assets,
                                                         "--wall-clock", iso(kTen), "--trace", "/dev/stdout"});
-    o.err = ChildProcess::Sink::toFile(dir / "run.txt.err");
+    o.err = ChildProcess::Sink::toFile(dir / "run.err");
     ChildProcess c(std::move(o));
     ASSERT_TRUE(c.started()) << c.error();
     // The run goes far faster than real time: follow its trace on the pipe as it is written (the
@@ -160,7 +160,7 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     }
     c.kill(SIGKILL);
     c.wait();
-    ASSERT_TRUE(running) << "the booster never ran: " << te::readFileBytes(dir / "run.txt.err").value_or("");
+    ASSERT_TRUE(running) << "the booster never ran: " << te::readFileBytes(dir / "run.err").value_or("");
 
     const float saved = std::stof(storedValue(data, "remainingDuration_0", dir.path()));
     const auto savedAt = StoredTime::Parse(storedValue(data, "boosterCurrentTime", dir.path()));
