@@ -30,10 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/AppOptions.h"
+#include "app/ChildGame.h"
 #include "app/recording/RecordingFile.h"
-#include "app/recording/RecordingRun.h"
+#include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
+#include "app/run/RecordingRun.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Character_cls_New.h"
 #include "collection/ch_element.h"
@@ -45,7 +46,6 @@
 #include "engine/render/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "app/ChildGame.h"
 #include "support/TempDir.h"
 
 extern char** environ;

@@ -3,23 +3,23 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/scene/CollectionScene.h"
-#include "app/scene/VehicleModels.h"
-#include "collection/DayNight_Manager.h"
-#include "app/scene/Localization.h"
-#include "app/cli/SettingsCommands.h"
-#include "app/run/Paths.h"
 #include "app/scene/BackButtons.h"
+#include "app/scene/CollectionScene.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
+#include "app/scene/Localization.h"
 #include "app/scene/ScreenExtras.h"
+#include "app/scene/SettingsOverrides.h"
 #include "app/scene/UiScene.h"
+#include "app/scene/VehicleModels.h"
+#include "collection/DayNight_Manager.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/local/RemoteConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -54,14 +54,13 @@
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "services/Custom_Vexo_Events.h"
 #include "services/ServicesData.h"
-#include "engine/platform/local/RemoteConfig.h"
 #include "settings/Custom_AB_Test.h"
 #include "settings/Custom_RemoteConfig.h"
 #include "settings/GameData.h"
 #include "settings/Game_Manager.h"
-#include "settings/SettingsData.h"
 #include "settings/QualityData.h"
 #include "settings/RemoteTuningData.h"
+#include "settings/SettingsData.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
@@ -84,10 +83,8 @@ bool buildSettings(te::Scene& scene, const SceneSources& src, std::string& error
         error = load.error.message();
         return false;
     }
-    AppOptions overrides;
-    overrides.settingsServer = src.settingsServer;
-    overrides.settingsVersion = src.settingsVersion;
-    if (std::string bad = applySettingsOptions(overrides, *load.value); !bad.empty()) {
+    if (std::string bad = applySettingsOverrides(src.settingsServer, src.settingsVersion, *load.value);
+        !bad.empty()) {
         error = bad;
         return false;
     }
@@ -283,19 +280,6 @@ std::shared_ptr<CollectionScene> buildCollections(te::Scene& scene, const SceneS
 }
 
 }  // namespace
-
-SceneSources sourcesFor(const AppOptions& o) {
-    SceneSources s;
-    s.assetsDir = findAssetsDir(o);
-    s.dataDir = findDataDir(o);
-    s.catalogDir = o.catalogDir;
-    s.headless = o.headless;
-    s.settingsServer = o.settingsServer;
-    s.settingsVersion = o.settingsVersion;
-    s.remoteConfig = o.remoteConfig;
-    s.cloudDir = o.cloudDir;
-    return s;
-}
 
 bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, std::string& error) {
     if (src.assetsDir.empty()) {

@@ -9,13 +9,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/run/PlatformServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/PlatformServices.h"
 #include "engine/platform/local/CrossPromo.h"
 #include "engine/platform/local/GamesService.h"
 #include "engine/render/Camera.h"
@@ -184,7 +184,7 @@ struct StoredGame {
     bool ok = false;
     explicit StoredGame(const std::function<void(CONSTATNS&)>& tune = {}, te::Vector2 screen = {540, 960}) {
         te::PlayerPrefs::deleteAll();
-        EXPECT_TRUE(te::PlatformServices::open(data.str(), true).empty());
+        EXPECT_TRUE(tessera::PlatformServices::open(data.str(), true).empty());
         scene = std::make_unique<te::Scene>();
         te::Screen::setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         tessera::SceneSources src;
@@ -200,7 +200,7 @@ struct StoredGame {
     ~StoredGame() {
         runner.reset();
         scene.reset();
-        te::PlatformServices::close();
+        tessera::PlatformServices::close();
         te::PlayerPrefs::deleteAll();
     }
     void tapButton(te::Button& b) {
