@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/platform/local/GamesService.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_ID.h"

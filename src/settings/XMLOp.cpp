@@ -1,7 +1,7 @@
 #include "settings/XMLOp.h"
 
 #include "engine/core/FileBytes.h"
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "settings/Quality_Manager.h"
 

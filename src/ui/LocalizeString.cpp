@@ -1,6 +1,6 @@
 #include "ui/LocalizeString.h"
 
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/ui/Text.h"
 
 std::optional<CURRENT_LANGUAGE> LocalizeString::fromDevice(std::string_view l) {

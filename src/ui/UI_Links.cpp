@@ -4,7 +4,7 @@
 
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "ui/LinkAddresses.h"
 

@@ -1,7 +1,7 @@
 #include "ui/iOSHapticController.h"
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/sdl/Haptics.h"
+#include "engine/platform/Haptics.h"
 
 iOSHapticController* iOSHapticController::instance = nullptr;
 

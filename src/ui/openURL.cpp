@@ -1,6 +1,6 @@
 #include "ui/openURL.h"
 
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/ui/Button.h"
 
 namespace {

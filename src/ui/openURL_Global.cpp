@@ -1,6 +1,6 @@
 #include "ui/openURL_Global.h"
 
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/ui/Button.h"
 
 namespace {

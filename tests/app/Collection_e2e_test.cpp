@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/AppOptions.h"
 #include "app/recording/RecordingFile.h"
-#include "app/recording/RecordingRun.h"
+#include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
+#include "app/run/RecordingRun.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Character_cls_New.h"
 #include "collection/ch_element.h"

@@ -62,10 +62,11 @@ std::vector<Floor> floorTable() {
     // Only the application picks backends.
     std::vector<const char*> bottom = {"economy"};
     bottom.insert(bottom.end(), kBackends.begin(), kBackends.end());
+    // The bot, the scene builder and the recorder stand side by side; a run uses all three.
     t.push_back({"app/bot", bottom});
-    t.push_back({"app/scene", {"app/bot"}});
-    t.push_back({"app/recording", {"app/scene"}});
-    t.push_back({"app/run", {"app/recording"}});
+    t.push_back({"app/scene", bottom});
+    t.push_back({"app/recording", bottom});
+    t.push_back({"app/run", {"app/bot", "app/scene", "app/recording"}});
     t.push_back({"app/cli", {"app/run"}});
     t.push_back({"app", {"app/cli"}});
     return t;

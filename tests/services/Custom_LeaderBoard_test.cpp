@@ -4,7 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/platform/local/GamesService.h"
 #include "services/Custom_ID.h"
 #include "services/Custom_PushNotification.h"

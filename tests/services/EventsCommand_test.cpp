@@ -4,8 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include "ServicesFixture.h"
-#include "app/cli/AppOptions.h"
 #include "app/cli/Commands.h"
+#include "app/run/AppOptions.h"
 #include "services/Custom_Analytics.h"
 #include "services/Custom_Attribution.h"
 #include "support/TempDir.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/cli/AppOptions.h"
 #include "app/cli/SettingsCommands.h"
 #include "app/scene/SettingsWiring.h"
+#include "app/run/AppOptions.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/sdl/Haptics.h"
+#include "engine/platform/Haptics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"

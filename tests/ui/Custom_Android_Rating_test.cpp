@@ -5,7 +5,7 @@
 #include "app/scene/FloorLinks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 #include "app/scene/FloorLinks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_ID.h"
 

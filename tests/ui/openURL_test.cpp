@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/ui/Button.h"
 #include "ui/openURL_Global.h"
 

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "app/cli/AppOptions.h"
 #include "app/cli/Commands.h"
 #include "app/cli/SettingsCommands.h"
+#include "app/run/AppOptions.h"
 #include "app/run/Paths.h"
 #include "app/scene/VehicleModels.h"
 #include "collection/CollectionData.h"

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/cli/AppOptions.h"
+#include "app/run/AppOptions.h"
 
 namespace tessera {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/cli/AppOptions.h"
 #include "app/cli/Commands.h"
+#include "app/run/AppOptions.h"
 #include "app/run/Paths.h"
 #include "engine/platform/local/EventOutbox.h"
 

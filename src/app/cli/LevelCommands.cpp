@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/AppOptions.h"
 #include "app/cli/Commands.h"
+#include "app/run/AppOptions.h"
 #include "app/run/Paths.h"
 #include "app/scene/FloorLinks.h"
 #include "app/scene/LevelRigBuilder.h"

@@ -13,6 +13,7 @@
 
 #include "app/cli/Commands.h"
 #include "app/run/Paths.h"
+#include "app/scene/SettingsOverrides.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "settings/SettingsData.h"
@@ -175,25 +176,13 @@ int listPrefs(const AppOptions& options) {
 
 }  // namespace
 
-std::string applySettingsOptions(const AppOptions& options, SettingsData& data) {
-    if (!options.settingsServer.empty()) {
-        const std::string& url = options.settingsServer;
-        if (!url.starts_with("http://") && !url.starts_with("https://"))
-            return "--settings-server " + url + ": must be an http:// or https:// address";
-        data.dmain = url.ends_with('/') ? url : url + "/";
-        data.isServerEnabled = true;
-    }
-    if (options.settingsVersion) data.currentVersion = *options.settingsVersion;
-    return {};
-}
-
 std::string loadSettingsData(const AppOptions& options, SettingsData& data) {
     const std::string assets = findAssetsDir(options);
     if (assets.empty()) return "no assets folder found (give one with --assets DIR)";
     auto loaded = SettingsData::load((std::filesystem::path(assets) / "data" / "settings.json").string());
     if (!loaded) return loaded.error.message();
     data = std::move(*loaded.value);
-    return applySettingsOptions(options, data);
+    return applySettingsOverrides(options.settingsServer, options.settingsVersion, data);
 }
 
 void registerSettingsCommands(CLI::App& app, AppOptions& options, CommandAction& action) {

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/platform/PlatformServices.h"
+#include "app/run/PlatformServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/StoreSetAside.h"
 
@@ -16,7 +16,7 @@ namespace tessera {
 namespace {
 
 std::vector<std::string> storeNames() {
-    std::vector<std::string> stores = te::PlatformServices::storeFiles();
+    std::vector<std::string> stores = PlatformServices::storeFiles();
     stores.emplace_back(te::PlayerPrefs::kFileName);
     return stores;
 }

@@ -5,15 +5,15 @@
 #include <memory>
 
 #include "app/run/GameSession.h"
-#include "app/recording/RecordingRun.h"
-#include "engine/platform/sdl/Window.h"
+#include "app/run/RecordingRun.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/sdl/Window.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderContext.h"
-#include "engine/platform/WallClock.h"
 
 namespace tessera {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/cli/AppOptions.h"
+#include "app/run/AppOptions.h"
 
 namespace tessera {
 

@@ -7,15 +7,15 @@
 #include "app/bot/AutoplayBot.h"
 #include "app/run/DebugLog.h"
 #include "app/run/Paths.h"
+#include "app/run/PlatformServices.h"
 #include "app/run/StorageNotice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/platform/local/NotificationCenter.h"
 #include "engine/platform/local/PlatformOverlay.h"
-#include "engine/platform/PlatformServices.h"
-#include "engine/platform/sdl/AppInfo.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/StorageHealth.h"
 #include "level/Level_Creator.h"
@@ -91,7 +91,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
                                          "Progress cannot be saved: " + prefs.message);
     else if (!prefs.message.empty())
         std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
-    for (const std::string& m : te::PlatformServices::open(src.dataDir, options.headless))
+    for (const std::string& m : PlatformServices::open(src.dataDir, options.headless))
         std::fprintf(stderr, "tessera: %s\n", m.c_str());
 
     std::string error;
@@ -113,7 +113,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
 
 GameSession::~GameSession() {
     te::PlayerPrefs::close();
-    te::PlatformServices::close();
+    PlatformServices::close();
 }
 
 bool GameSession::afterFrame() {

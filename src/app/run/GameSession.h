@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/cli/AppOptions.h"
+#include "app/run/AppOptions.h"
 #include "app/scene/SceneBuilder.h"
 
 namespace te {

@@ -78,4 +78,17 @@ std::string findDataDir(const AppOptions& options) {
     return dir.string();
 }
 
+SceneSources sourcesFor(const AppOptions& o) {
+    SceneSources s;
+    s.assetsDir = findAssetsDir(o);
+    s.dataDir = findDataDir(o);
+    s.catalogDir = o.catalogDir;
+    s.headless = o.headless;
+    s.settingsServer = o.settingsServer;
+    s.settingsVersion = o.settingsVersion;
+    s.remoteConfig = o.remoteConfig;
+    s.cloudDir = o.cloudDir;
+    return s;
+}
+
 }  // namespace tessera

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "app/cli/AppOptions.h"
+#include "app/run/AppOptions.h"
+#include "app/scene/SceneBuilder.h"
 
 namespace tessera {
 
@@ -16,5 +17,8 @@ std::string findDataDir(const AppOptions& options);
 /// The same folder for commands that only read it: never created; empty (with a message on stderr)
 /// when it does not exist.
 std::string findExistingDataDir(const AppOptions& options);
+
+/// The sources an app run uses: --assets / --data-dir / --catalog or their defaults.
+SceneSources sourcesFor(const AppOptions& options);
 
 }  // namespace tessera

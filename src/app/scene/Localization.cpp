@@ -5,14 +5,14 @@
 #include <map>
 #include <vector>
 
-#include "ui/UiSceneData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataSection.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/ui/Text.h"
 #include "ui/LocalizeString.h"
+#include "ui/UiSceneData.h"
 
 namespace tessera {
 

@@ -6,7 +6,7 @@
 #include "app/scene/CollectionScene.h"
 #include "collection/DayNight_Manager.h"
 #include "app/scene/Localization.h"
-#include "app/run/Paths.h"
+#include "app/scene/SettingsOverrides.h"
 #include "app/scene/BackButtons.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
@@ -226,19 +226,6 @@ void buildQuality(te::Scene& scene, const QualityData& quality) {
 }
 
 }  // namespace
-
-SceneSources sourcesFor(const AppOptions& o) {
-    SceneSources s;
-    s.assetsDir = findAssetsDir(o);
-    s.dataDir = findDataDir(o);
-    s.catalogDir = o.catalogDir;
-    s.headless = o.headless;
-    s.settingsServer = o.settingsServer;
-    s.settingsVersion = o.settingsVersion;
-    s.remoteConfig = o.remoteConfig;
-    s.cloudDir = o.cloudDir;
-    return s;
-}
 
 bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, std::string& error) {
     SceneData d;

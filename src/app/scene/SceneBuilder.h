@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/AppOptions.h"
 #include "engine/core/Ref.h"
 
 namespace te {
@@ -49,8 +48,5 @@ struct SceneSources {
 /// Builds the scene. On a bad or missing data file returns false with `error` naming the file, the
 /// key and what is wrong; the scene may then hold a part of the objects and must be discarded.
 bool buildGameScene(te::Scene& scene, const SceneSources& sources, GameScene& out, std::string& error);
-
-/// The sources an app run uses: --assets / --data-dir / --catalog or their defaults.
-SceneSources sourcesFor(const AppOptions& options);
 
 }  // namespace tessera

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "app/cli/AppOptions.h"
-#include "app/cli/SettingsCommands.h"
+#include "app/scene/SettingsOverrides.h"
 #include "app/scene/SceneBuilder.h"
 #include "app/scene/VehicleModels.h"
 
@@ -38,10 +37,7 @@ bool readLevels(const SceneSources& src, SceneData& d, std::string& error) {
 
 bool readSettings(const SceneSources& src, SceneData& d, std::string& error) {
     if (!take(SettingsData::load(dataFile(src, "settings.json")), d.settings, error)) return false;
-    AppOptions overrides;
-    overrides.settingsServer = src.settingsServer;
-    overrides.settingsVersion = src.settingsVersion;
-    error = applySettingsOptions(overrides, d.settings);
+    error = applySettingsOverrides(src.settingsServer, src.settingsVersion, d.settings);
     return error.empty();
 }
 

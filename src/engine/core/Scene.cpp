@@ -17,6 +17,13 @@ namespace {
 Scene* g_current = nullptr;
 uint64_t g_nextSerial = 0;
 constexpr double kTimeEpsilon = 1e-9;  // sums of frame times are not exact
+
+// The input module keeps its own pointer to the current scene's input (it sits below the scene).
+void makeCurrent(Scene* s) {
+    g_current = s;
+    InputState::setCurrent(s ? &s->input() : nullptr);
+}
+
 }  // namespace
 
 Scene* Scene::current() {
@@ -32,12 +39,12 @@ Object* resolveObject(uint32_t slot, uint64_t serial) {
 
 Scene::Scene() {
     StaticRegistry::resetAll();
-    g_current = this;
+    makeCurrent(this);
 }
 
 Scene::~Scene() {
     Scene* previous = g_current;
-    g_current = this;  // hooks that run now must see this scene
+    makeCurrent(this);  // hooks that run now must see this scene
     for (GameObject* go : m_objects)
         if (go && !go->m_transform.parent()) destroy(*go);
     processDestroys(true);
@@ -48,7 +55,7 @@ Scene::~Scene() {
     m_systemsOrdered.clear();
     m_systemById.clear();
     m_systems.clear();
-    g_current = previous == this ? nullptr : previous;
+    makeCurrent(previous == this ? nullptr : previous);
 }
 
 size_t Scene::nextSystemId() {
@@ -159,7 +166,7 @@ size_t Scene::routineCount() const {
 
 void Scene::step(float frameDt) {
     Scene* previous = g_current;
-    g_current = this;
+    makeCurrent(this);
     m_inStep = true;
     if (frameDt < 0) frameDt = 0;
     m_clock.unscaledDeltaTime = frameDt;
@@ -208,7 +215,7 @@ void Scene::step(float frameDt) {
     processDestroys(false);
 
     m_inStep = false;
-    g_current = previous ? previous : this;
+    makeCurrent(previous ? previous : this);
 }
 
 void Scene::startPending() {
@@ -555,25 +562,25 @@ void Scene::buryFreed() {
 
 void Scene::applicationPause(bool paused) {
     Scene* previous = g_current;
-    g_current = this;
+    makeCurrent(this);
     m_paused = paused;
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
         if (c && c->m_awoken && c->m_gameObject->m_activeInHierarchy) c->OnApplicationPause(paused);
     }
     forEachSystem([&](SceneSystem& s) { s.onApplicationPause(paused); });
-    g_current = previous ? previous : this;
+    makeCurrent(previous ? previous : this);
 }
 
 void Scene::applicationQuit() {
     Scene* previous = g_current;
-    g_current = this;
+    makeCurrent(this);
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i];
         if (c && c->m_awoken && c->m_gameObject->m_activeInHierarchy) c->OnApplicationQuit();
     }
     forEachSystem([](SceneSystem& s) { s.onApplicationQuit(); });
-    g_current = previous ? previous : this;
+    makeCurrent(previous ? previous : this);
 }
 
 // ---- queries ----

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Scene.h"
 
 namespace te {
 
@@ -92,10 +91,20 @@ bool InputState::keyUpThisFrame(Key k) const {
     return std::find(m_keysUp.begin(), m_keysUp.end(), k) != m_keysUp.end();
 }
 
+namespace {
+InputState* g_current = nullptr;
+}  // namespace
+
+InputState* InputState::current() {
+    return g_current;
+}
+void InputState::setCurrent(InputState* state) {
+    g_current = state;
+}
+
 static InputState& state() {
     static InputState none;
-    Scene* s = Scene::current();
-    return s ? s->input() : none;
+    return g_current ? *g_current : none;
 }
 
 bool Input::mouseButton(int b) { return b == 0 && state().pointerHeld(); }

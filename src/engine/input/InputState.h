@@ -35,6 +35,11 @@ public:
     bool keyHeld(Key k) const;
     bool keyUpThisFrame(Key k) const;
 
+    /// The input of the current scene, or nullptr. The scene sets it whenever it becomes current,
+    /// so that the static faces below reach it without knowing the scene.
+    static InputState* current();
+    static void setCurrent(InputState* state);
+
     bool multiTouchEnabled = true;
     int screenWidth = 540;
     int screenHeight = 960;

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/AppOptions.h"
-#include "app/recording/RecordingRun.h"
+#include "app/run/AppOptions.h"
+#include "app/run/RecordingRun.h"
 #include "app/run/TraceProbes.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/OutsideRecorder.h"
-#include "engine/platform/http/ScriptedHttpClient.h"
 #include "engine/platform/WallClock.h"
+#include "engine/platform/http/ScriptedHttpClient.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
 

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/run/PlatformServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"

@@ -16,7 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"

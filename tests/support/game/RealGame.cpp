@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/input/InputState.h"
-#include "engine/platform/PlatformServices.h"
+#include "app/run/PlatformServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/game/GameFiles.h"
 
@@ -24,7 +24,7 @@ RealGame::RealGame(Options options) : m_options(std::move(options)) {
     }
     if (!m_options.keepStoredSettings) PlayerPrefs::deleteAll();
     if (m_options.platformStores) {
-        EXPECT_TRUE(PlatformServices::open(m_dataDir, true).empty());
+        EXPECT_TRUE(tessera::PlatformServices::open(m_dataDir, true).empty());
     }
     scene = std::make_unique<Scene>();
     Screen::setSize(static_cast<int>(m_options.screen.x), static_cast<int>(m_options.screen.y));
@@ -44,7 +44,7 @@ RealGame::~RealGame() {
     runner.reset();
     scene.reset();
     if (m_options.platformStores) {
-        PlatformServices::close();
+        tessera::PlatformServices::close();
         PlayerPrefs::deleteAll();
     }
 }

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 namespace te {
 

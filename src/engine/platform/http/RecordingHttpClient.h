@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 namespace te {
 

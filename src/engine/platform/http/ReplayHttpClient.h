@@ -2,7 +2,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 namespace te {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 namespace te {
 

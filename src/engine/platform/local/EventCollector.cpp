@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/local/EventOutbox.h"
-#include "engine/platform/http/HttpClient.h"
 
 namespace te {
 

@@ -7,9 +7,9 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/OutsideRecorder.h"
 #include "engine/platform/WallClock.h"
-#include "engine/platform/http/HttpClient.h"
 
 namespace te {
 

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 namespace te {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/DeviceNetwork.h"
+#include "engine/platform/Device.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

@@ -1,4 +1,4 @@
-#include "app/recording/RecordingRun.h"
+#include "app/run/RecordingRun.h"
 
 #include <stdlib.h>
 
@@ -10,19 +10,19 @@
 
 #include <fmt/format.h>
 
-#include "app/run/DataFolderFiles.h"
-#include "app/run/Paths.h"
 #include "app/recording/Replayer.h"
+#include "app/run/DataFolderFiles.h"
+#include "app/run/EconomyProbes.h"
+#include "app/run/Paths.h"
+#include "app/run/PlatformServices.h"
 #include "app/run/TraceProbes.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/OutsideRecorder.h"
-#include "engine/platform/PlatformServices.h"
+#include "engine/platform/WallClock.h"
 #include "engine/platform/http/RecordingHttpClient.h"
 #include "engine/platform/http/ReplayHttpClient.h"
 #include "engine/platform/sqlite/SqliteSnapshot.h"
-#include "engine/platform/WallClock.h"
-#include "app/run/EconomyProbes.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +63,8 @@ json saveDataFiles(const std::string& dataDir) {
     std::error_code ec;
     if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return files;
     // The game's files lie directly in the folder: its sub-folders are not looked into.
-    for (auto it = fs::directory_iterator(dataDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(dataDir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
         const fs::path rel = it->path().lexically_relative(dataDir);
         if (inFilesPart(rel))
@@ -104,14 +105,14 @@ bool restoreDataFiles(const json& snapshot, const std::string& dataDir, std::str
 
 std::vector<std::pair<std::string, SnapshotPart>> builtInParts() {
     std::vector<std::pair<std::string, SnapshotPart>> parts;
-    for (const std::string& file : te::PlatformServices::storeFiles()) {
+    for (const std::string& file : PlatformServices::storeFiles()) {
         SnapshotPart p;
         p.save = [file](const std::string& dir) {
             return dir.empty() ? json() : te::SqliteSnapshot::save((fs::path(dir) / file).string());
         };
         p.restore = [file](const json& j, const std::string& dir, std::string& error) {
             return te::SqliteSnapshot::restore(j, (fs::path(dir) / file).string(),
-                                               te::PlatformServices::storeSchema(file), error);
+                                               PlatformServices::storeSchema(file), error);
         };
         parts.emplace_back(file, std::move(p));
     }

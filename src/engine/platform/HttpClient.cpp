@@ -1,4 +1,4 @@
-#include "engine/platform/http/HttpClient.h"
+#include "engine/platform/HttpClient.h"
 
 #include <cctype>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 
 #include <gtest/gtest.h>
 

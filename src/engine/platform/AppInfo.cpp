@@ -1,15 +1,12 @@
-#include "engine/platform/sdl/AppInfo.h"
-
-#include <SDL.h>
+#include "engine/platform/AppInfo.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/OutsideRecorder.h"
-#include "engine/platform/sdl/DeviceNetwork.h"
 
 namespace te {
 
@@ -25,34 +22,17 @@ std::string lower(std::string_view s) {
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
-
-std::string deviceLocale() {
-    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
-        std::string out;
-        if (list[0].language) {
-            out = list[0].language;
-            if (list[0].country) out += std::string("_") + list[0].country;
-        }
-        SDL_free(list);
-        if (!out.empty()) return out;
-    }
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) return v;
-    }
-    return {};
-}
 }  // namespace
 
 std::string AppInfo::platform() {
-    return SDL_GetPlatform();
+    return devicePlatform();
 }
 
 std::string AppInfo::languageCode() {
     std::string locale;
     {
         std::lock_guard lock(g_mutex);
-        locale = g_locale ? *g_locale : deviceLocale();
+        locale = g_locale ? *g_locale : devicePreferredLocale();
     }
     std::string code = lower(locale.substr(0, locale.find_first_of("_-.@")));
     if (code == "c" || code == "posix") return {};
@@ -86,7 +66,7 @@ std::string AppInfo::language() {
     std::string locale;
     {
         std::lock_guard lock(g_mutex);
-        locale = g_locale ? *g_locale : deviceLocale();
+        locale = g_locale ? *g_locale : devicePreferredLocale();
     }
     return code.empty() ? "Unknown" : languageFromLocale(locale);
 }
@@ -126,9 +106,7 @@ void AppInfo::openURL(std::string_view url) {
     }
     Log::info("open link: {}", url);
     if (record) return;
-    const std::string u(url);
-    // SDL hands the link to xdg-open; it reports success whatever happens, so there is nothing to check.
-    SDL_OpenURL(u.c_str());
+    deviceOpenURL(std::string(url));
 }
 
 std::vector<std::string> AppInfo::openedURLs() {

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/cli/AppOptions.h"
-#include "app/run/FrameTracer.h"
 #include "app/recording/Recorder.h"
+#include "app/run/AppOptions.h"
+#include "app/run/FrameTracer.h"
 
 namespace te {
 class Scene;

@@ -1,7 +1,7 @@
 // Recording and replay of whole runs. First the scripted probe game of RecordingFixture.h (frame
 // times, outcomes, the wall clock, refused recordings, the data folder's snapshot), then the real
 // game: a bot run of two levels, a rewarded skip with a settings server, a recording cut short.
-#include "app/recording/RecordingRun.h"
+#include "app/run/RecordingRun.h"
 #include "app/RunTessera.h"
 
 #include <fmt/format.h>
@@ -10,10 +10,10 @@
 #include <random>
 #include <sstream>
 
-#include "app/recording/RecordingFixture.h"
 #include "app/cli/CommandLine.h"
-#include "app/run/GameSession.h"
 #include "app/recording/RecordingFile.h"
+#include "app/recording/RecordingFixture.h"
+#include "app/run/GameSession.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/local/AdNetwork.h"
 #include "engine/platform/local/EventOutbox.h"
@@ -108,8 +108,10 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"newer", "", "format version 2 is newer"},  {"empty", "", "empty"},
-        {"not a recording", "hello\n", "corrupted"}, {"malformed header", "", "malformed"},
+        {"newer", "", "format version 2 is newer"},
+        {"empty", "", "empty"},
+        {"not a recording", "hello\n", "corrupted"},
+        {"malformed header", "", "malformed"},
         {"bad screen size", "", "screen size 9x9"},
         {"version 2^40", "", "format version 1099511627776 is newer"},
         {"negative version", "", "format version -4294967295 is not valid"},
@@ -268,11 +270,13 @@ TEST(RecordingRun, ReplayRefusesADataFolderHoldingAnythingButTheGamesOwnFiles) {
         const char* entry;
     } cases[] = {
         {"a document", [&] { std::ofstream(replayed / "thesis.odt") << "years of work"; }, "thesis.odt"},
-        {"a folder", [&] { fs::create_directories(replayed / ".ssh"), std::ofstream(replayed / ".ssh" / "id") << "key"; },
+        {"a folder",
+         [&] { fs::create_directories(replayed / ".ssh"), std::ofstream(replayed / ".ssh" / "id") << "key"; },
          ".ssh"},
-        {"a link named like a store", [&] { fs::create_symlink(run.dir / "elsewhere.db", replayed / "events.db"); },
-         "events.db"},
-        {"a picture of the player", [&] { std::ofstream(replayed / "holiday.png") << "photo"; }, "holiday.png"},
+        {"a link named like a store",
+         [&] { fs::create_symlink(run.dir / "elsewhere.db", replayed / "events.db"); }, "events.db"},
+        {"a picture of the player", [&] { std::ofstream(replayed / "holiday.png") << "photo"; },
+         "holiday.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,10 +289,11 @@ TEST(RecordingRun, ReplayRefusesADataFolderHoldingAnythingButTheGamesOwnFiles) {
         for (auto& e : fs::recursive_directory_iterator(replayed)) before.push_back(e.path().string());
         const ReplayResult r = replay(run.recording, run.dir.path(), run.assets(), false);
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find("--data-dir " + replayed.string() + " holds '" + c.entry +
-                             "', which is not the game's; a replay replaces the data folder's contents, so give "
-                             "it an empty folder"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.err.find("--data-dir " + replayed.string() + " holds '" + c.entry +
+                       "', which is not the game's; a replay replaces the data folder's contents, so give "
+                       "it an empty folder"),
+            std::string::npos)
             << r.err;
         for (const std::string& p : before) EXPECT_TRUE(fs::exists(fs::symlink_status(p))) << p;
         EXPECT_EQ(readAll(replayed / "tessera.log"), "the game's") << "nothing replaced before the refusal";

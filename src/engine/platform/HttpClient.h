@@ -9,7 +9,7 @@
 namespace te {
 
 /// Answer-size caps for the game's callers, each fitting what the answer is for.
-inline constexpr size_t kSettingsAnswerCap = 1u << 20;       ///< the settings file: 1 MiB
+inline constexpr size_t kSettingsAnswerCap = 1u << 20;        ///< the settings file: 1 MiB
 inline constexpr size_t kRemoteConfigAnswerCap = 256u << 10;  ///< the remote configuration: 256 KiB
 inline constexpr size_t kAnalyticsReplyCap = 64u << 10;       ///< a collector's reply: 64 KiB
 
@@ -26,9 +26,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    int status = 0;      ///< 0 when no answer came (network error, time-out)
+    int status = 0;  ///< 0 when no answer came (network error, time-out)
     std::string body;
-    std::string error;   ///< transport error text when status is 0
+    std::string error;  ///< transport error text when status is 0
     std::vector<std::pair<std::string, std::string>> headers;
     /// First header of that name (case-insensitive), or empty.
     std::string header(const std::string& name) const;

@@ -1,14 +1,14 @@
-#include "engine/platform/PlatformServices.h"
+#include "app/run/PlatformServices.h"
 
-#include "engine/platform/sdl/AppInfo.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/platform/local/EventOutbox.h"
 #include "engine/platform/local/GamesService.h"
 #include "engine/platform/local/LocalNotifications.h"
 
-namespace te {
+namespace tessera {
 
 std::vector<std::string> PlatformServices::open(const std::string& dataDir, bool headless) {
-    AppInfo::setRecordOnly(headless);
+    te::AppInfo::setRecordOnly(headless);
     std::vector<std::string> problems;
     if (dataDir.empty()) return problems;
     auto opened = [&problems](bool ok, const std::string& error, const std::string& notice) {
@@ -16,11 +16,11 @@ std::vector<std::string> PlatformServices::open(const std::string& dataDir, bool
         if (!ok) problems.push_back(error);
     };
     std::string error, notice;
-    opened(EventOutbox::shared().open(dataDir, &error, &notice), error, notice);
+    opened(te::EventOutbox::shared().open(dataDir, &error, &notice), error, notice);
     notice.clear();
-    opened(GamesService::shared().open(dataDir, &error, &notice), error, notice);
+    opened(te::GamesService::shared().open(dataDir, &error, &notice), error, notice);
     notice.clear();
-    opened(LocalNotifications::shared().open(dataDir, &error, &notice), error, notice);
+    opened(te::LocalNotifications::shared().open(dataDir, &error, &notice), error, notice);
     return problems;
 }
 
@@ -30,16 +30,16 @@ std::vector<std::string> PlatformServices::storeFiles() {
 }
 
 std::string PlatformServices::storeSchema(const std::string& file) {
-    if (file == "events.db") return EventOutbox::schemaSql();
-    if (file == "games.db") return GamesService::schemaSql();
-    if (file == "notifications.db") return LocalNotifications::schemaSql();
+    if (file == "events.db") return te::EventOutbox::schemaSql();
+    if (file == "games.db") return te::GamesService::schemaSql();
+    if (file == "notifications.db") return te::LocalNotifications::schemaSql();
     return {};
 }
 
 void PlatformServices::close() {
-    EventOutbox::shared().close();
-    GamesService::shared().close();
-    LocalNotifications::shared().close();
+    te::EventOutbox::shared().close();
+    te::GamesService::shared().close();
+    te::LocalNotifications::shared().close();
 }
 
-}  // namespace te
+}  // namespace tessera

@@ -1,4 +1,4 @@
-#include "engine/platform/PlatformServices.h"
+#include "app/run/PlatformServices.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,11 @@ TEST(PlatformServices, DamagedStoresAreMovedAsideNeverOverAnEarlierOneAndStartAf
         SCOPED_TRACE(std::string(c.store) + " " + std::to_string(moved[c.store] + 1));
         const fs::path file = data / c.store;
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.damage;
-        const auto messages = te::PlatformServices::open(data.str(), true);
-        te::PlatformServices::close();
-        const std::string aside =
-            (data / (fs::path(c.store).stem().string() + "-damaged-" + std::to_string(++moved[c.store]) + ".db"))
-                .string();
+        const auto messages = tessera::PlatformServices::open(data.str(), true);
+        tessera::PlatformServices::close();
+        const std::string aside = (data / (fs::path(c.store).stem().string() + "-damaged-" +
+                                           std::to_string(++moved[c.store]) + ".db"))
+                                      .string();
         ASSERT_EQ(messages.size(), 1u) << "said once: " << ::testing::PrintToString(messages);
         EXPECT_NE(messages[0].find(file.string() + " was damaged"), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find("moved it to " + aside), std::string::npos) << messages[0];
@@ -79,8 +79,9 @@ TEST(PlatformServices, DamagedStoresAreMovedAsideNeverOverAnEarlierOneAndStartAf
             EXPECT_TRUE(te::readFileBytes(aside).value_or("?") == c.damage) << "kept as it was";
         }
         EXPECT_GT(tablesIn(file), 0u) << "a fresh store in its place";
-        EXPECT_TRUE(te::PlatformServices::open(data.str(), true).empty()) << "and it opens quietly next time";
-        te::PlatformServices::close();
+        EXPECT_TRUE(tessera::PlatformServices::open(data.str(), true).empty())
+            << "and it opens quietly next time";
+        tessera::PlatformServices::close();
     }
     // The fresh outbox records and keeps events.
     ASSERT_TRUE(te::EventOutbox::shared().open(data.str()));

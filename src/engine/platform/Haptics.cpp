@@ -1,27 +1,14 @@
-#include "engine/platform/sdl/Haptics.h"
-
-#include <SDL.h>
+#include "engine/platform/Haptics.h"
 
 #include <mutex>
+
+#include "engine/platform/Device.h"
 
 namespace te {
 
 namespace {
 std::mutex g_mutex;
 std::vector<HapticKind> g_requests;
-
-void rumbleControllers(float strength, int ms) {
-    // Only when the app initialised the controller subsystem (the window loop does); a headless
-    // run never touches devices.
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
-    const auto level = static_cast<Uint16>(strength * 0xffff);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i)) continue;
-        SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
-        if (!c) c = SDL_GameControllerOpen(i);  // stays open for later taps; SDL closes it at quit
-        if (c) SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(ms));
-    }
-}
 }  // namespace
 
 void Haptics::rumbleFor(HapticKind kind, float& strength, int& ms) {
@@ -59,7 +46,7 @@ void Haptics::play(HapticKind kind) {
     float strength;
     int ms;
     rumbleFor(kind, strength, ms);
-    rumbleControllers(strength, ms);
+    deviceRumble(strength, ms);
 }
 
 std::vector<HapticKind> Haptics::requests() {

@@ -1,10 +1,10 @@
 #pragma once
-// One call for the app at start-up: opens the platform stores (analytics outbox, games service,
-// notifications) in the data folder, and in headless runs records links instead of opening them.
+// The app's choice of platform backends: the local stores (analytics outbox, games service,
+// notifications) opened in the data folder, and in headless runs links recorded instead of opened.
 #include <string>
 #include <vector>
 
-namespace te {
+namespace tessera {
 
 class PlatformServices {
 public:
@@ -20,4 +20,4 @@ public:
     static std::string storeSchema(const std::string& file);
 };
 
-}  // namespace te
+}  // namespace tessera

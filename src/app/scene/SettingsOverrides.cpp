@@ -1,0 +1,20 @@
+#include "app/scene/SettingsOverrides.h"
+
+#include "settings/SettingsData.h"
+
+namespace tessera {
+
+std::string applySettingsOverrides(const std::string& settingsServer, std::optional<int> settingsVersion,
+                                   SettingsData& data) {
+    if (!settingsServer.empty()) {
+        const std::string& url = settingsServer;
+        if (!url.starts_with("http://") && !url.starts_with("https://"))
+            return "--settings-server " + url + ": must be an http:// or https:// address";
+        data.dmain = url.ends_with('/') ? url : url + "/";
+        data.isServerEnabled = true;
+    }
+    if (settingsVersion) data.currentVersion = *settingsVersion;
+    return {};
+}
+
+}  // namespace tessera
