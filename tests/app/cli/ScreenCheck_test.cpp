@@ -71,7 +71,7 @@ TEST(ScreenCheck, NamesEachFaultOnceAndNothingOnACleanScreen) {
          {el(Kind::Button, "a", box(0, 0, 200, 80)), el(Kind::Text, "Long text", box(10, 10, 260, 60), 0),
           el(Kind::Button, "b", box(220, 0, 200, 80))},
          {"sticks out of its button a: text Long text \"Long text\"",
-          "overlap: button b / text Long text \"Long text\""}},
+          "overlap: text Long text \"Long text\" / button b"}},
         {"a text too big for its box",
          {el(Kind::Text, "Einstellungen", box(0, 0, 100, 40), -1, false)},
          {"does not fit its box: text Einstellungen \"Einstellungen\""}},
