@@ -2,12 +2,12 @@
 // flags, read from the data folder. `tessera collection capture [--out DIR] [--size N]`: renders
 // the tile picture of every vehicle model off-screen (with alpha) and writes them into DIR
 // (default: the assets' picture folder) as vehicle_<i>.png.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "app/cli/Commands.h"
 #include "app/cli/SettingsCommands.h"
@@ -38,13 +38,20 @@ using json = nlohmann::ordered_json;
 
 const char* unlockName(ch_element::UNLOCKTYPE t) {
     switch (t) {
-        case ch_element::UNLOCKTYPE::COINS: return "COINS";
-        case ch_element::UNLOCKTYPE::VIDEOS: return "VIDEOS";
-        case ch_element::UNLOCKTYPE::DISTANCE: return "DISTANCE";
-        case ch_element::UNLOCKTYPE::SOCIAL: return "SOCIAL";
-        case ch_element::UNLOCKTYPE::FREE: return "FREE";
-        case ch_element::UNLOCKTYPE::RETENTION: return "RETENTION";
-        case ch_element::UNLOCKTYPE::DELETED: return "DELETED";
+        case ch_element::UNLOCKTYPE::COINS:
+            return "COINS";
+        case ch_element::UNLOCKTYPE::VIDEOS:
+            return "VIDEOS";
+        case ch_element::UNLOCKTYPE::DISTANCE:
+            return "DISTANCE";
+        case ch_element::UNLOCKTYPE::SOCIAL:
+            return "SOCIAL";
+        case ch_element::UNLOCKTYPE::FREE:
+            return "FREE";
+        case ch_element::UNLOCKTYPE::RETENTION:
+            return "RETENTION";
+        case ch_element::UNLOCKTYPE::DELETED:
+            return "DELETED";
     }
     return "?";
 }
@@ -52,10 +59,17 @@ const char* unlockName(ch_element::UNLOCKTYPE t) {
 std::string requirement(const CollectionData::Tile& t) {
     char buf[64] = "";
     switch (t.unlock) {
-        case ch_element::UNLOCKTYPE::VIDEOS: std::snprintf(buf, sizeof buf, "%d videos", t.videos); break;
-        case ch_element::UNLOCKTYPE::COINS: std::snprintf(buf, sizeof buf, "%g coins", t.coins); break;
-        case ch_element::UNLOCKTYPE::DISTANCE: std::snprintf(buf, sizeof buf, "level %g", t.level); break;
-        default: break;
+        case ch_element::UNLOCKTYPE::VIDEOS:
+            std::snprintf(buf, sizeof buf, "%d videos", t.videos);
+            break;
+        case ch_element::UNLOCKTYPE::COINS:
+            std::snprintf(buf, sizeof buf, "%g coins", t.coins);
+            break;
+        case ch_element::UNLOCKTYPE::DISTANCE:
+            std::snprintf(buf, sizeof buf, "level %g", t.level);
+            break;
+        default:
+            break;
     }
     return buf;
 }
@@ -95,24 +109,31 @@ int listCollection(const AppOptions& o, bool asJson) {
     const int themeSelected = P::getInt("ScurrentThemeSelected", data.DEFAULT_THEME_INDEX);
     json vehicles = json::array(), themes = json::array();
     auto entry = [](int i, const CollectionData::Tile& t, int watched, bool unlocked, bool isSelected) {
-        return json{{"index", i},        {"name", t.model},       {"unlock", unlockName(t.unlock)},
-                    {"videos", t.videos}, {"coins", t.coins},      {"level", t.level},
+        return json{{"index", i},         {"name", t.model},      {"unlock", unlockName(t.unlock)},
+                    {"videos", t.videos}, {"coins", t.coins},     {"level", t.level},
                     {"watched", watched}, {"unlocked", unlocked}, {"selected", isSelected}};
     };
     for (size_t i = 0; i < data.vehicles.size(); ++i) {
         const int n = static_cast<int>(i);
         const auto& t = data.vehicles[i];
         // FREE entries are unlocked at every start, stored or not.
-        const bool unlocked = P::getInt("ScS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
+        const bool unlocked =
+            P::getInt("ScS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
         json e = entry(n, t, P::getInt("watched_v_" + std::to_string(n), 0), unlocked, n == selected);
         e["carousel_unlock"] = [&] {
             switch (CollectionData::CarouselType(t.unlock)) {
-                case UNLOCKTYPE::COINS: return "COINS";
-                case UNLOCKTYPE::VIDEOS: return "VIDEOS";
-                case UNLOCKTYPE::SOCIAL: return "SOCIAL";
-                case UNLOCKTYPE::FREE: return "FREE";
-                case UNLOCKTYPE::RETENTION: return "RETENTION";
-                case UNLOCKTYPE::DELETED: return "DELETED";
+                case UNLOCKTYPE::COINS:
+                    return "COINS";
+                case UNLOCKTYPE::VIDEOS:
+                    return "VIDEOS";
+                case UNLOCKTYPE::SOCIAL:
+                    return "SOCIAL";
+                case UNLOCKTYPE::FREE:
+                    return "FREE";
+                case UNLOCKTYPE::RETENTION:
+                    return "RETENTION";
+                case UNLOCKTYPE::DELETED:
+                    return "DELETED";
             }
             return "?";
         }();
@@ -121,19 +142,18 @@ int listCollection(const AppOptions& o, bool asJson) {
     for (size_t i = 0; i < data.themes.size(); ++i) {
         const int n = static_cast<int>(i);
         const auto& t = data.themes[i];
-        const bool unlocked = P::getInt("StS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
-        themes.push_back(entry(n, t, P::getInt("t_watched_v_" + std::to_string(n), 0), unlocked, n == themeSelected));
+        const bool unlocked =
+            P::getInt("StS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
+        themes.push_back(
+            entry(n, t, P::getInt("t_watched_v_" + std::to_string(n), 0), unlocked, n == themeSelected));
     }
     const int badge = P::getInt("c_notificationStatus", 0), themeBadge = P::getInt("t_notificationStatus", 0);
     te::PlayerPrefs::close();
 
     if (asJson) {
-        json out = {{"vehicles", vehicles},
-                    {"themes", themes},
-                    {"selected", selected},
-                    {"themeSelected", themeSelected},
-                    {"c_notificationStatus", badge},
-                    {"t_notificationStatus", themeBadge}};
+        json out = {{"vehicles", vehicles},          {"themes", themes},
+                    {"selected", selected},          {"themeSelected", themeSelected},
+                    {"c_notificationStatus", badge}, {"t_notificationStatus", themeBadge}};
         std::printf("%s\n", out.dump(2).c_str());
         return 0;
     }
@@ -179,7 +199,8 @@ bool writeSheet(const std::vector<te::Picture>& pics, int size, const std::strin
 int capture(const AppOptions& o, const std::string& outDir, int size, const std::string& sheetPath) {
     CollectionData data;
     if (!loadCollection(o, data)) return 1;
-    const std::string target = outDir.empty() ? (fs::path(findAssetsDir(o)) / data.pictures).string() : outDir;
+    const std::string target =
+        outDir.empty() ? (fs::path(findAssetsDir(o)) / data.pictures).string() : outDir;
     auto gl = te::OffscreenContext::create(size, size);
     if (!gl) {
         std::fprintf(stderr, "collection capture: no offscreen OpenGL here\n");
@@ -232,8 +253,8 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
     if (!sheetPath.empty() && !writeSheet(pics, size, sheetPath))
         std::fprintf(stderr, "collection capture: could not write the sheet %s\n", sheetPath.c_str());
     fs::remove_all(work, ec);
-    std::printf("captured %d of %zu vehicle pictures (%dx%d) into %s\n", written, data.vehicles.size(), size, size,
-                target.c_str());
+    std::printf("captured %d of %zu vehicle pictures (%dx%d) into %s\n", written, data.vehicles.size(), size,
+                size, target.c_str());
     return written == static_cast<int>(data.vehicles.size()) ? 0 : 1;
 }
 
@@ -250,7 +271,8 @@ void registerCollectionCommands(CLI::App& app, AppOptions& options, CommandActio
     cmd->callback([&options, &action, asJson] {
         if (!action) action = [&options, asJson] { return listCollection(options, *asJson); };
     });
-    CLI::App* cap = cmd->add_subcommand("capture", "Render the tile picture of every vehicle (PNG with alpha)");
+    CLI::App* cap =
+        cmd->add_subcommand("capture", "Render the tile picture of every vehicle (PNG with alpha)");
     cap->add_option("--out", *out, "Folder to write vehicle_<i>.png into (default: the assets' pictures)");
     cap->add_option("--size", *size, "Width and height in pixels")->check(CLI::Range(32, 2048));
     cap->add_option("--sheet", *sheet, "Also write every picture on one PNG sheet");

@@ -62,7 +62,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     const auto a = wholeInteger(s.substr(0, x)), b = wholeInteger(s.substr(x + 1));
     if (!a || !b || s[0] == '+' || s[x + 1] == '+') return false;
-    if (*a < kMinScreenSide || *b < kMinScreenSide || *a > kMaxScreenSide || *b > kMaxScreenSide) return false;
+    if (*a < kMinScreenSide || *b < kMinScreenSide || *a > kMaxScreenSide || *b > kMaxScreenSide)
+        return false;
     w = static_cast<int>(*a);
     h = static_cast<int>(*b);
     return true;
@@ -85,19 +86,23 @@ int runCommandLine(int argc, char** argv) {
     app.add_option("--levels", o.levels, "Stop after this many completed levels")
         ->check(integerFrom(0, kMaxLevels));
     app.add_flag("--autoplay", o.autoplay, "Let the bot play, through the same input path as a finger");
-    app.add_option("--size", [&o](const CLI::results_t& r) { return r.size() == 1 && parseSize(r[0], o.width, o.height); },
+    app.add_option(
+           "--size",
+           [&o](const CLI::results_t& r) { return r.size() == 1 && parseSize(r[0], o.width, o.height); },
            "Window or screen size, WxH (default 540x960)")
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
                 int w, h;
                 return parseSize(s, w, h) ? ""
-                                          : fmt::format("must be WIDTHxHEIGHT in pixels, each from {} to {}, "
-                                                        "not \"{}\"",
-                                                        kMinScreenSide, kMaxScreenSide, s);
+                                          : fmt::format(
+                                                "must be WIDTHxHEIGHT in pixels, each from {} to {}, "
+                                                "not \"{}\"",
+                                                kMinScreenSide, kMaxScreenSide, s);
             },
             ""));
-    app.add_option("--screenshot", o.screenshot, "Write what the player sees at the end of the run to this PNG")
+    app.add_option("--screenshot", o.screenshot,
+                   "Write what the player sees at the end of the run to this PNG")
         ->check(kNotEmpty);
     app.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/tessera)")
         ->check(kNotEmpty);
@@ -111,18 +116,24 @@ int runCommandLine(int argc, char** argv) {
         ->check(integerFrom(INT32_MIN, INT32_MAX));
     app.add_option("--remote-config", o.remoteConfig, "Fetch remote tuning values from this address")
         ->check(kNotEmpty);
-    app.add_option("--language", o.language, "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
+    app.add_option("--language", o.language,
+                   "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
         ->check(kNotEmpty);
-    app.add_option("--cloud-dir", o.cloudDir, "Folder shared by installations to exchange collection progress")
+    app.add_option("--cloud-dir", o.cloudDir,
+                   "Folder shared by installations to exchange collection progress")
         ->check(kNotEmpty);
     app.add_flag("--verbose", o.verbose, "Debug log lines also to stderr");
     app.add_option("--record", o.record, "Record this run to a file")->check(kNotEmpty);
     app.add_option("--replay", o.replay, "Replay a recording headless")->check(kNotEmpty);
     app.add_option("--trace", o.trace, "Write one JSON line of game state per frame")->check(kNotEmpty);
-    app.add_option("--wall-clock", [&o](const CLI::results_t& r) {
-           o.wallClockMs = r.size() == 1 ? te::WallClock::parseIso(r[0].c_str()) : std::nullopt;
-           return o.wallClockMs.has_value();
-       }, "The device's date and time start here and run on (UTC)")->type_name("YYYY-MM-DDTHH:MM:SSZ");
+    app.add_option(
+           "--wall-clock",
+           [&o](const CLI::results_t& r) {
+               o.wallClockMs = r.size() == 1 ? te::WallClock::parseIso(r[0].c_str()) : std::nullopt;
+               return o.wallClockMs.has_value();
+           },
+           "The device's date and time start here and run on (UTC)")
+        ->type_name("YYYY-MM-DDTHH:MM:SSZ");
 
     CommandAction action;
     registerCommands(app, o, action);

@@ -11,6 +11,7 @@ void registerSettingsCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerEventsCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerLevelCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerCollectionCommands(CLI::App&, AppOptions&, CommandAction&);
+void registerScreensCommands(CLI::App&, AppOptions&, CommandAction&);
 
 void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action) {
     (void)app;
@@ -20,6 +21,7 @@ void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action)
     registerEventsCommands(app, options, action);
     registerLevelCommands(app, options, action);
     registerCollectionCommands(app, options, action);
+    registerScreensCommands(app, options, action);
 }
 
 }  // namespace tessera

@@ -214,6 +214,16 @@ const UiDrawList& UiSystem::buildDrawList() {
     return m_drawList;
 }
 
+std::vector<UiSystem::Drawn> UiSystem::drawnWidgets() {
+    collect();
+    std::vector<Drawn> out;
+    out.reserve(m_items.size());
+    for (const Item& it : m_items)
+        out.push_back(
+            {it.object, it.graphic, it.frame, it.ctx.alpha, it.ctx.blocks, it.ctx.clipped, it.ctx.clip});
+    return out;
+}
+
 void UiSystem::onRender() {
     if (!RenderContext::glAvailable()) return;
     buildDrawList();

@@ -50,6 +50,20 @@ public:
 
     /// Lays out every visible widget and fills the draw list (what onRender uploads).
     const UiDrawList& buildDrawList();
+
+    /// One drawn widget as the layout places it.
+    struct Drawn {
+        GameObject* object = nullptr;
+        Graphic* graphic = nullptr;
+        UiFrame frame;
+        float groupAlpha = 1;  ///< product of the groups above it (its own colour not included)
+        bool blocksPresses = true;
+        bool clipped = false;
+        UiRect clip;  ///< screen pixels, when clipped by a mask above it
+    };
+    /// Lays out every visible widget and lists them in draw order, the last on top: for tools that
+    /// inspect what a screen shows.
+    std::vector<Drawn> drawnWidgets();
     /// The dialogs layer of this scene (busy indicator, alerts).
     DialogLayer& dialogs();
 

@@ -1,0 +1,253 @@
+#include "app/cli/ScreenCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/UiTextShadow.h"
+
+namespace tessera {
+
+namespace {
+
+using Kind = ScreenElement::Kind;
+constexpr float kEps = 0.5f;  // layout units a text may exceed its box by (float noise)
+
+bool endsWith(const std::string& s, std::string_view tail) {
+    if (s.size() < tail.size()) return false;
+    return std::equal(tail.rbegin(), tail.rend(), s.rbegin(),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+// The kit names window roots "...Window"; the platform's dialogs and overlay panels are windows too.
+bool isWindow(const te::GameObject& go) {
+    const std::string& n = go.name();
+    return endsWith(n, "window") || n == "Alert" || n == "BusyIndicator" || n == "leaderboard" ||
+           n == "ad placeholder";
+}
+
+bool isCard(const te::GameObject& go) {
+    return go.name() == "card" || go.name() == "panel";
+}
+
+bool isButton(const te::GameObject& go) {
+    return go.getComponent<te::Button>() || go.getComponent<te::Toggle>();
+}
+
+std::string pathOf(const te::GameObject& go) {
+    std::string path = go.name();
+    for (const te::Transform* t = go.transform().parent(); t; t = t->parent()) {
+        if (t->gameObject().getComponent<te::Canvas>()) break;
+        path = t->gameObject().name() + "/" + path;
+    }
+    return path;
+}
+
+// Screen pixels (origin bottom left) to image pixels (origin top left).
+te::UiRect toImage(const te::UiRect& r, int height) {
+    const float h = static_cast<float>(height);
+    return {{r.min.x, h - r.max.y}, {r.max.x, h - r.min.y}};
+}
+
+te::UiRect screenBoundsOf(const te::UiFrame& f, const te::UiRect& local) {
+    te::UiFrame g = f;
+    g.rect = local;
+    return g.screenBounds();
+}
+
+te::UiRect intersect(const te::UiRect& a, const te::UiRect& b) {
+    te::UiRect r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+    r.max = glm::max(r.max, r.min);
+    return r;
+}
+
+// Scripts written without spaces wrap between any two letters; elsewhere a word broken across
+// lines is a word that does not fit.
+bool breaksWithinWords(const te::TextLayout& lay, const std::string& text, float width, float fontSize) {
+    std::istringstream words(text);
+    std::string w;
+    while (words >> w) {
+        if (std::any_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE2; }))
+            continue;  // CJK and the like start at U+2E80 (lead byte 0xE2 and up)
+        const te::TextLayout one = te::TextLayout::build(te::Font::defaultFont(), w, fontSize, 0, false);
+        if (one.width > width + kEps) return true;
+    }
+    (void)lay;
+    return false;
+}
+
+// Where a text's lines are drawn in its label's local units, as Text::populate places them.
+te::UiRect inkOf(const te::Text& t, const te::TextLayout& lay, const te::UiRect& r) {
+    const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    float top = r.max.y;
+    if (row == 1) top = r.center().y + lay.height() * 0.5f;
+    if (row == 2) top = r.min.y + lay.height();
+    float left = r.min.x;
+    if (col == 1) left = r.center().x - lay.width * 0.5f;
+    if (col == 2) left = r.max.x - lay.width;
+    return {{left, top - lay.height()}, {left + lay.width, top}};
+}
+
+}  // namespace
+
+const char* kindName(Kind k) {
+    switch (k) {
+        case Kind::Text:
+            return "text";
+        case Kind::Button:
+            return "button";
+        case Kind::Card:
+            return "card";
+        case Kind::Window:
+            return "window";
+    }
+    return "?";
+}
+
+std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int height) {
+    const std::vector<te::UiSystem::Drawn> drawn = scene.system<te::UiSystem>().drawnWidgets();
+    const te::UiRect screen{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+    auto windowOf = [](const te::GameObject* go) -> const te::GameObject* {
+        for (const te::Transform* t = &go->transform(); t; t = t->parent())
+            if (isWindow(t->gameObject())) return &t->gameObject();
+        return nullptr;
+    };
+    // What a window hides of what lies beneath: its pictures that are mostly opaque (a dim backdrop
+    // hides the whole screen, a card what is behind it).
+    struct Cover {
+        size_t order;
+        const te::GameObject* window;
+        te::UiRect rect;
+    };
+    std::vector<Cover> covers;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto& d = drawn[i];
+        const te::GameObject* w = windowOf(d.object);
+        if (w && d.groupAlpha * d.graphic->color.a > 0.3f && !dynamic_cast<te::Text*>(d.graphic))
+            covers.push_back({i, w, d.frame.screenBounds()});
+    }
+    auto hidden = [&](size_t order, const te::GameObject* go, const te::UiRect& r) {
+        const te::GameObject* own = windowOf(go);
+        for (const Cover& c : covers)
+            if (c.order > order && c.window != own && inside(r, c.rect, 0)) return true;
+        return false;
+    };
+
+    std::vector<ScreenElement> out;
+    std::map<const te::GameObject*, int> index;
+    // The element of a button, card or window object, added the first time something needs it.
+    auto containerOf = [&](auto& self, const te::GameObject& go, size_t order) -> int {
+        for (const te::Transform* t = go.transform().parent(); t; t = t->parent()) {
+            const te::GameObject& p = t->gameObject();
+            if (p.getComponent<te::Canvas>()) return -1;
+            const Kind k = isWindow(p)   ? Kind::Window
+                           : isButton(p) ? Kind::Button
+                           : isCard(p)   ? Kind::Card
+                                         : Kind::Text;
+            if (k == Kind::Text) continue;
+            if (auto it = index.find(&p); it != index.end()) return it->second;
+            ScreenElement e;
+            e.kind = k;
+            e.name = pathOf(p);
+            e.rect = e.ink = toImage(intersect(te::RectTransform::frameOf(p).screenBounds(), screen), height);
+            e.container = self(self, p, order);
+            index[&p] = static_cast<int>(out.size());
+            out.push_back(e);
+            return index[&p];
+        }
+        return -1;
+    };
+
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto& d = drawn[i];
+        if (d.groupAlpha * d.graphic->color.a <= 0.01f || index.count(d.object)) continue;
+        te::UiRect box = d.frame.screenBounds();
+        if (d.clipped) box = intersect(box, d.clip);
+        box = intersect(box, screen);
+        if (box.width() <= 0 || box.height() <= 0) continue;
+        ScreenElement e;
+        if (auto* t = dynamic_cast<te::Text*>(d.graphic)) {
+            // A label's soft shadow repeats the label itself.
+            if (t->text().empty() || d.object->getComponent<UiTextShadow>()) continue;
+            // A coin on its own is an icon (the flying coins of a reward), not a text.
+            if (t->text() == "<sprite=0>") continue;
+            const te::TextLayout& lay = t->layoutFor(d.frame.rect.width());
+            const te::UiRect ink = screenBoundsOf(d.frame, inkOf(*t, lay, d.frame.rect));
+            if (hidden(i, d.object, ink)) continue;
+            e.kind = Kind::Text;
+            e.text = t->text();
+            e.ink = toImage(d.clipped ? intersect(ink, d.clip) : ink, height);
+            e.fits = lay.width <= d.frame.rect.width() + kEps &&
+                     lay.height() <= d.frame.rect.height() + kEps &&
+                     !breaksWithinWords(lay, t->text(), d.frame.rect.width(), t->fontSize);
+        } else if (isButton(*d.object) || isCard(*d.object) || isWindow(*d.object)) {
+            if (hidden(i, d.object, box)) continue;
+            e.kind = isWindow(*d.object) ? Kind::Window : isButton(*d.object) ? Kind::Button : Kind::Card;
+            e.ink = toImage(box, height);
+        } else {
+            continue;
+        }
+        e.name = pathOf(*d.object);
+        e.rect = toImage(box, height);
+        e.container = containerOf(containerOf, *d.object, i);
+        if (e.kind != Kind::Text) index[d.object] = static_cast<int>(out.size());
+        out.push_back(e);
+    }
+    return out;
+}
+
+bool ScreenCheck::overlap(const te::UiRect& a, const te::UiRect& b, float slack) {
+    return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > slack &&
+           std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > slack;
+}
+
+bool ScreenCheck::inside(const te::UiRect& inner, const te::UiRect& outer, float slack) {
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
+}
+
+std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement>& els) {
+    std::vector<std::string> out;
+    auto within = [&](int e, int outer) {  // e lies in outer's tree
+        for (int c = els[static_cast<size_t>(e)].container; c >= 0; c = els[static_cast<size_t>(c)].container)
+            if (c == outer) return true;
+        return false;
+    };
+    auto label = [&](const ScreenElement& e) {
+        return std::string(kindName(e.kind)) + " " + e.name + (e.text.empty() ? "" : " \"" + e.text + "\"");
+    };
+    const int n = static_cast<int>(els.size());
+    for (int i = 0; i < n; ++i) {
+        const ScreenElement& a = els[static_cast<size_t>(i)];
+        if (a.kind == Kind::Text && !a.fits) out.push_back("does not fit its box: " + label(a));
+        // Sticking out of its own button, card or window over something else.
+        if (a.container >= 0) {
+            const ScreenElement& c = els[static_cast<size_t>(a.container)];
+            if (!inside(a.ink, c.rect))
+                out.push_back("sticks out of its " + std::string(kindName(c.kind)) + " " + c.name + ": " +
+                              label(a));
+        }
+        for (int j = i + 1; j < n; ++j) {
+            const ScreenElement& b = els[static_cast<size_t>(j)];
+            // Windows stack by design; what is in one another's tree is contained, not overlapping.
+            if (a.kind == Kind::Window || b.kind == Kind::Window || within(i, j) || within(j, i)) continue;
+            if (!overlap(a.ink, b.ink)) continue;
+            out.push_back(
+                std::string(a.kind == Kind::Text && b.kind == Kind::Text ? "texts overlap: " : "overlap: ") +
+                label(a) + " / " + label(b));
+        }
+    }
+    return out;
+}
+
+}  // namespace tessera
