@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/cli/AppOptions.h"
+#include "app/run/AppOptions.h"
 #include "app/cli/Commands.h"
 #include "app/cli/ScreenCheck.h"
 #include "app/run/GameSession.h"
