@@ -69,7 +69,7 @@ TEST(BackKeyEndToEnd, EscapeClosesTheSettingsWindowInTheRealWindow) {
     // check stays on.
     const char* asan = std::getenv("ASAN_OPTIONS");
     ChildProcess::Options o =
-        te::testing::gameProcess({"--data-dir", dir.str(), "--seconds", "6", "--trace", "/dev/stdout"});
+        te::testing::gameProcess({"--data-dir", dir.str(), "--seconds", "60", "--trace", "/dev/stdout"});
     o.env = {"DISPLAY=" + x.display,
              "ASAN_OPTIONS=" + (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"};
     o.err = ChildProcess::Sink::toFile(err);
@@ -108,6 +108,10 @@ TEST(BackKeyEndToEnd, EscapeClosesTheSettingsWindowInTheRealWindow) {
     xdotool({"mousemove", "--window", wid, "66", "78", "click", "1"});
     ASSERT_TRUE(traceUntil(frames.back().value("time", 0.0) + 1.5)) << log;
     xdotool({"key", "--window", wid, "Escape"});
+    // A second and a half of the game's time for the window to close, then the run is asked to quit
+    // (SDL turns SIGTERM into a quit): a loaded machine draws slowly, so the run is not bounded by a
+    // short game time that its first frames could use up.
+    if (traceUntil(frames.back().value("time", 0.0) + 1.5)) run.kill(SIGTERM);
     traceUntil(1e9);
     log += te::readFileBytes(err).value_or("");
     const int status = run.wait();
