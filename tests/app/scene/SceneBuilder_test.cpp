@@ -329,11 +329,11 @@ Extent wallsOnScreen(StoredGame& g, float z) {
 
 }  // namespace
 
-// Whatever axes the scene data lets the camera follow, no shipped board may leave the screen's top or
-// bottom edge while the scooper drives to its first or last row (the follower holds the scooper at a
-// fixed point of the screen, so a tall board pokes out of the edge opposite the scooper).
-TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreenTopToBottom) {
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+// Whatever axes the scene data lets the camera follow, no shipped board may leave the screen while
+// the scooper drives to its first or last row (a follower holds the scooper at a fixed point of the
+// screen, so a tall board pokes out of the edge opposite the scooper).
+TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreen) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}, std::pair{390, 844}}) {
         for (int level = 1;; ++level) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " level " << level);
             StoredGame g({}, te::Vector2(static_cast<float>(w), static_cast<float>(h)));
@@ -347,6 +347,8 @@ TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreenTopToBottom) {
                 const Extent e = wallsOnScreen(g, z);
                 EXPECT_GE(e.bottom, 0);
                 EXPECT_LE(e.top, static_cast<float>(h));
+                EXPECT_GE(e.left, 0);
+                EXPECT_LE(e.right, static_cast<float>(w));
             }
             if (level >= static_cast<int>(lc.catalog->levelList.size())) break;
         }
