@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/LevelRigBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,7 +27,6 @@
 #include "engine/physics/geometry/StaticBoxMerger.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 
 namespace {
@@ -70,7 +70,7 @@ struct Game {
         cat->finalPathList = {"board"};
         cat->levelList = {0};
         cat->pictures = {boardPicture(opaque)};
-        lc = &LevelRig::Build(scene, data, cat);
+        lc = &tessera::LevelRigBuilder::Build(scene, data, cat);
         world = &scene.system<te::PhysicsWorld>();
         // The heap spawns, the volumes woken near it come to rest (about 2 s).
         for (int i = 0; i < 300; ++i) scene.step(kFrame);

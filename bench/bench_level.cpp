@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "DiscCatalog.h"
+#include "app/scene/LevelRigBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 
 namespace {
@@ -31,7 +31,7 @@ void BM_CreateLevel(benchmark::State& state) {
     auto cat = discCatalog(n);
     te::Scene scene;
     LevelData data;
-    Level_Creator& lc = LevelRig::Build(scene, data, cat);
+    Level_Creator& lc = tessera::LevelRigBuilder::Build(scene, data, cat);
     lc.CreateLevel(-1);
     scene.step(1.0f / 60);  // the first physics step after a build is the costly one; take it here
     double cpu = 0;

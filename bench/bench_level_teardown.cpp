@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "DiscCatalog.h"
+#include "app/scene/LevelRigBuilder.h"
 #include "engine/core/Scene.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 
 namespace {
@@ -27,7 +27,7 @@ void BM_ClearLevel(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     te::Scene scene;
     LevelData data;
-    Level_Creator& lc = LevelRig::Build(scene, data, discCatalog(n));
+    Level_Creator& lc = tessera::LevelRigBuilder::Build(scene, data, discCatalog(n));
     scene.step(kFrame);  // Start builds the first board
     for (auto _ : state) {
         lc.CreateLevel(-1);
@@ -46,7 +46,7 @@ void BM_FirstFrameAfterBuild(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     te::Scene scene;
     LevelData data;
-    Level_Creator& lc = LevelRig::Build(scene, data, discCatalog(n));
+    Level_Creator& lc = tessera::LevelRigBuilder::Build(scene, data, discCatalog(n));
     scene.step(kFrame);
     for (auto _ : state) {
         lc.CreateLevel(-1);

@@ -16,9 +16,9 @@
 #include "services/Custom_Attribution.h"
 #include "settings/Game_Manager.h"
 #include "settings/XML_CONSTANTS.h"
-#include "level/Level_Creator.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/PlayedLevel.h"
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
@@ -111,7 +111,7 @@ void Character_cls_New::OnDestroy() {
 }
 
 void Character_cls_New::CheckForUnlock() {
-    const int level = Level_Creator::instance ? Level_Creator::instance->CurrentLevel : 1;
+    const int level = PlayedLevel::Get().value_or(1);
     for (int i = 0; i < character_Count; ++i) {
         ch_element* e = entry(i);
         if (!e || ScS[static_cast<size_t>(i)] == 1 || e->unlock_Type != ch_element::UNLOCKTYPE::DISTANCE) continue;

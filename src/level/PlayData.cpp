@@ -18,13 +18,7 @@ void readScooper(te::DataSection s, PlayData::Scooper& c) {
     s.number("drag", c.drag, kDrag);
     s.number("angularDrag", c.angularDrag, kDrag);
     s.number("grip", c.grip, {0, 100});
-    s.number("moveSensitivity", c.moveSensitivity, {0, 100});
-    for (auto [key, field] : {std::pair{"turnSpeed", &c.turnSpeed}, std::pair{"force", &c.force},
-                              std::pair{"forceLimit", &c.forceLimit}, std::pair{"friction", &c.friction},
-                              std::pair{"frictionNoTouch", &c.frictionNoTouch}})
-        s.number(key, *field, {0, 1000});
-    s.number("minDragRequired", c.minDragRequired, {0, 1});
-    s.number("boostMultiplierScale", c.boostMultiplierScale, {0.01, 100});
+    c.read(s);
     s.onlyKnownKeys();
 }
 

@@ -11,18 +11,18 @@
 #include "engine/data/DataResult.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
+#include "settings/ScooperTuning.h"
 
 namespace tessera {
 
 struct PlayData {
-    struct Scooper {
+    /// The body and look of the scooper; its tuned values are the base record's.
+    struct Scooper : ScooperTuning {
         te::Vector3 position{0, 0.55f, -6};
         te::Vector3 size{3.2f, 0.45f, 1.1f};  ///< width, depth (along the push), height
         te::Color color = te::Color::FromBytes(255, 138, 61);
         float mass = 6, drag = 3.5f, angularDrag = 8;
         float grip = 0.6f;  ///< friction coefficient of its collider: how well a cube holds on its face
-        float moveSensitivity = 0.022f, turnSpeed = 15, force = 1, forceLimit = 5, friction = 6,
-              frictionNoTouch = 3, minDragRequired = 0.04f, boostMultiplierScale = 1.4f;
     } scooper;
     struct LooseCube {
         float mass = 1, drag = 0.6f, angularDrag = 0.8f, size = 0.96f;

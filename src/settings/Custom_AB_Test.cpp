@@ -7,8 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/storage/CheckedPrefs.h"
-#include "level/WiperController.h"
-#include "services/Custom_AdMediation.h"
 #include "settings/TuningOverride.h"
 
 Custom_AB_Test* Custom_AB_Test::instance = nullptr;
@@ -19,18 +17,11 @@ te::StaticReset s_reset([] { Custom_AB_Test::instance = nullptr; });
 
 constexpr const char* kSource = "A/B variable";
 
-// The scooper settings take the bounds the scene data gives them (play.json's scooper).
-te::NumberRange scooperRange(std::string_view name) {
-    if (name == "minDragRequired") return {0, 1};
-    if (name == "boostMultiplierScale") return {0.01, 100};
-    if (name == "moveSensitivity") return {0, 100};
-    return {0, 1000};
-}
-
 te::NumberRange rangeFor(std::string_view variable) {
     if (variable == "interstitial_delay") return TuningOverride::rangeOf("FREQUENCY_DURATION");
     if (variable == "min_level_to_show_ad") return TuningOverride::rangeOf("MIN_LEVEL_FOR_AD");
-    return scooperRange(variable);
+    if (const ScooperTuning::Field* f = ScooperTuning::find(variable)) return f->range;
+    return {};
 }
 
 // A text in the device's number format ('.' decimals); a text that does not read gives 0.
@@ -50,11 +41,6 @@ int64_t parseInt(const std::string& s) {
     return v;
 }
 
-std::string received(std::string_view name) {
-    if (!Custom_AdMediation::instance) return {};
-    return Custom_AdMediation::instance->network().variable(name).value_or("");
-}
-
 }  // namespace
 
 void Custom_AB_Test::Awake() {
@@ -66,11 +52,11 @@ void Custom_AB_Test::OnDestroy() {
 }
 
 void Custom_AB_Test::Start() {
-    Custom_AdMediation* m = Custom_AdMediation::instance;
-    if (!m) return;
-    listen(m->onSdkInitialized, [this] { ApplyData(); });
+    te::Event<>* initialized = variables ? variables->onInitialized() : nullptr;
+    if (!initialized) return;
+    listen(*initialized, [this] { ApplyData(); });
     // The network may have finished before this component started.
-    if (m->isSdkInitialized()) ApplyData();
+    if (variables->isInitialized()) ApplyData();
 }
 
 void Custom_AB_Test::ApplyData() {
@@ -79,29 +65,25 @@ void Custom_AB_Test::ApplyData() {
     if (m_applied) return;  // once per launch: the network initialises once
     m_applied = true;
     // 2
-    if (Custom_AdMediation::instance) Custom_AdMediation::instance->network().loadVariables();
+    if (variables) variables->loadVariables();
     // 3: in table order; a missing scooper or record still caches what arrived
     CONSTATNS scratchRecord;
     CONSTATNS& rec = XML_CONSTANTS::instance ? XML_CONSTANTS::instance->VARIABLE : scratchRecord;
-    WiperController* w = WiperController::instance;
-    auto scooper = [&](const char* name, float WiperController::*field) {
-        float scratch = 0;
-        Mapvalue(name, w ? w->*field : scratch);
-    };
     Mapvalue("interstitial_delay", rec.FREQUENCY_DURATION);
     Mapvalue("min_level_to_show_ad", rec.MIN_LEVEL_FOR_AD);
-    scooper("moveSensitivity", &WiperController::moveSensitivity);
-    scooper("turnSpeed", &WiperController::turnSpeed);
-    scooper("force", &WiperController::force);
-    scooper("forceLimit", &WiperController::forceLimit);
-    scooper("friction", &WiperController::friction);
-    scooper("frictionNoTouch", &WiperController::frictionNoTouch);
-    scooper("minDragRequired", &WiperController::minDragRequired);
-    scooper("boostMultiplierScale", &WiperController::boostMultiplierScale);
+    for (const ScooperTuning::Field& f : ScooperTuning::kFields) {
+        float scratch = 0;
+        Mapvalue(f.name, scooper ? (*scooper).*f.value : scratch);
+    }
+    if (scooper) onScooperTuned(*scooper);
     // 4
     if (XML_CONSTANTS::instance) XML_CONSTANTS::instance->OnRemoteConfigUpdate();
     te::Log::debug("{}", log);
     te::Log::debug("duration {}", rec.FREQUENCY_DURATION);
+}
+
+std::string Custom_AB_Test::received(std::string_view name) const {
+    return variables ? variables->variable(name) : std::string();
 }
 
 void Custom_AB_Test::Mapvalue(std::string_view sourceString, float& targetVariable) {

@@ -3,8 +3,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "services/Custom_Advertisment.h"
-#include "services/Custom_GDPR.h"
+#include "settings/BannerAds.h"
 #include "settings/XML_CONSTANTS.h"
 
 Game_Manager* Game_Manager::instance = nullptr;
@@ -15,6 +14,7 @@ int Game_Manager::CurrentScore = 0;
 int Game_Manager::scoreTobeat = 0;
 bool Game_Manager::isHighScoreReached = false;
 int Game_Manager::global_gameover_Counter = 0;
+BannerAds* Game_Manager::bannerAds = nullptr;
 
 namespace {
 te::StaticReset s_reset([] {
@@ -26,6 +26,7 @@ te::StaticReset s_reset([] {
     Game_Manager::scoreTobeat = 0;
     Game_Manager::isHighScoreReached = false;
     Game_Manager::global_gameover_Counter = 0;
+    Game_Manager::bannerAds = nullptr;
 });
 
 constexpr int kFrameRate = 60;
@@ -107,14 +108,13 @@ te::Routine Game_Manager::DelayedBanner() {
 
 void Game_Manager::requestBottomBanner() {
     ++bannerRequestCount;
-    Custom_Advertisment* ads = Custom_Advertisment::instance;
-    if (!ads) return;
-    ads->Load_Banner(Custom_Advertisment::BANNER_POSITION::BOTTOM);
+    BannerAds* ads = bannerAds;
+    if (!ads || !ads->LoadBottomBanner()) return;
     // Before the consent decision the ad layer ignores the request; a player in the consent region
     // who answers later would never get the banner. Ask again when that first answer arrives.
-    if (Custom_GDPR::GDPR_FLAG != 2 || m_bannerAwaitsConsent) return;
+    if (!ads->AwaitingConsent() || m_bannerAwaitsConsent) return;
     m_bannerAwaitsConsent = true;
-    listen(ads->dealyBannerLoadAction, [this] {
+    listen(ads->BannerLoadAllowed(), [this] {
         if (!m_bannerAwaitsConsent) return;
         m_bannerAwaitsConsent = false;
         requestBottomBanner();

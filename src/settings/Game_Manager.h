@@ -4,11 +4,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+class BannerAds;
+
 class Game_Manager : public te::Component {
 public:
     enum class _GAMEMODE { SINGLE_PLAYER = 0, MULTI_PLAYER = 1 };
 
     static Game_Manager* instance;
+    /// Where the banner request goes; the scene connects it (unset: the request goes nowhere).
+    static BannerAds* bannerAds;
     static int modeSelect;
     /// Launches, this one included; stored at every launch.
     static int seassionCount;

@@ -10,8 +10,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
-#include "level/NewJoyStick.h"
-#include "level/WiperController.h"
 
 Quality_Manager* Quality_Manager::instance = nullptr;
 int Quality_Manager::currentIndex = 4;
@@ -96,9 +94,9 @@ void Quality_Manager::UpdateProfile() {
     } else {
         te::QualitySettings::setRenderResolution(0, 0);
     }
-    if (NewJoyStick::instance) NewJoyStick::instance->CalculateDPI();
+    onResolutionApplied();
     // 9
     te::Time::setTargetFrameRate(q.FrameRate);
     te::Time::setFixedDeltaTime(q.TimeStep);
-    if (WiperController::instance) WiperController::instance->on_XML_Update();
+    onProfileApplied();
 }

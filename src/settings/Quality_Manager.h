@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "settings/XML_CONSTANTS.h"
 
@@ -54,6 +55,11 @@ public:
     float TotalScore = 10, AverageScore = 10;
     int ScreenWidth = 0, ScreenHeight = 0;
     std::vector<te::Ref<te::GameObject>> current_activateList;
+
+    /// Raised when a profile has set the render resolution: pointer space is measured again.
+    te::Event<> onResolutionApplied;
+    /// Raised last when a profile has been applied, the physics step included.
+    te::Event<> onProfileApplied;
 
     void Awake() override;
     void Start() override;

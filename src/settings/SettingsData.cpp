@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
 
@@ -152,20 +150,4 @@ void SettingsData::applyTo(Game_Manager& g) const {
 void SettingsData::applyTo(Stats& s) const {
     s.TESTMODE = TESTMODE;
     s.checkKeys = checkKeys;
-}
-
-bool SettingsData::addComponents(te::GameObject& holder, const std::string& dataDir,
-                                 const std::string& appDataPath) const {
-    if (holder.activeInHierarchy()) {
-        te::Log::error("SettingsData: {} is active; add the settings components to an inactive holder",
-                       holder.name());
-        return false;
-    }
-    auto& x = holder.addComponent<XML_CONSTANTS>();
-    applyTo(x);
-    x.persistentDataPath = dataDir;
-    x.appDataPath = appDataPath;
-    applyTo(holder.addComponent<Game_Manager>());
-    applyTo(holder.addComponent<Stats>());
-    return true;
 }

@@ -36,11 +36,4 @@ public:
     void applyTo(XML_CONSTANTS& x) const;
     void applyTo(Game_Manager& g) const;
     void applyTo(Stats& s) const;
-
-    /// Adds XML_CONSTANTS, Game_Manager and Stats, in that start-up order, to an inactive holder and
-    /// gives them their scene values; they wake when the caller activates the holder. `dataDir` holds
-    /// the cached settings file, `appDataPath` is the base of the export path. Returns false (and
-    /// logs) when the holder is active, since components would wake before their values are set.
-    bool addComponents(te::GameObject& holder, const std::string& dataDir,
-                       const std::string& appDataPath) const;
 };

@@ -13,12 +13,15 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/MeshRenderer.h"
-#include "level/LevelPicture.h"
 
 using te::Vector3;
 
 ShapeBuilder* ShapeBuilder::instance = nullptr;
-static te::StaticReset s_resetShapeBuilder([] { ShapeBuilder::instance = nullptr; });
+std::function<bool(const std::string&, PixelGrid&, std::string&)> ShapeBuilder::readPicture;
+static te::StaticReset s_resetShapeBuilder([] {
+    ShapeBuilder::instance = nullptr;
+    ShapeBuilder::readPicture = nullptr;
+});
 
 namespace {
 constexpr int kMaxTowerFloors = 200;
@@ -239,9 +242,9 @@ void ShapeBuilder::BuildCubePyramid(std::span<Vector3> positions, std::span<Vect
 
 bool ShapeBuilder::Load_Level_From_Image(int LevelNumber) {
     const std::string path = resourceRoot + "/SourcePatterns/Image" + std::to_string(LevelNumber) + ".png";
-    LevelPicture pic;
-    std::string error;
-    if (!LevelPicture::Load(path, pic, error)) {
+    PixelGrid pic;
+    std::string error = "no picture reader for " + path;
+    if (!readPicture || !readPicture(path, pic, error)) {
         te::Log::error("heap picture: {}", error);
         levelWidth = levelHeight = 0;
         currentLevelMap.clear();
@@ -256,7 +259,7 @@ bool ShapeBuilder::Load_Level_From_Image(int LevelNumber) {
                            std::vector<te::Color>(static_cast<size_t>(levelWidth)));
     for (int j = 0; j < levelHeight; ++j) {
         for (int k = 0; k < levelWidth; ++k) {
-            const te::Color& c = pic.GetPixel(levelWidth - 1 - k, j);
+            const te::Color& c = pic.at(levelWidth - 1 - k, j);
             currentLevelMap[static_cast<size_t>(j)][static_cast<size_t>(k)] = c.a != 0.0f ? '1' : '0';
             currentColorMap[static_cast<size_t>(j)][static_cast<size_t>(k)] = c;
         }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
+#include "shapes/PixelGrid.h"
 
 namespace te {
 class GameObject;
@@ -46,6 +47,10 @@ public:
     float HeightDifference = 1;
     /// Folder that holds "SourcePatterns/Image<n>.png" for the picture kind.
     std::string resourceRoot;
+
+    /// Reads the picture file at `path` into `out`, or says why not; the level's picture reader,
+    /// which the scene connects (unset: every picture is missing).
+    static std::function<bool(const std::string& path, PixelGrid& out, std::string& error)> readPicture;
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,7 +6,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/Custom_ID.h"
+#include "ui/LinkAddresses.h"
 #include "ui/UI_Links.h"
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
@@ -93,7 +93,7 @@ void Custom_Android_Rating::Submit_Click() {
 
 void Custom_Android_Rating::OpenRating_Playstore() {
     save();
-    te::AppInfo::openURL(Custom_ID::android_RatingLink);
+    te::AppInfo::openURL(LinkAddresses::Get().android_RatingLink);
 }
 
 std::string Custom_Android_Rating::FeedbackMailLink() const {

@@ -1,13 +1,15 @@
 #include "ui/Initial_Popup_Manager.h"
 
-#include "economy/Booster_Manager.h"
-#include "economy/Offline_Manager.h"
 #include "engine/core/StaticRegistry.h"
 
 Initial_Popup_Manager* Initial_Popup_Manager::instance = nullptr;
+te::Event<> Initial_Popup_Manager::c_OnReCheckPopup;
 
 namespace {
-te::StaticReset s_reset([] { Initial_Popup_Manager::instance = nullptr; });
+te::StaticReset s_reset([] {
+    Initial_Popup_Manager::instance = nullptr;
+    Initial_Popup_Manager::c_OnReCheckPopup.clear();
+});
 }
 
 void Initial_Popup_Manager::Awake() {
@@ -23,9 +25,5 @@ void Initial_Popup_Manager::OnDestroy() {
 }
 
 void Initial_Popup_Manager::ReCheckPopup() {
-    if (Offline_Manager::isInQueue) {
-        if (Offline_Manager::instance) Offline_Manager::instance->CustomStart();
-    } else if (Booster_Manager::isInQueue) {
-        if (Booster_Manager::instance) Booster_Manager::instance->CustomStart();
-    }
+    c_OnReCheckPopup.invoke();
 }

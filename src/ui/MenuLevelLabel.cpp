@@ -1,15 +1,15 @@
 #include "ui/MenuLevelLabel.h"
 
 #include "engine/ui/Text.h"
-#include "level/Level_Creator.h"
+#include "ui/PlayedLevel.h"
 
 namespace tessera {
 
 void MenuLevelLabel::LateUpdate() {
-    const Level_Creator* lc = Level_Creator::instance;
+    const std::optional<int> level = PlayedLevel::Get();
     te::Text* t = label.get();
-    if (!lc || !t || lc->CurrentLevel == m_shown) return;
-    m_shown = lc->CurrentLevel;
+    if (!level || !t || *level == m_shown) return;
+    m_shown = *level;
     t->setText(prefix + std::to_string(m_shown));
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/sdl/AppInfo.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "services/Custom_ID.h"
+#include "ui/LinkAddresses.h"
 
 UI_Links* UI_Links::instance = nullptr;
 int UI_Links::global_Session_Count = 0;
@@ -72,19 +72,22 @@ void UI_Links::SendFeedBackMail() {
 }
 
 void UI_Links::NonGamePlay_Setting_website_Click() {
-    te::AppInfo::openURL(Custom_ID::ios_StoreLink);
+    te::AppInfo::openURL(LinkAddresses::Get().ios_StoreLink);
 }
 void UI_Links::NonGamePlay_MainMenu_info_Rate_Click() {
-    te::AppInfo::openURL(Custom_ID::android_RatingLink);
+    te::AppInfo::openURL(LinkAddresses::Get().android_RatingLink);
 }
 void UI_Links::Facebook_Click() {
-    openSocial(kFacebook, Custom_ID::facebook_AppLink, Custom_ID::facebook_WebLink);
+    const LinkAddresses links = LinkAddresses::Get();
+    openSocial(kFacebook, links.facebook_AppLink, links.facebook_WebLink);
 }
 void UI_Links::Instagram_Click() {
-    openSocial(kInstagram, Custom_ID::instagram_AppLink, Custom_ID::instagram_WebLink);
+    const LinkAddresses links = LinkAddresses::Get();
+    openSocial(kInstagram, links.instagram_AppLink, links.instagram_WebLink);
 }
 void UI_Links::Twitter_Click() {
-    openSocial(kTwitter, Custom_ID::twitter_AppLink, Custom_ID::twitter_WebLink);
+    const LinkAddresses links = LinkAddresses::Get();
+    openSocial(kTwitter, links.twitter_AppLink, links.twitter_WebLink);
 }
 
 void UI_Links::openSocial(Network n, const std::string& appLink, const std::string& webLink) {

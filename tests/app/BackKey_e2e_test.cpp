@@ -1,20 +1,37 @@
 // End to end against the real binary in a real window under Xvfb: a click on the gear opens the
-// settings window, Escape (the back key) closes it again. The trace says which windows were shown.
+// settings window, Escape (the back key) closes it again. The trace says which windows were shown,
+// and when to press: the game's own clock, read from the trace as it is written.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/FileBytes.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/game/GameFiles.h"
 
 namespace {
 
-bool onPath(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+using te::testing::ChildProcess;
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (size_t from = 0; from <= dirs.size();) {
+        const size_t to = std::min(dirs.find(':', from), dirs.size());
+        std::error_code ec;
+        if (to > from &&
+            std::filesystem::exists(std::filesystem::path(dirs.substr(from, to - from)) / tool, ec))
+            return true;
+        from = to + 1;
+    }
+    return false;
 }
 
 bool shows(const nlohmann::json& frame, const char* window) {
@@ -23,38 +40,83 @@ bool shows(const nlohmann::json& frame, const char* window) {
     return false;
 }
 
+// An X server of its own on a free display, which it names once it takes connections.
+struct XServer {
+    ChildProcess process{
+        {.argv = {"Xvfb", "-displayfd", "1", "-screen", "0", "720x1280x24", "-nolisten", "tcp"}}};
+    std::string display;
+    XServer() {
+        if (auto n = process.line(30)) display = ":" + *n;
+    }
+    ~XServer() {
+        process.kill(SIGTERM);  // a clean end removes its lock file
+        process.wait(30);
+    }
+};
+
 }  // namespace
 
 TEST(BackKeyEndToEnd, EscapeClosesTheSettingsWindowInTheRealWindow) {
-    if (!onPath("xvfb-run") || !onPath("xdotool"))
-        GTEST_SKIP() << "xvfb-run or xdotool is missing (apt install xvfb xdotool)";
-    const std::string game = std::string(TESSERA_BINARY_DIR) + "/tessera";
+    if (!onPath("Xvfb") || !onPath("xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is missing (apt install xvfb xdotool)";
+    const std::string game = te::testing::gameBinary();
     if (!std::filesystem::exists(game)) GTEST_SKIP() << "build the tessera target first: " << game;
+    XServer x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     te::testing::TempDir dir;
-    const auto trace = dir / "run.trace", out = dir / "out.txt";
-    // The gear sits 66 x 78 pixels from the top left of the 540 x 960 window. Leaks of the X11 and
-    // GL drivers are not ours (as in the window test); every other sanitizer check stays on.
-    const std::string script =
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" \"" + game + "\" --data-dir \"" +
-        dir.str() + "\" --seconds 6 --trace \"" + trace.string() + "\" > \"" + out.string() +
-        "\" 2>&1 & pid=$!; "
-        "wid=$(xdotool search --sync --onlyvisible --name '^Tessera$' | head -n1); sleep 1.5; "
-        "xdotool mousemove --window \"$wid\" 66 78 click 1 sleep 1.5 key --window \"$wid\" Escape; wait $pid";
-    std::string cmd = "xvfb-run -a -s '-screen 0 720x1280x24' sh -c '";
-    for (char c : script) cmd += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    cmd += "'";
-    const int rc = std::system(cmd.c_str());
-    const std::string log = te::readFileBytes(out).value_or("");
-    ASSERT_EQ(rc, 0) << log;
+    const auto err = dir / "err.txt";
+    // Leaks of the X11 and GL drivers are not ours (as in the window test); every other sanitizer
+    // check stays on.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ChildProcess::Options o =
+        te::testing::gameProcess({"--data-dir", dir.str(), "--seconds", "6", "--trace", "/dev/stdout"});
+    o.env = {"DISPLAY=" + x.display,
+             "ASAN_OPTIONS=" + (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"};
+    o.err = ChildProcess::Sink::toFile(err);
+    ChildProcess run(std::move(o));
+    ASSERT_TRUE(run.started()) << run.error();
+    auto xdotool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        int code = -1;
+        const std::string out =
+            ChildProcess::output({.argv = std::move(args), .env = {"DISPLAY=" + x.display}}, code, 60);
+        EXPECT_EQ(code, 0) << "xdotool failed";
+        return out.substr(0, out.find('\n'));
+    };
+    const std::string wid = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Tessera$"});
+    ASSERT_FALSE(wid.empty());
+
+    // The run's own lines, and its trace frames in order.
+    std::string log;
+    std::vector<nlohmann::json> frames;
+    auto traceUntil = [&](double gameTime) {
+        while (auto l = run.line()) {
+            auto frame = nlohmann::json::parse(*l, nullptr, false);
+            if (frame.is_discarded()) {
+                log += *l + "\n";
+                continue;
+            }
+            frames.push_back(std::move(frame));
+            if (frames.back().value("time", 0.0) >= gameTime) return true;
+        }
+        return false;
+    };
+    // The gear sits 66 x 78 pixels from the top left of the 540 x 960 window; the windows ignore a
+    // show in their first moments, so the click waits a second and a half of the game's time, and
+    // Escape as long again.
+    ASSERT_TRUE(traceUntil(1.5)) << log << te::readFileBytes(err).value_or("");
+    xdotool({"mousemove", "--window", wid, "66", "78", "click", "1"});
+    ASSERT_TRUE(traceUntil(frames.back().value("time", 0.0) + 1.5)) << log;
+    xdotool({"key", "--window", wid, "Escape"});
+    traceUntil(1e9);
+    log += te::readFileBytes(err).value_or("");
+    const int status = run.wait();
+    ASSERT_EQ(ChildProcess::exitCode(status), 0) << log;
     EXPECT_NE(log.find("back=1"), std::string::npos) << log;
 
-    std::istringstream lines(te::readFileBytes(trace).value_or(""));
-    std::string line;
     int shownFrames = 0;
     bool closedAfter = false;
-    while (std::getline(lines, line)) {
-        const auto frame = nlohmann::json::parse(line, nullptr, false);
-        if (frame.is_discarded()) continue;
+    for (const auto& frame : frames) {
         if (shows(frame, "SettingsWindow"))
             ++shownFrames, closedAfter = false;
         else if (shownFrames > 0)

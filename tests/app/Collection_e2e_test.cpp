@@ -7,12 +7,9 @@
 // close button, as a player does), and `tessera --replay` feeds the same presses to the binary's own
 // game. The in-process run notes what the player was shown after every frame; the binary, killed at
 // chosen frames, must have kept at least that much.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,31 +42,25 @@
 #include "engine/render/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "app/ChildGame.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
+#include "support/game/GameFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
-const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+const std::string kAssets = te::testing::shippedAssets();
 
 constexpr int kTwoVideos = 1;  // snow_plough: unlocked by two rewarded videos
 constexpr int kDefault = 47;   // the vehicle a fresh install drives
 
-std::string run(const std::string& args, int& code) {
-    std::string out;
-    FILE* p = ::popen((kGame + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    code = ::pclose(p);
-    return out;
+using te::testing::ChildProcess;
+
+/// The game's stdout for `args`; its exit code in `code`.
+std::string run(std::vector<std::string> args, int& code) {
+    return ChildProcess::output(te::testing::gameProcess(std::move(args)), code);
 }
 
 std::string readAll(const fs::path& p) {
@@ -92,8 +83,9 @@ std::string describe(const Shown& s) {
 /// The same, as `tessera collection --json` reads it from a data folder.
 Shown stored(const fs::path& data) {
     int code = -1;
-    const json j = json::parse(
-        run("collection --json --assets " + kAssets + " --data-dir " + data.string(), code), nullptr, false);
+    const json j =
+        json::parse(run({"collection", "--json", "--assets", kAssets, "--data-dir", data.string()}, code),
+                    nullptr, false);
     EXPECT_EQ(code, 0) << "collection --json on " << data;
     if (!j.is_object()) return {-1, false, -1};
     const json& v = j["vehicles"][kTwoVideos];
@@ -241,8 +233,6 @@ void cutRecording(const fs::path& from, const fs::path& to, int frame) {
     }
 }
 
-using app_test::Child;
-
 /// The frame number of a trace line, or nothing for other lines.
 std::optional<int> tracedFrame(const std::string& l) {
     if (!l.starts_with("{\"frame\"")) return std::nullopt;
@@ -255,9 +245,11 @@ std::optional<int> tracedFrame(const std::string& l) {
 int replay(const fs::path& recording, const fs::path& data, std::string& err) {
     fs::create_directories(data);
     const fs::path errFile = data.parent_path() / (data.filename().string() + ".err");
-    const std::string cmd = kGame + " --replay '" + recording.string() + "' --data-dir '" + data.string() +
-                            "' > /dev/null 2> '" + errFile.string() + "'";
-    const int code = std::system(cmd.c_str());
+    ChildProcess::Options o =
+        te::testing::gameProcess({"--replay", recording.string(), "--data-dir", data.string()});
+    o.out = ChildProcess::Sink::null();
+    o.err = ChildProcess::Sink::toFile(errFile);
+    const int code = ChildProcess::run(std::move(o));
     err = readAll(errFile);
     return code;
 }
@@ -266,8 +258,8 @@ int replay(const fs::path& recording, const fs::path& data, std::string& err) {
 /// the level and the scooper), or nothing when this machine has no offscreen OpenGL.
 std::optional<te::Picture> screenshot(const fs::path& data, const fs::path& png) {
     int code = -1;
-    run("--headless --seconds 2 --assets " + kAssets + " --data-dir " + data.string() + " --screenshot " +
-            png.string(),
+    run({"--headless", "--seconds", "2", "--assets", kAssets, "--data-dir", data.string(), "--screenshot",
+         png.string()},
         code);
     if (code != 0) return std::nullopt;
     auto p = te::Png::read(png.string());
@@ -280,15 +272,15 @@ std::optional<te::Picture> screenshot(const fs::path& data, const fs::path& png)
 TEST(CollectionE2E, TwoCompletedLevelsUnlockTheFirstLevelGatedVehicleAndRaiseTheBadge) {
     te::testing::TempDir data;
     int code = -1;
-    run("collection --json --data-dir " + data.str(), code);
+    run({"collection", "--json", "--data-dir", data.str()}, code);
     ASSERT_EQ(code, 0);
-    const auto fresh = nlohmann::json::parse(run("--data-dir " + data.str() + " collection --json", code));
+    const auto fresh = nlohmann::json::parse(run({"--data-dir", data.str(), "collection", "--json"}, code));
     EXPECT_FALSE(fresh["vehicles"][2]["unlocked"].get<bool>());
     EXPECT_EQ(fresh["selected"], 47);
 
-    run("--headless --autoplay --levels 2 --data-dir " + data.str(), code);
+    run({"--headless", "--autoplay", "--levels", "2", "--data-dir", data.str()}, code);
     ASSERT_EQ(code, 0);
-    const auto after = nlohmann::json::parse(run("collection --json --data-dir " + data.str(), code));
+    const auto after = nlohmann::json::parse(run({"collection", "--json", "--data-dir", data.str()}, code));
     ASSERT_EQ(code, 0);
     EXPECT_EQ(after["vehicles"][2]["unlock"], "DISTANCE");
     EXPECT_EQ(after["vehicles"][2]["level"], 3);
@@ -318,7 +310,7 @@ TEST(CollectionE2E, TwoRewardedVideosWatchedThroughTheTileUnlockItsVehicle) {
     EXPECT_EQ(end, (Shown{2, true, kTwoVideos})) << describe(end);
     EXPECT_EQ(end, shown.rbegin()->second) << "the binary ends where the recorded play ended";
     int code = -1;
-    const std::string events = run("events --data-dir " + (dir / "replayed").string(), code);
+    const std::string events = run({"events", "--data-dir", (dir / "replayed").string()}, code);
     EXPECT_EQ(code, 0);
     EXPECT_NE(events.find("vehicleUnlock"), std::string::npos) << events;
     EXPECT_NE(events.find("vehicleID=1"), std::string::npos) << events;
@@ -389,13 +381,15 @@ TEST(CollectionE2E, KilledAtAnyMomentLosesNoUnlockAndNoCounterGoesBack) {
         fs::create_directories(data);
         int lastTraced = 0;
         {
-            Child c({"--replay", (dir / "play.rec").string(), "--data-dir", data.string(), "--trace",
-                     "/dev/stdout"},
-                    dir / "killed.err");
+            ChildProcess::Options o =
+                te::testing::gameProcess({"--replay", (dir / "play.rec").string(), "--data-dir",
+                                          data.string(), "--trace", "/dev/stdout"});
+            o.err = ChildProcess::Sink::toFile(dir / "killed.err");
+            ChildProcess c(std::move(o));
             ASSERT_TRUE(c.started());
             while (auto l = c.line())
                 if (auto f = tracedFrame(*l); f && (lastTraced = *f) >= killAt) break;
-            c.killNow();
+            c.kill(SIGKILL);
             while (auto l = c.line())
                 if (auto f = tracedFrame(*l)) lastTraced = *f;
             const int status = c.wait();
@@ -408,7 +402,7 @@ TEST(CollectionE2E, KilledAtAnyMomentLosesNoUnlockAndNoCounterGoesBack) {
 
         // A restart of the game itself on the killed folder keeps it all.
         int code = -1;
-        run("--headless --seconds 1 --assets " + kAssets + " --data-dir " + data.string(), code);
+        run({"--headless", "--seconds", "1", "--assets", kAssets, "--data-dir", data.string()}, code);
         EXPECT_EQ(code, 0);
         const Shown restarted = stored(data);
         EXPECT_EQ(restarted, kept) << describe(restarted) << " after " << describe(kept);

@@ -3,15 +3,10 @@
 // booster offer, which the bot takes through its buttons; a booster survives SIGKILL; the gifts
 // fall due and their notifications are scheduled; a press on the gift button, put into a recorded
 // launch and replayed, opens the gift.
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -19,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/recording/RecordedFrame.h"
@@ -28,38 +22,23 @@
 #include "engine/core/FileBytes.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/local/LocalNotifications.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
+#include "support/game/AssetsCopy.h"
+#include "support/game/GameFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
+using te::testing::ChildProcess;
 
-pid_t spawnGame(std::vector<std::string> args, const fs::path& out) {
-    args.insert(args.begin(), kGame);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (out.string() + ".err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, kGame.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
+// The game with `args`, its stdout in `out` and its stderr next to it (`out` + ".err").
 int runGame(std::vector<std::string> args, const fs::path& out) {
-    const pid_t pid = spawnGame(std::move(args), out);
-    if (pid <= 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ChildProcess::Options o = te::testing::gameProcess(std::move(args));
+    o.out = ChildProcess::Sink::toFile(out);
+    o.err = ChildProcess::Sink::toFile(out.string() + ".err");
+    return ChildProcess::run(std::move(o));
 }
 
 std::vector<nlohmann::json> traceOf(const fs::path& p) {
@@ -104,16 +83,9 @@ const int64_t kTen = *te::WallClock::parseIso("2026-03-01T10:00:00Z");
 
 // The shipped assets with the booster offer switched on at start-up (it ships off).
 std::string assetsWithBoosterOffer(const fs::path& dir) {
-    const fs::path to = dir / "assets";
-    fs::copy(fs::path(TESSERA_SOURCE_DIR) / "assets", to, fs::copy_options::recursive);
-    const fs::path settings = to / "data" / "settings.json";
-    std::string text = te::readFileBytes(settings).value_or("");
-    const std::string off = "\"BOOST_POPUP_ENABLED\": 0", on = "\"BOOST_POPUP_ENABLED\": 1";
-    const size_t at = text.find(off);
-    EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) text.replace(at, off.size(), on);
-    EXPECT_TRUE(static_cast<bool>(te::writeFileAtomically(settings, text)));
-    return to.string();
+    const te::testing::AssetsCopy copy(dir / "assets");
+    copy.replace("settings.json", "\"BOOST_POPUP_ENABLED\": 0", "\"BOOST_POPUP_ENABLED\": 1");
+    return copy.str();
 }
 
 TEST(Economy_e2e, TwoHoursAwayShowsTheOfflineWindowThenTheBoosterOffer) {
@@ -162,38 +134,33 @@ TEST(Economy_e2e, TwoHoursAwayShowsTheOfflineWindowThenTheBoosterOffer) {
 TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     te::testing::TempDir dir;
     const fs::path data = dir / "data";
-    const fs::path trace = dir / "run.trace";
     // The bot takes the offer and watches the video; the run is killed while the booster runs,
     // after its first save in play.
     const std::string assets = assetsWithBoosterOffer(dir.path());
-    const pid_t pid = spawnGame({"--headless", "--autoplay", "--seconds", "80000", "--data-dir", data.string(),
-                                 "--assets", assets,
-                                 "--wall-clock", iso(kTen), "--trace", trace.string()},
-                                dir / "run.txt");
-    ASSERT_GT(pid, 0);
-    // The run goes far faster than real time: follow its trace as it is written and kill it as
-    // soon as the booster has run a few seconds.
+    ChildProcess::Options o = te::testing::gameProcess({"--headless", "--autoplay", "--seconds", "80000",
+                                                        "--data-dir", data.string(), "--assets", assets,
+                                                        "--wall-clock", iso(kTen), "--trace", "/dev/stdout"});
+    o.err = ChildProcess::Sink::toFile(dir / "run.err");
+    ChildProcess c(std::move(o));
+    ASSERT_TRUE(c.started()) << c.error();
+    // The run goes far faster than real time: follow its trace on the pipe as it is written (the
+    // run's own lines on it are not JSON) and kill it as soon as the booster has run a few seconds;
+    // ten minutes of the game's time is far more than the offer and its video take.
     bool running = false;
-    std::ifstream in;
-    std::string pending;
-    for (int i = 0; i < 20000 && !running; ++i) {
-        if (!in.is_open()) in.open(trace);
-        if (in.is_open()) {
-            char chunk[65536];
-            in.clear();
-            while (in.read(chunk, sizeof chunk) || in.gcount() > 0) pending.append(chunk, static_cast<size_t>(in.gcount()));
-            for (size_t nl; !running && (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1)) {
-                const auto j = nlohmann::json::parse(pending.substr(0, nl), nullptr, false);
-                if (j.is_discarded() || !j.contains("booster") || !j["booster"].is_object()) continue;
-                const auto& b = j["booster"];
-                running = b["isTicking"] == true && b["remainingDuration"].get<float>() < 293;
-            }
-        }
-        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    double traced = 0;
+    while (!running && traced < 600) {
+        const auto l = c.line();
+        if (!l) break;
+        const auto j = nlohmann::json::parse(*l, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) continue;
+        traced = j.value("realtime", 0.0);
+        if (!j.contains("booster") || !j["booster"].is_object()) continue;
+        const auto& b = j["booster"];
+        running = b["isTicking"] == true && b["remainingDuration"].get<float>() < 293;
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(running) << "the booster never ran";
+    c.kill(SIGKILL);
+    c.wait();
+    ASSERT_TRUE(running) << "the booster never ran: " << te::readFileBytes(dir / "run.err").value_or("");
 
     const float saved = std::stof(storedValue(data, "remainingDuration_0", dir.path()));
     const auto savedAt = StoredTime::Parse(storedValue(data, "boosterCurrentTime", dir.path()));

@@ -7,12 +7,9 @@
 // circle, which lands by the holes of these boards; the rectangle heap of levels 2 and 5 puts its
 // cubes into the bottom corners of so small a board, and whether the bot gets them out depends on
 // its current tactics, which these tests are not about.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,17 +29,15 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "settings/SettingsData.h"
-#include "app/ChildGame.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
+#include "support/game/GameFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
-const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+const std::string kAssets = te::testing::shippedAssets();
 
 // Rows top first: '#' an opaque pixel (a hole), '.' a transparent one.
 void writePicture(const fs::path& path, const std::vector<std::string>& rows, uint8_t red) {
@@ -79,7 +74,14 @@ void storeLevel(const fs::path& dataDir, int level) {
     te::CheckedPrefs::clearKeys();
 }
 
-using app_test::Child;
+using te::testing::ChildProcess;
+
+// The game with `args`, its stdout on a pipe and its stderr in `errFile`.
+ChildProcess::Options game(std::vector<std::string> args, const fs::path& errFile) {
+    ChildProcess::Options o = te::testing::gameProcess(std::move(args));
+    o.err = ChildProcess::Sink::toFile(errFile);
+    return o;
+}
 
 std::string readAll(const fs::path& p) {
     return te::readFileBytes(p).value_or(std::string());
@@ -94,9 +96,9 @@ struct ChildRun {
 
 ChildRun runToEnd(std::vector<std::string> args, const te::testing::TempDir& scratch) {
     const fs::path errFile = scratch / "stderr.txt";
-    Child c(std::move(args), errFile);
+    ChildProcess c(game(std::move(args), errFile));
     ChildRun r;
-    if (!c.started()) return {1 << 8, {}, "could not start " + kGame};
+    if (!c.started()) return {1 << 8, {}, c.error()};
     while (auto l = c.line()) r.lines.push_back(*l);
     r.status = c.wait();
     r.err = readAll(errFile);
@@ -273,14 +275,14 @@ TEST(LevelLoop, KilledAfterASecondLevelLineResumesAtTheSavedLevel) {
     int lastTraced = 0;
     std::vector<LevelLine> done;
     {
-        Child c(args, dir / "first.err");
+        ChildProcess c(game(args, dir / "first.err"));
         ASSERT_TRUE(c.started());
         while (auto l = c.line()) {
             if (auto level = tracedLevel(*l)) lastTraced = *level;
             if (auto ll = levelLine(*l)) done.push_back(*ll);
             if (done.size() == 2) break;
         }
-        c.killNow();
+        c.kill(SIGKILL);
         while (auto l = c.line())  // what the run wrote before the kill took it
             if (auto level = tracedLevel(*l)) lastTraced = *level;
         const int status = c.wait();
@@ -328,7 +330,7 @@ TEST(LevelLoop, KilledAtRandomMomentsNeverLosesProgressOrTheStoredSettings) {
         SCOPED_TRACE("killed at frame " + std::to_string(killAt));
         std::vector<std::string> args = autoplay(cat, data, 6, 600);
         args.insert(args.end(), {"--trace", "/dev/stdout"});
-        Child c(args, dir / "run.err");
+        ChildProcess c(game(args, dir / "run.err"));
         ASSERT_TRUE(c.started());
         std::optional<int> firstTraced;
         int lastTraced = 0, frames = 0;
@@ -344,7 +346,7 @@ TEST(LevelLoop, KilledAtRandomMomentsNeverLosesProgressOrTheStoredSettings) {
                 take(*l);
                 if (frames >= killAt) break;
             }
-        c.killNow();
+        c.kill(SIGKILL);
         while (auto l = c.line()) take(*l);
         const int status = c.wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << readAll(dir / "run.err");

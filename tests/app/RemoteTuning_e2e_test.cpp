@@ -2,28 +2,36 @@
 // real nginx on loopback and its A/B variables from the ad network's configuration.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/NginxServer.h"
 #include "support/TempDir.h"
+#include "support/game/AssetsCopy.h"
+#include "support/game/GameFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const std::string kGame = std::string(TESSERA_BINARY_DIR) + "/tessera";
-const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
+using te::testing::ChildProcess;
+
+const std::string kAssets = te::testing::shippedAssets();
 const std::string kPicture = "10_fish.png";
 
-int run(const std::string& args, const fs::path& log) {
-    const std::string cmd = kGame + " --headless " + args + " > '" + log.string() + "' 2>&1";
-    return std::system(cmd.c_str());
+// The game, headless, with `args`; stdout and stderr both in `log`.
+int run(std::vector<std::string> args, const fs::path& log) {
+    args.insert(args.begin(), "--headless");
+    ChildProcess::Options o = te::testing::gameProcess(std::move(args));
+    o.out = ChildProcess::Sink::toFile(log);
+    o.err = ChildProcess::Sink::sameAsStdout();
+    return ChildProcess::run(std::move(o));
 }
 
 std::string readAll(const fs::path& p) {
@@ -62,14 +70,15 @@ TEST(RemoteTuning, ARemoteMagnetismMovesTheEndGameHighlight) {
     // past the threshold before the bot's first push.
     fs::create_directories(dir / "catalog");
     fs::copy_file(kAssets + "/levels/" + kPicture, dir / "catalog" / kPicture);
-    const std::string catalog = " --catalog " + (dir / "catalog").string();
-    ASSERT_EQ(run("--autoplay --levels 1" + catalog + " --data-dir " + (dir / "plain").string() + " --trace " +
-                      (dir / "plain.trace").string(),
+    const std::string catalog = (dir / "catalog").string();
+    ASSERT_EQ(run({"--autoplay", "--levels", "1", "--catalog", catalog, "--data-dir",
+                   (dir / "plain").string(), "--trace", (dir / "plain.trace").string()},
                   dir / "plain.log"),
               0)
         << readAll(dir / "plain.log");
-    ASSERT_EQ(run("--autoplay --levels 1 --verbose" + catalog + " --data-dir " + (dir / "remote").string() + " --remote-config " +
-                      nginx.url("/tuning.json") + " --trace " + (dir / "remote.trace").string(),
+    ASSERT_EQ(run({"--autoplay", "--levels", "1", "--verbose", "--catalog", catalog, "--data-dir",
+                   (dir / "remote").string(), "--remote-config", nginx.url("/tuning.json"), "--trace",
+                   (dir / "remote.trace").string()},
                   dir / "remote.log"),
               0)
         << readAll(dir / "remote.log");
@@ -88,15 +97,14 @@ TEST(RemoteTuning, ARemoteMagnetismMovesTheEndGameHighlight) {
 
 TEST(RemoteTuning, AnAbFrictionThatDoesNotReadSetsZeroAndTheNextLaunchKeepsItFromTheCache) {
     te::testing::TempDir dir;
-    const fs::path assets = dir / "assets";
-    fs::copy(kAssets, assets, fs::copy_options::recursive);
-    json services = json::parse(readAll(assets / "data" / "services.json"));
+    const te::testing::AssetsCopy assets(dir / "assets");
+    json services = json::parse(readAll(assets.data("services.json")));
     services["Custom_AdMediation"]["adNetwork"]["variables"] = {{"friction", "abc"}};
-    std::ofstream(assets / "data" / "services.json") << services.dump(2);
+    assets.write("services.json", services.dump(2));
 
-    const std::string data = " --data-dir " + (dir / "data").string();
-    ASSERT_EQ(run("--seconds 2 --verbose --assets " + assets.string() + data + " --trace " +
-                      (dir / "first.trace").string(),
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(run({"--seconds", "2", "--verbose", "--assets", assets.str(), "--data-dir", data, "--trace",
+                   (dir / "first.trace").string()},
                   dir / "first.log"),
               0)
         << readAll(dir / "first.log");
@@ -104,8 +112,10 @@ TEST(RemoteTuning, AnAbFrictionThatDoesNotReadSetsZeroAndTheNextLaunchKeepsItFro
     EXPECT_NE(readAll(dir / "first.log").find("fromServer :  friction : 0"), std::string::npos);
 
     // The shipped configuration has no variables: the cached 0 holds, not the scene's 6.
-    ASSERT_EQ(run("--seconds 2 --verbose" + data + " --trace " + (dir / "second.trace").string(), dir / "second.log"),
-              0)
+    ASSERT_EQ(
+        run({"--seconds", "2", "--verbose", "--data-dir", data, "--trace", (dir / "second.trace").string()},
+            dir / "second.log"),
+        0)
         << readAll(dir / "second.log");
     EXPECT_EQ(lastFriction(dir / "second.trace"), 0);
     EXPECT_NE(readAll(dir / "second.log").find("fromCache :  friction : 0"), std::string::npos);

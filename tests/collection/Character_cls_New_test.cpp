@@ -28,7 +28,7 @@ std::vector<std::string> unlockEvents() {
 TEST(Character_cls_New, FreshInstallUnlocksOnlyFreeTilesSelectsTheDefaultAndShowsNoBadge) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     Character_cls_New& t = g.tiles();
     ASSERT_EQ(Character_cls_New::character_Count, 53);
     for (int i = 0; i < Character_cls_New::character_Count; ++i) {
@@ -42,7 +42,7 @@ TEST(Character_cls_New, FreshInstallUnlocksOnlyFreeTilesSelectsTheDefaultAndShow
     EXPECT_EQ(Vehicle_Manager::currentVehicleIndex, kDefault);
     EXPECT_TRUE(active(g.c().vehicles->vehicles[kDefault]));
     EXPECT_FALSE(active(g.c().vehicles->vehicles[kFree]));
-    g.run->runFor(1.0f);
+    g.runner->runFor(1.0f);
     EXPECT_FALSE(active(g.c().badge));
     // Captions of the locked kinds.
     EXPECT_EQ(g.caption(g.tile(kTwoVideos).lbl_require_video), "2 LEFT");
@@ -57,7 +57,7 @@ TEST(Character_cls_New, ThreeWatchedVideosUnlockATileAndTheCounterSurvivesAResta
     te::PlayerPrefs::setInt("isSound", 1);
     {
         Game g(f.data.str());
-        ASSERT_TRUE(g.ok);
+        ASSERT_TRUE(g.ok());
         g.openCollection();
         ch_element& e = g.tile(kThreeVideos);
         const std::string newItem = AudioManager::instance->clip_New_Character.audioClip->name();
@@ -87,11 +87,11 @@ TEST(Character_cls_New, ThreeWatchedVideosUnlockATileAndTheCounterSurvivesAResta
 TEST(Character_cls_New, ALevelUnlockIsSilentRaisesTheBadgeAndTheWindowOpensOnTheVehicles) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.tap(*g.c().collectionButton);
     g.tap(*g.c().themesTab);  // the player left the window on the themes
     g.tap(*g.c().closeButton);
-    g.run->runFor(1.0f);
+    g.runner->runFor(1.0f);
     te::Haptics::clear();
     // As the completion does: the level number moved on to 3, then the check and the badges.
     Level_Creator::instance->CurrentLevel = 3;
@@ -111,7 +111,7 @@ TEST(Character_cls_New, ALevelUnlockIsSilentRaisesTheBadgeAndTheWindowOpensOnThe
     EXPECT_EQ(Character_cls_New::c_notificationStatus, 0);
     EXPECT_FALSE(active(g.c().badge)) << "cleared 0.5 s after the window opened";
     g.tap(*g.c().closeButton);
-    g.run->runFor(0.5f);
+    g.runner->runFor(0.5f);
     // The cleared flag goes to the store with the collection's next save.
     g.tiles().Write_Achievement_Data();
     EXPECT_EQ(te::CheckedPrefs::getInt("c_notificationStatus", -1), 0);
@@ -121,7 +121,7 @@ TEST(Character_cls_New, CoinAndLevelButtonsChangeNothingButTheLevelOneComplains)
     Fresh f;
     te::PlayerPrefs::setInt("isSound", 1);
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.openCollection();
     te::Haptics::clear();
     const std::vector<int> before = g.tiles().ScS;
@@ -140,7 +140,7 @@ TEST(Character_cls_New, SelectingATileShowsItsModelOnTheScooperAndClosesTheWindo
     Fresh f;
     {
         Game g(f.data.str());
-        ASSERT_TRUE(g.ok);
+        ASSERT_TRUE(g.ok());
         g.openCollection();
         g.tap(g.buttonOf(g.tile(kFree).select_btn));
         EXPECT_EQ(Character_cls_New::ScurrentSelected, kFree);
@@ -148,7 +148,7 @@ TEST(Character_cls_New, SelectingATileShowsItsModelOnTheScooperAndClosesTheWindo
         EXPECT_EQ(Vehicle_Manager::currentVehicleIndex, kFree);
         for (size_t i = 0; i < g.c().vehicles->vehicles.size(); ++i)
             EXPECT_EQ(active(g.c().vehicles->vehicles[i]), i == kFree) << i;
-        g.run->runFor(1.0f);
+        g.runner->runFor(1.0f);
         EXPECT_FALSE(g.c().window->activeSelf());
     }
     Game again(f.data.str());
@@ -158,7 +158,7 @@ TEST(Character_cls_New, SelectingATileShowsItsModelOnTheScooperAndClosesTheWindo
 TEST(Character_cls_New, TheTestSwitchUnlocksEverything) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     XML_CONSTANTS::instance->VARIABLE.TEST_STATUS_UPGRADE = 1;
     XML_CONSTANTS::on_XML_Loaded();
     for (int i = 0; i < Character_cls_New::character_Count; ++i) EXPECT_EQ(g.tiles().ScS[static_cast<size_t>(i)], 1) << i;

@@ -66,19 +66,19 @@ TEST(Character_Item, TheSwipeSoundWaitsForTheFirstSecond) {
     Fresh f;
     te::PlayerPrefs::setInt("isSound", 1);
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     const std::string swipe = AudioManager::instance->clip_Shop_Swipe.audioClip->name();
     // Item 0 sat in the centre from the start: no sound for that.
     const int atStart = g.played(swipe);
     Characters_cls& cc = g.carousel();
     cc.Character_Window_Click(false);
-    g.run->runFor(1.5f);
+    g.runner->runFor(1.5f);
     const int opened = g.played(swipe);
     // A drag to the next model, well after the first second.
     auto* scroll = g.c().garageWindow->getComponentInChildren<te::ScrollRect>();
     ASSERT_NE(scroll, nullptr);
-    g.run->drag({400, 500}, {150, 500}, 0.4f);
-    g.run->runFor(1.5f);
+    g.runner->drag({400, 500}, {150, 500}, 0.4f);
+    g.runner->runFor(1.5f);
     EXPECT_EQ(atStart, 0);
     EXPECT_GT(g.played(swipe), opened) << "a centring after the first second sounds";
     EXPECT_NE(Characters_cls::currentSelected, Characters_cls::ScurrentSelected);
@@ -89,7 +89,7 @@ TEST(Characters_cls, GiftsAreHiddenWhileLockedAndStayHiddenForTheRun) {
     constexpr int kGift = 5;
     {
         Game g(f.data.str());
-        ASSERT_TRUE(g.ok);
+        ASSERT_TRUE(g.ok());
         Character_Item* gift = g.carousel().item(kGift);
         ASSERT_EQ(gift->unlock_Type, UNLOCKTYPE::RETENTION);
         EXPECT_FALSE(gift->gameObject().activeSelf());
@@ -98,7 +98,7 @@ TEST(Characters_cls, GiftsAreHiddenWhileLockedAndStayHiddenForTheRun) {
         EXPECT_EQ(g.carousel().ScS[kGift], 1);
         EXPECT_EQ(g.tiles().ScS[kGift], 1) << "the tile window sees it at once";
         EXPECT_EQ(Characters_cls::totalUnlockedCar, before) << "gifts are not counted";
-        g.run->step();
+        g.runner->step();
         EXPECT_FALSE(gift->gameObject().activeSelf());
     }
     Game again(f.data.str());
@@ -108,7 +108,7 @@ TEST(Characters_cls, GiftsAreHiddenWhileLockedAndStayHiddenForTheRun) {
 TEST(Characters_cls, TheThirdUnlockOfTheRunIsCountedForTheRatingPrompt) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     EXPECT_EQ(Characters_cls::totalUnlockedCar, 2) << "the two free vehicles";
     g.carousel().UnlockCharacter(1);
     EXPECT_EQ(Characters_cls::totalUnlockedCar, 3) << "the first earned vehicle asks for the rating";
@@ -124,7 +124,7 @@ TEST(Characters_cls, TheThirdUnlockOfTheRunIsCountedForTheRatingPrompt) {
 TEST(Characters_cls, SettingsEntriesDriveTheRulesAndFewerEntriesKeepTheRest) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     auto& v = XML_CONSTANTS::instance->VARIABLE;
     v.characters = std::vector<CONSTATNS::CHARACTERS>{{0, UNLOCKTYPE::FREE, 0, 0}, {1, UNLOCKTYPE::COINS, 0, 900}};
     XML_CONSTANTS::on_XML_Loaded();
@@ -146,12 +146,12 @@ TEST(Characters_cls, SettingsEntriesDriveTheRulesAndFewerEntriesKeepTheRest) {
 TEST(Characters_cls, TheBotClosesAGarageThatOpenedOnItsOwnAndPlaysOn) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.scene->createObject("bot").addComponent<tessera::AutoplayBot>();
     g.carousel().Character_Window_Click(true);  // as a retention gift opens it
     ASSERT_TRUE(g.c().garageWindow->activeSelf());
-    g.run->runFor(2.0f);
+    g.runner->runFor(2.0f);
     EXPECT_FALSE(g.c().garageWindow->activeSelf());
     EXPECT_FALSE(g.c().garageCamera->enabled());
-    EXPECT_TRUE(g.run->runUntil([] { return GameData::isStarted; }, 5)) << "and the bot starts the level";
+    EXPECT_TRUE(g.runner->runUntil([] { return GameData::isStarted; }, 5)) << "and the bot starts the level";
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/scene/CollectionScene.h"
-#include "app/scene/SceneBuilder.h"
 #include "collection/Character_cls_New.h"
 #include "collection/Characters_cls.h"
 #include "collection/Theme_cls_new.h"
@@ -18,7 +17,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneRunner.h"
 #include "engine/platform/local/AdNetwork.h"
 #include "engine/platform/local/EventOutbox.h"
 #include "engine/platform/sdl/Haptics.h"
@@ -28,34 +26,20 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
+#include "support/game/RealGame.h"
 #include "ui/AudioManager.h"
 
 namespace collection_test {
 
 /// Stored settings and outbox are process-wide: each game starts from what the last one left
 /// unless told to start clean.
-struct Game {
-    std::unique_ptr<te::Scene> scene;
-    std::unique_ptr<te::SceneRunner> run;
-    tessera::GameScene refs;
-    bool ok = false;
-
-    explicit Game(const std::string& dataDir, const std::string& cloudDir = {}) {
-        scene = std::make_unique<te::Scene>();
-        tessera::SceneSources src;
-        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
-        src.dataDir = dataDir;
-        src.headless = true;
-        src.cloudDir = cloudDir;
-        std::string error;
-        ok = tessera::buildGameScene(*scene, src, refs, error);
-        EXPECT_TRUE(ok) << error;
-        run = std::make_unique<te::SceneRunner>(*scene, 1.0f / 30.0f);
-        run->runFor(0.3f);
-    }
-    ~Game() {
-        run.reset();
-        scene.reset();
+struct Game : te::testing::RealGame {
+    explicit Game(const std::string& dataDir, const std::string& cloudDir = {})
+        : RealGame({.frameDt = 1.0f / 30.0f,
+                    .dataDir = dataDir,
+                    .cloudDir = cloudDir,
+                    .keepStoredSettings = true}) {
+        runner->runFor(0.3f);
     }
     const tessera::CollectionScene& c() const { return *refs.collection; }
     Character_cls_New& tiles() const { return *c().tiles; }
@@ -67,10 +51,10 @@ struct Game {
         auto* rt = go.getComponent<te::RectTransform>();
         ASSERT_NE(rt, nullptr) << go.name();
         const te::Vector2 p = rt->frame().screenBounds().center();
-        run->press(p);
-        run->step();
-        run->release(p);
-        run->step();
+        runner->press(p);
+        runner->step();
+        runner->release(p);
+        runner->step();
     }
     void tap(te::Button& b) { tap(b.gameObject()); }
     /// The button of a tile's button holder ("UIB - btn_ch_Video" …).
@@ -79,21 +63,21 @@ struct Game {
     }
     void openCollection() {
         tap(*c().collectionButton);
-        run->runFor(0.6f);
+        runner->runFor(0.6f);
     }
     /// Waits for a rewarded video to be ready (the local network fills after its delay).
     bool rewardedReady() {
         auto& net = scene->system<te::AdNetwork>();
-        return run->runUntil([&] { return net.isRewardedReady("tessera-rewarded-01"); }, 30);
+        return runner->runUntil([&] { return net.isRewardedReady("tessera-rewarded-01"); }, 30);
     }
     /// Watches the video on screen to its end and closes it.
     void watchVideo() {
         auto& net = scene->system<te::AdNetwork>();
         ASSERT_TRUE(net.showing()) << "no video is showing";
         net.payOut();
-        run->step();
+        runner->step();
         net.close();
-        run->runFor(0.2f);
+        runner->runFor(0.2f);
     }
     std::string caption(const te::Ref<te::Text>& t) const { return t ? t->text() : "<none>"; }
     int played(const std::string& clipName) const {

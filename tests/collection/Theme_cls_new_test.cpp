@@ -21,7 +21,7 @@ constexpr int kDay = 0, kNight = 1, kSunset = 2, kMint = 3, kOcean = 5;
 TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     DayNight_Manager& dn = *g.c().dayNight;
     te::Camera* cam = g.refs.camera->getComponent<te::Camera>();
     const te::Color daySky = cam->gradientTop;
@@ -30,7 +30,7 @@ TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
     g.tap(*g.c().themesTab);
     Theme_cls_new& t = *g.c().themes;
     g.tap(g.buttonOf(t.entry(kNight)->select_btn));
-    g.run->step();
+    g.runner->step();
     EXPECT_EQ(Theme_cls_new::ScurrentThemeSelected, kNight);
     EXPECT_EQ(te::CheckedPrefs::getInt("ScurrentThemeSelected", -1), kNight);
     EXPECT_FALSE(dn.isDay);
@@ -40,7 +40,7 @@ TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
                     dn.night.cubeBrightness);
     // A new level keeps the night.
     Level_Creator::instance->CreateLevel(-1);
-    g.run->runFor(0.6f);
+    g.runner->runFor(0.6f);
     EXPECT_EQ(cam->gradientTop, dn.night.backgroundTop);
     // Theme 2 and above store the choice and change nothing else.
     g.openCollection();
@@ -48,12 +48,12 @@ TEST(Theme_cls_new, TheNightThemeTurnsTheSceneToNightAndTheDayThemeBack) {
     t.UnlockCharacter(kSunset);
     t.RefreshCharacters_UI();
     g.tap(g.buttonOf(t.entry(kSunset)->select_btn));
-    g.run->step();
+    g.runner->step();
     EXPECT_EQ(te::CheckedPrefs::getInt("ScurrentThemeSelected", -1), kSunset);
     EXPECT_FALSE(dn.isDay);
     // Day again.
     t.Select_Click(kDay);
-    g.run->step();
+    g.runner->step();
     EXPECT_TRUE(dn.isDay);
     EXPECT_EQ(cam->gradientTop, daySky);
     EXPECT_FLOAT_EQ(ThemeManager::instance->movingcube_Mat_Instance->getFloat("_OverallBrightNess"), 0);

@@ -16,13 +16,13 @@ using namespace collection_test;
 TEST(VehicleRecord, AVideoCountedByOneFrontEndIsSeenByTheOtherAndCountsOnce) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     constexpr int kThree = 3;
     // A video asked for by the carousel, for the model in its centre.
     g.carousel().Character_Window_Click(false);
-    g.run->runFor(0.5f);
+    g.runner->runFor(0.5f);
     g.c().garageWindow->getComponent<CarouselScroll>()->Focus(kThree);  // scrolled there
-    g.run->runFor(0.5f);
+    g.runner->runFor(0.5f);
     EXPECT_EQ(Characters_cls::currentSelected, kThree);
     ASSERT_TRUE(g.rewardedReady());
     g.tap(*g.c().garageVideo);
@@ -36,7 +36,7 @@ TEST(VehicleRecord, AVideoCountedByOneFrontEndIsSeenByTheOtherAndCountsOnce) {
     EXPECT_EQ(te::CheckedPrefs::getInt("watched_v_3", 0), 1);
     // Then one from the tile window for another vehicle: only that one counts.
     g.tap(*g.c().garageClose);
-    g.run->runFor(0.5f);
+    g.runner->runFor(0.5f);
     EXPECT_FALSE(g.c().garageWindow->activeSelf());
     g.openCollection();
     ASSERT_TRUE(g.c().window->activeSelf());
@@ -52,7 +52,7 @@ TEST(VehicleRecord, AVideoCountedByOneFrontEndIsSeenByTheOtherAndCountsOnce) {
 TEST(VehicleRecord, AnUnlockByOneIsNeverUndoneByTheOthersSave) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.carousel().UnlockCharacter(9);
     // The tile window saves whatever it holds: the carousel's unlock is in it.
     g.tiles().Write_Achievement_Data();

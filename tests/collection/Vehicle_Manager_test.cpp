@@ -33,14 +33,14 @@ TEST(Vehicle_Manager, APressOnATilesSelectButtonChangesTheScooperOnScreen) {
     if (!gl) GTEST_SKIP() << "no offscreen OpenGL here";
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
-    g.run->runFor(0.5f);
+    ASSERT_TRUE(g.ok());
+    g.runner->runFor(0.5f);
     te::Camera& cam = *g.refs.camera->getComponent<te::Camera>();
     auto& rs = g.scene->system<te::RenderSystem>();
     const te::Picture before = rs.renderToImage(cam, 540, 960);
     g.openCollection();
     g.tap(g.buttonOf(g.tile(0).select_btn));
-    g.run->runFor(1.0f);
+    g.runner->runFor(1.0f);
     const te::Picture after = rs.renderToImage(cam, 540, 960);
     ASSERT_FALSE(before.empty());
     int changed = 0;

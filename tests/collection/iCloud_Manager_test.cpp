@@ -14,7 +14,7 @@ using namespace collection_test;
 TEST(iCloud_Manager, WithoutAStoreWritesAreDroppedAndEveryReadIsZero) {
     Fresh f;
     Game g(f.data.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     iCloud_Manager& cloud = *g.c().cloud;
     cloud.Write_iCloud_Key("ScS3", "1");
     EXPECT_EQ(cloud.ReadCharacterKey("ScS3"), 0);
@@ -33,7 +33,7 @@ TEST(iCloud_Manager, TwoDataFoldersSharingACloudFolderExchangeUnlocksThroughRest
     Fresh a;
     {
         Game g(a.data.str(), cloudDir.str());
-        ASSERT_TRUE(g.ok);
+        ASSERT_TRUE(g.ok());
         g.carousel().UnlockCharacter(9);
         g.tiles().UnlockCharacter(12);
         g.carousel().Write_Achievement_Data();
@@ -45,14 +45,14 @@ TEST(iCloud_Manager, TwoDataFoldersSharingACloudFolderExchangeUnlocksThroughRest
     // The second installation: its own (empty) stored settings, the same cloud folder.
     te::PlayerPrefs::deleteAll();
     Game g(other.str(), cloudDir.str());
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     EXPECT_EQ(g.carousel().ScS[9], 0);
     const auto cloudBefore = std::filesystem::last_write_time(cloudDir / te::CloudFolder::kFileName);
     // The settings window's "Restore progress".
     Velo_Events* settings = g.refs.collection->restoreButton->gameObject().getComponentInParent<Velo_Events>();
     ASSERT_NE(settings, nullptr);
     settings->gameObject().setActive(true);
-    g.run->runFor(0.6f);
+    g.runner->runFor(0.6f);
     g.tap(*g.refs.collection->restoreButton);
     EXPECT_EQ(g.carousel().ScS[9], 1);
     EXPECT_EQ(g.tiles().ScS[12], 1);

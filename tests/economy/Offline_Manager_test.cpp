@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
+#include "app/scene/FloorLinks.h"
 #include "economy/Booster_Manager.h"
 #include "economy/StoredTime.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,6 +27,7 @@ struct OfflineScene {
     int boosterTurns = 0;
 
     void build(float factor = 1, bool enabled = true) {
+        tessera::FloorLinks::connect();
         te::Scene& s = run.scene();
         auto& xml = s.createObject("xml");
         xml.setActive(false);

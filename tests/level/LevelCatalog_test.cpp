@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/scene/LevelRigBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -14,7 +15,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 #include "level/boundary.h"
 
@@ -28,8 +28,8 @@ float widthOnScreen(const LevelData& data, const std::shared_ptr<LevelCatalog>& 
     scene.input().screenWidth = w;
     scene.input().screenHeight = h;
     te::Screen::setSize(w, h);
-    te::Camera* cam = LevelRig::BuildCamera(scene, data).getComponent<te::Camera>();
-    Level_Creator& lc = LevelRig::Build(scene, data, cat);
+    te::Camera* cam = tessera::LevelRigBuilder::BuildCamera(scene, data).getComponent<te::Camera>();
+    Level_Creator& lc = tessera::LevelRigBuilder::Build(scene, data, cat);
     lc.CurrentLevel = level;
     te::SceneRunner(scene, 1.0f / 60).step(2);  // the first frame builds the board
     boundary* walls = lc.boundyRef.get();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/LevelRigBuilder.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
@@ -16,16 +17,15 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/WallClock.h"
 #include "engine/platform/local/AdNetwork.h"
 #include "engine/platform/local/EventOutbox.h"
 #include "engine/platform/sdl/Haptics.h"
-#include "engine/platform/WallClock.h"
 #include "engine/render/Material.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 #include "level/NewJoyStick.h"
 #include "level/PlayerController.h"
@@ -182,7 +182,7 @@ struct Loop {
             cat->levelList.push_back(static_cast<int>(i));
         }
         cat->pictures = std::move(pics);
-        lc = &LevelRig::Build(s, LevelData{}, cat);
+        lc = &tessera::LevelRigBuilder::Build(s, LevelData{}, cat);
         te::Ref<ThemeManager> themeRef(theme);
         lc->looseCubeMaterial = [themeRef] {
             ThemeManager* t = themeRef.get();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LevelLoopFixture.h"
+#include "app/scene/LevelRigBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,7 +17,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "shapes/GradientVerts.h"
 
 namespace {
@@ -55,7 +55,7 @@ protected:
             cat->levelList.push_back(order.empty() ? static_cast<int>(i) : order[i]);
         }
         cat->pictures = std::move(pics);
-        return LevelRig::Build(runner.scene(), data, cat);
+        return tessera::LevelRigBuilder::Build(runner.scene(), data, cat);
     }
     Level_Creator& build(Level_Creator& lc, int level) {
         lc.CurrentLevel = level;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/scene/FloorLinks.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -78,6 +79,7 @@ struct BannerLaunch {
     Game_Manager* gm = nullptr;
     BannerLaunch(te::ConsentDialogState consent, int bannerEnabled, bool requestEnabled = true)
         : stack(consent) {
+        tessera::FloorLinks::connect();
         te::GameObject& go = stack.run.scene().createObject("Managers");
         go.setActive(false);
         go.addComponent<XML_CONSTANTS>().VARIABLE.BANNER_ENABLED = bannerEnabled;

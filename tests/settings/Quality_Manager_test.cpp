@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene/TuningWiring.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
@@ -39,6 +40,7 @@ struct QualityScene {
         auto& go = s.createObject("Quality_Manager");
         go.setActive(false);
         q = &go.addComponent<Q>();
+        tessera::TuningWiring::connect(*q);
         q->_DISABLE_MODE = mode;
         q->dl = light;
         q->qualityNumber = &label;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/scene/TuningWiring.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/http/ScriptedHttpClient.h"
 #include "engine/platform/local/AdNetwork.h"
@@ -47,9 +48,8 @@ struct Launch {
         x->VARIABLE.upgrades = std::vector<CONSTATNS::UPGRADES>(2);
         settings.setActive(true);
         scooper = &scene.createObject("scooper").addComponent<WiperController>();
-        scooper->force = 1;
-        scooper->friction = 6;
-        scooper->minDragRequired = 0.04f;
+        const ScooperTuning tuned;  // force 1, friction 6, minDragRequired 0.04
+        tessera::TuningWiring::apply(tuned, *scooper);
         auto& services = scene.createObject("services");
         services.setActive(false);
         auto& m = services.addComponent<Custom_AdMediation>();
@@ -62,6 +62,7 @@ struct Launch {
         tuning.setActive(false);
         rc = &tuning.addComponent<Custom_RemoteConfig>();
         ab = &tuning.addComponent<Custom_AB_Test>();
+        tessera::TuningWiring::connect(*ab, tuned);
         rc->_DISABLE_MODE = ab->_DISABLE_MODE = mode;
         tuning.setActive(true);
         run.runFor(0.1f);  // the record's first announcement is behind us
@@ -118,6 +119,7 @@ TEST(Custom_AB_Test, VariablesAreWrittenAndCachedAndTheCacheHoldsWhenNoneArrive)
                       {"minDragRequired", "5"}});
         l.run.runFor(1);
         EXPECT_EQ(l.scooper->friction, 0);
+        EXPECT_EQ(l.ab->scooper->friction, 0) << "the record changed, and the scooper took it";
         EXPECT_EQ(te::CheckedPrefs::getFloat("friction", -1), 0) << "the 0 is cached";
         EXPECT_EQ(l.scooper->force, 2.5f) << "nothing received: the cached value";
         EXPECT_EQ(l.x->VARIABLE.MIN_LEVEL_FOR_AD, 7);

@@ -7,6 +7,7 @@
 
 #include "app/cli/AppOptions.h"
 #include "app/cli/SettingsCommands.h"
+#include "app/scene/SettingsWiring.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -136,12 +137,12 @@ TEST(SettingsData, StartUpWithTheShippedValuesCountsTheLaunchAndAnnouncesTheReco
     te::testing::TempDir data;
     te::SceneRunner runner;
     te::GameObject& active = runner.scene().createObject("Active");
-    EXPECT_FALSE(d.value->addComponents(active, data.str(), ""));
+    EXPECT_FALSE(tessera::SettingsWiring::addComponents(*d.value, active, data.str(), ""));
     EXPECT_EQ(active.components().size(), 0u);
 
     te::GameObject& go = runner.scene().createObject("Settings");
     go.setActive(false);
-    ASSERT_TRUE(d.value->addComponents(go, data.str(), data.str()));
+    ASSERT_TRUE(tessera::SettingsWiring::addComponents(*d.value, go, data.str(), data.str()));
     int notes = 0;
     XML_CONSTANTS::on_XML_Loaded += [&] { ++notes; };
     go.setActive(true);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/scene/FloorLinks.h"
 #include "engine/core/Scene.h"
 
 namespace {
@@ -20,6 +21,8 @@ protected:
     te::Scene scene;
     ShapeBuilder& sb = scene.createObject("shapes").addComponent<ShapeBuilder>();
     const Vector3 parent{0, 0, -9};
+
+    ShapeBuilderTest() { tessera::FloorLinks::connect(); }
 
     Heap build(_SHAPETYPE kind, size_t n, float cubeScale = 1) {
         Heap h(n);

@@ -1,9 +1,10 @@
 #include "support/ReadOnly.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
+
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +25,10 @@ bool writable(const fs::path& p) {
     return f != nullptr;
 }
 
+// chattr's exit code; -1 when it is not there to run.
 int chattr(const char* flag, const fs::path& p) {
-    const std::string cmd = std::string("chattr ") + flag + " '" + p.string() + "' 2>/dev/null";
-    return std::system(cmd.c_str());
+    ChildProcess c({.argv = {"chattr", flag, p.string()}, .out = ChildProcess::Sink::null()});
+    return c.started() ? ChildProcess::exitCode(c.wait()) : -1;
 }
 
 }  // namespace

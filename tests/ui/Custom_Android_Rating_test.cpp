@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene/FloorLinks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/sdl/AppInfo.h"
@@ -21,6 +22,7 @@ struct Rating {
     te::GameObject* rateBtn = nullptr;
 
     explicit Rating(int savedCounter = 0, bool online = true) {
+        tessera::FloorLinks::connect();
         te::PlayerPrefs::deleteAll();
         if (savedCounter != 0) te::PlayerPrefs::setInt("ratingCounter", savedCounter);
         te::AppInfo::pinReachable(online);

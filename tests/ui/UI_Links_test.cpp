@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene/FloorLinks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/sdl/AppInfo.h"
@@ -35,6 +36,7 @@ TEST(UI_Links, SocialLinkFallsBackToTheWebOnlyWhenNoAppTookOver) {
     Custom_ID::facebook_AppLink = "fb://page/1";
     Custom_ID::facebook_WebLink = "https://facebook.example/1";
     te::SceneRunner r(0.02f);
+    tessera::FloorLinks::connect();
     auto& links = r.scene().createObject("links").addComponent<UI_Links>();
     r.step();
     te::AppInfo::clearOpenedURLs();

@@ -10,6 +10,8 @@
 #include "app/cli/AppOptions.h"
 #include "app/cli/Commands.h"
 #include "app/run/Paths.h"
+#include "app/scene/FloorLinks.h"
+#include "app/scene/LevelRigBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -21,7 +23,6 @@
 #include "engine/render/RenderContext.h"
 #include "level/LevelCatalog.h"
 #include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 #include "shapes/ShapeBuilder.h"
 #include "ui/VeloGlobal.h"
@@ -71,10 +72,10 @@ int levelPicture(const AppOptions& o, const LevelData& data, std::shared_ptr<Lev
     }
     te::Scene scene;
     te::Screen::setSize(o.width, o.height);
-    te::GameObject& camGo = LevelRig::BuildCamera(scene, data);
+    te::GameObject& camGo = LevelRigBuilder::BuildCamera(scene, data);
     auto* cam = camGo.getComponent<te::Camera>();
     cam->clearFlags = te::Camera::ClearFlags::Gradient;
-    Level_Creator& lc = LevelRig::Build(scene, data, cat);
+    Level_Creator& lc = LevelRigBuilder::Build(scene, data, cat);
     lc.CurrentLevel = level;
     te::SceneRunner runner(scene, 1.0f / 60);
     runner.runFor(0.2f);  // the first frame builds the board, the heap follows 0.03 s later
@@ -97,7 +98,7 @@ int levelShow(const AppOptions& o, int level, const std::string& dir, bool asJso
     if (!loadCatalogue(o, dir, data, *cat)) return 1;
     if (!shot.empty()) return levelPicture(o, data, cat, level, shot);
     te::Scene scene;
-    Level_Creator& lc = LevelRig::Build(scene, data, cat);
+    Level_Creator& lc = LevelRigBuilder::Build(scene, data, cat);
     lc.CurrentLevel = level;
     lc.CreateLevel(-1);  // the heap layout is made at once; no frame runs, so no physics
 
@@ -149,6 +150,7 @@ int heapShow(const AppOptions& o, const std::string& kindText, int count, float 
         return 2;
     }
     te::Scene scene;
+    FloorLinks::connect();  // the picture kind reads its picture through the level's reader
     scene.random().initState(static_cast<uint32_t>(seed));
     auto& sb = scene.createObject("ShapeBuilder").addComponent<ShapeBuilder>();
     const std::string assets = findAssetsDir(o);

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetBuilder.h"
 #include "ui/glowTween.h"
 
 namespace tessera {
@@ -15,16 +16,14 @@ glowTween& addGlow(te::Scene& scene, te::Button& button) {
     auto* faceRt = button.getComponent<te::RectTransform>();
     const te::Vector2 size = faceRt ? faceRt->frame().rect.size() : te::Vector2{200, 80};
     // Clipped to the straight middle of a pill: the round ends stay clean.
-    auto& clip = scene.createObject("glow", &button.transform());
-    clip.addComponent<te::RectTransform>().place({0.5f, 0.5f}, {size.x - size.y * 0.6f, size.y});
+    const te::WidgetBuilder ui(scene);
+    te::GameObject& clip =
+        ui.node("glow", button.gameObject(), {0.5f, 0.5f}, {size.x - size.y * 0.6f, size.y});
     clip.addComponent<te::RectMask>();
-    auto& streakGo = scene.createObject("childGlow", &clip.transform());
-    auto& rt = streakGo.addComponent<te::RectTransform>();
-    rt.place({0.5f, 0.5f}, {size.y * 0.9f, size.y});
-    auto& img = streakGo.addComponent<te::Image>();
-    img.sprite = UiArt::streak(static_cast<int>(size.y * 0.9f), static_cast<int>(size.y));
-    img.color = te::Color(1, 1, 1, 0.8f);
-    img.raycastTarget = false;
+    te::GameObject& streakGo = ui.node("childGlow", clip, {0.5f, 0.5f}, {size.y * 0.9f, size.y});
+    auto& rt = *streakGo.getComponent<te::RectTransform>();
+    ui.image(streakGo, UiArt::streak(static_cast<int>(size.y * 0.9f), static_cast<int>(size.y)),
+             te::Color(1, 1, 1, 0.8f), false);
 
     clip.setActive(false);
     auto& glow = clip.addComponent<glowTween>();

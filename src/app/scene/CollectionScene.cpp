@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "app/scene/CollectionWidgets.h"
+#include "app/scene/ScreenKit.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
 #include "app/scene/VehicleModels.h"
@@ -48,12 +48,13 @@ namespace tessera {
 
 namespace {
 
-using namespace collection_ui;
 using te::Vector2;
 using te::Vector3;
 namespace fs = std::filesystem;
 
 constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottom{0.5f, 0};
+// The collection's cards grow from a little nearer full size and keep it as their window fades out.
+const ScreenKit::Motion kWindowMotion{0.9f, std::nullopt};
 
 // Where the carousel's stage stands: behind the game camera and far below the board, so neither
 // camera sees the other's world.
@@ -113,7 +114,7 @@ Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::G
 // ---- the tile window ----
 
 struct Window {
-    Kit& k;
+    ScreenKit& k;
     const CollectionData& data;
     const CollectionSources& src;
     const UiScene& ui;
@@ -121,20 +122,20 @@ struct Window {
 
 // One tile: its picture and caption, and the four buttons that ch_parent_arrange binds by name.
 ch_element& buildTile(Window& w, te::GameObject& content, int index, const CollectionData::Tile& t, bool theme) {
-    const auto& col = w.k.look.colors;
-    te::GameObject& tile = node(w.k, std::to_string(index).c_str(), content, kTop, {236, 250});
+    const auto& col = w.k.look().colors;
+    te::GameObject& tile = w.k.node(std::to_string(index).c_str(), content, kTop, {236, 250});
     tile.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
-    te::GameObject& bg = node(w.k, "bg", tile, kCenter, {228, 240});
-    image(bg, UiArt::roundRect(228, 240, 26), te::Color(0.93f, 0.94f, 0.97f, 1), false);
-    te::GameObject& pic = node(w.k, "ch_Image", tile, kTop, theme ? Vector2{176, 132} : Vector2{200, 150},
-                               {0, theme ? -24.0f : -8.0f});
+    te::GameObject& bg = w.k.node("bg", tile, kCenter, {228, 240});
+    w.k.image(bg, UiArt::roundRect(228, 240, 26), te::Color(0.93f, 0.94f, 0.97f, 1), false);
+    te::GameObject& pic = w.k.node("ch_Image", tile, kTop, theme ? Vector2{176, 132} : Vector2{200, 150},
+                                   {0, theme ? -24.0f : -8.0f});
     pic.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
     if (theme) {
-        image(pic, swatch(t.top, t.bottom), te::Color::white(), false);
-        te::GameObject& cap = node(w.k, "caption", tile, kTop, {200, 40}, {0, -170});
-        label(cap, t.model, 26, col.ink);
+        w.k.image(pic, swatch(t.top, t.bottom), te::Color::white(), false);
+        te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 40}, {0, -170});
+        w.k.label(cap, t.model, 26, col.ink);
     } else {
-        image(pic, picture(w.src.assetsDir, w.data.pictures, index), te::Color::white(), false);
+        w.k.image(pic, picture(w.src.assetsDir, w.data.pictures, index), te::Color::white(), false);
     }
     auto& e = tile.addComponent<ch_element>();
     e.storeype = theme ? ch_element::_STORETYPE::THEMES : ch_element::_STORETYPE::CHARACTER;
@@ -154,16 +155,16 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
                          {"UIB - btn_ch_Coins", ch_button::BUTTON_TYPE::COIN, col.fill, "LBL_Coin_Amount"},
                          {"UIB - btn_ch_Distance", ch_button::BUTTON_TYPE::DISTANCE, col.muted, "LBL_Distance_Amount"}};
     for (const B& b : buttons) {
-        te::Button& btn = pill(w.k, b.name, tile, kBottom, {190, 58}, {0, 38}, b.color, nullptr);
+        te::Button& btn = w.k.pill(b.name, tile, kBottom, {190, 58}, {0, 38}, b.color, nullptr);
         auto& chb = btn.gameObject().addComponent<ch_button>();
         chb.btn_type = b.type;
         btn.onClick += [r = te::Ref<ch_button>(&chb)] {
             if (ch_button* x = r.get()) x->btn_Click();
         };
-        te::GameObject& l = fill(w.k, b.lbl ? b.lbl : "label", btn.gameObject());
+        te::GameObject& l = w.k.fill(b.lbl ? b.lbl : "label", btn.gameObject());
         const bool dark = b.type == ch_button::BUTTON_TYPE::COIN || b.type == ch_button::BUTTON_TYPE::DISTANCE;
-        label(l, b.lbl ? "" : w.data.texts.select, 26, dark ? col.ink : col.light);
-        holderOf(btn).setActive(false);
+        w.k.label(l, b.lbl ? "" : w.data.texts.select, 26, dark ? col.ink : col.light);
+        w.k.holderOf(btn).setActive(false);
     }
     return e;
 }
@@ -171,13 +172,13 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
 // A tab: a scroll list of tiles in two columns.
 te::GameObject& buildTab(Window& w, te::GameObject& card, const char* name, const std::vector<CollectionData::Tile>& tiles,
                          bool theme) {
-    te::GameObject& tab = node(w.k, name, card, kTop, {500, 704}, {0, -170});
+    te::GameObject& tab = w.k.node(name, card, kTop, {500, 704}, {0, -170});
     auto& view = tab.addComponent<te::ScrollRect>();
     view.horizontal = false;
     tab.addComponent<te::RectMask>();
-    image(tab, nullptr, te::Color(1, 1, 1, 0), true);  // drags anywhere in the list scroll it
-    te::GameObject& content = w.k.scene.createObject("content", &tab.transform());
-    auto& rt = content.addComponent<te::RectTransform>();
+    w.k.image(tab, nullptr, te::Color(1, 1, 1, 0), true);  // drags anywhere in the list scroll it
+    te::GameObject& content = w.k.child("content", tab);
+    auto& rt = *content.getComponent<te::RectTransform>();
     rt.anchorMin = {0, 1};
     rt.anchorMax = {1, 1};
     rt.pivot = {0.5f, 1};
@@ -193,22 +194,22 @@ te::GameObject& buildTab(Window& w, te::GameObject& card, const char* name, cons
 }
 
 void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& out) {
-    Kit& k = w.k;
-    const auto& col = k.look.colors;
-    te::GameObject& root = windowRoot(k, "CollectionWindow", canvas, nullptr);
-    te::GameObject& dim = fill(k, "dim", root);
-    image(dim, nullptr, col.dim, true);
-    te::GameObject& card = node(k, "card", root, kCenter, {520, 900});
-    image(card, UiArt::roundRect(520, 900, 40), col.panel, true);
-    animate(k, root, &card);
-    te::GameObject& title = node(k, "title", card, kTop, {400, 60}, {0, -28});
-    label(title, w.data.texts.title, 42, col.ink);
+    ScreenKit& k = w.k;
+    const auto& col = k.look().colors;
+    te::GameObject* rootObj = nullptr;
+    Velo_Events& window = k.window("CollectionWindow", canvas, true, rootObj);
+    te::GameObject& root = *rootObj;
+    te::GameObject& card = k.node("card", root, kCenter, {520, 900});
+    k.image(card, UiArt::roundRect(520, 900, 40), col.panel, true);
+    k.animate(window, &card, kWindowMotion);
+    te::GameObject& title = k.node("title", card, kTop, {400, 60}, {0, -28});
+    k.label(title, w.data.texts.title, 42, col.ink);
 
     auto* ev = root.getComponent<Velo_Events>();
-    te::Button& close = pill(k, "closeButton", card, kTopRight, {60, 60}, {-20, -24}, col.muted, [] {
+    te::Button& close = k.pill("closeButton", card, kTopRight, {60, 60}, {-20, -24}, col.muted, [] {
         if (Character_cls_New* c = Character_cls_New::instance) c->Close_Click();
     });
-    label(fill(k, "label", close.gameObject()), "X", 30, col.light);
+    k.label(k.fill("label", close.gameObject()), "X", 30, col.light);
     out.closeButton = &close;
 
     te::GameObject& vehiclesContent = buildTab(w, card, "velo_characterParent", w.data.vehicles, false);
@@ -218,12 +219,12 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     themesTab.setActive(false);
     auto tabButton = [&](const char* name, float x, const std::string& caption, te::GameObject& show,
                          te::GameObject& hide) -> te::Button& {
-        te::Button& b = pill(k, name, card, kTop, {200, 58}, {x, -100}, col.accent,
-                             [s = te::Ref<te::GameObject>(&show), h = te::Ref<te::GameObject>(&hide)] {
-                                 if (s) s->setActive(true);
-                                 if (h) h->setActive(false);
-                             });
-        label(fill(k, "label", b.gameObject()), caption, 28, col.light);
+        te::Button& b = k.pill(name, card, kTop, {200, 58}, {x, -100}, col.accent,
+                               [s = te::Ref<te::GameObject>(&show), h = te::Ref<te::GameObject>(&hide)] {
+                                   if (s) s->setActive(true);
+                                   if (h) h->setActive(false);
+                               });
+        k.label(k.fill("label", b.gameObject()), caption, 28, col.light);
         return b;
     };
     out.vehiclesTab = &tabButton("vehiclesTab", -106, w.data.texts.vehicles, vehiclesTab, themesTab);
@@ -242,7 +243,7 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     root.getComponent<Velo_Events>()->c_OnEnable += look;
 
     // The collections themselves; their objects wake once their fields are set.
-    te::GameObject& go = k.scene.createObject("Character_cls_New");
+    te::GameObject& go = k.scene().createObject("Character_cls_New");
     go.setActive(false);
     auto& tiles = go.addComponent<Character_cls_New>();
     tiles.new_character_Velo = ev;
@@ -250,7 +251,7 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     tiles.velo_characterParent = &vehiclesTab;
     tiles.velo_themeParent = &themesTab;
     tiles.DEFAULT_CHAR_INDEX = w.data.DEFAULT_CHAR_INDEX;
-    te::GameObject& tgo = k.scene.createObject("Theme_cls_new");
+    te::GameObject& tgo = k.scene().createObject("Theme_cls_new");
     tgo.setActive(false);
     auto& themes = tgo.addComponent<Theme_cls_new>();
     themes.new_character_Velo = ev;
@@ -281,9 +282,9 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
 // ---- the garage carousel ----
 
 void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
-    Kit& k = w.k;
-    const auto& col = k.look.colors;
-    te::Scene& scene = k.scene;
+    ScreenKit& k = w.k;
+    const auto& col = k.look().colors;
+    te::Scene& scene = k.scene();
     te::GameObject& garage = scene.createObject("Garage");
     garage.transform().setPosition(kGaragePosition);
     // A floor for the models to stand on.
@@ -339,14 +340,16 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     }
 
     // The window: a drag anywhere turns the carousel; the buttons under it.
-    te::GameObject& root = windowRoot(k, "GarageWindow", canvas, nullptr);
+    te::GameObject* rootObj = nullptr;
+    Velo_Events& window = k.window("GarageWindow", canvas, false, rootObj);
+    te::GameObject& root = *rootObj;
     auto* ev = root.getComponent<Velo_Events>();
-    te::GameObject& dragArea = fill(k, "garageScroll", root);
-    image(dragArea, nullptr, te::Color(1, 1, 1, 0), true);
+    te::GameObject& dragArea = k.fill("garageScroll", root);
+    k.image(dragArea, nullptr, te::Color(1, 1, 1, 0), true);
     auto& scroll = dragArea.addComponent<te::ScrollRect>();
     scroll.vertical = false;
-    te::GameObject& content = scene.createObject("content", &dragArea.transform());
-    auto& crt = content.addComponent<te::RectTransform>();
+    te::GameObject& content = k.child("content", dragArea);
+    auto& crt = *content.getComponent<te::RectTransform>();
     crt.anchorMin = {0, 0};
     crt.anchorMax = {0, 1};
     crt.pivot = {0, 0.5f};
@@ -356,32 +359,32 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     carousel.scroll = &scroll;
     carousel.row = &row;
     carousel.spacing = carouselSpacing;
-    animate(k, root, nullptr);
+    k.animate(window, nullptr, kWindowMotion);
 
-    te::GameObject& title = node(k, "title", root, kTop, {400, 70}, {0, -110});
-    label(title, w.data.texts.garage, 52, col.light);
-    te::Button& close = pill(k, "closeButton", root, kTopRight, {64, 64}, {-60, -110}, col.muted, [] {
+    te::GameObject& title = k.node("title", root, kTop, {400, 70}, {0, -110});
+    k.label(title, w.data.texts.garage, 52, col.light);
+    te::Button& close = k.pill("closeButton", root, kTopRight, {64, 64}, {-60, -110}, col.muted, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Close_Click();
     });
-    label(fill(k, "label", close.gameObject()), "X", 30, col.light);
-    te::Button& select = pill(k, "select_Btn", root, kBottom, {300, 96}, {0, 170}, col.good, [] {
+    k.label(k.fill("label", close.gameObject()), "X", 30, col.light);
+    te::Button& select = k.pill("select_Btn", root, kBottom, {300, 96}, {0, 170}, col.good, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Select_Click();
     });
-    label(fill(k, "label", select.gameObject()), w.data.texts.select, 42, col.light);
-    te::Button& video = pill(k, "req_Video_Btn", root, kBottom, {300, 96}, {0, 170}, col.accent, [] {
+    k.label(k.fill("label", select.gameObject()), w.data.texts.select, 42, col.light);
+    te::Button& video = k.pill("req_Video_Btn", root, kBottom, {300, 96}, {0, 170}, col.accent, [] {
         if (Characters_cls* c = Characters_cls::instance) c->VideoEarn_Click();
     });
-    te::Text& videoLbl = label(fill(k, "req_Video_lbl", video.gameObject()), "", 40, col.light);
-    te::Button& coin = pill(k, "req_Coin_Btn", root, kBottom, {300, 96}, {0, 170}, col.fill, [] {
+    te::Text& videoLbl = k.label(k.fill("req_Video_lbl", video.gameObject()), "", 40, col.light);
+    te::Button& coin = k.pill("req_Coin_Btn", root, kBottom, {300, 96}, {0, 170}, col.fill, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Coin_Click();
     });
-    te::Text& coinLbl = label(fill(k, "req_Coin_lbl", coin.gameObject()), "", 40, col.ink);
-    for (te::Button* b : {&select, &video, &coin}) holderOf(*b).setActive(false);
+    te::Text& coinLbl = k.label(k.fill("req_Coin_lbl", coin.gameObject()), "", 40, col.ink);
+    for (te::Button* b : {&select, &video, &coin}) k.holderOf(*b).setActive(false);
 
     cc.character_Velo = ev;
-    cc.select_Btn = &holderOf(select);
-    cc.req_Video_Btn = &holderOf(video);
-    cc.req_Coin_Btn = &holderOf(coin);
+    cc.select_Btn = &k.holderOf(select);
+    cc.req_Video_Btn = &k.holderOf(video);
+    cc.req_Coin_Btn = &k.holderOf(coin);
     cc.req_Video_lbl = &videoLbl;
     cc.req_Coin_lbl = &coinLbl;
 
@@ -426,18 +429,18 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
 // ---- buttons on the menu and in the settings ----
 
 void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
-    Kit& k = w.k;
-    const auto& col = k.look.colors;
+    ScreenKit& k = w.k;
+    const auto& col = k.look().colors;
     te::GameObject* top = ui.velo_TopButtons ? &ui.velo_TopButtons->gameObject() : nullptr;
     if (!top) return;
     // In the bottom corners, beside the hint, away from where the first touch lands.
-    auto menuButton = [&](const char* name, Vector2 anchor, float x, int pictureIndex, const std::string& caption,
-                          std::function<void()> click) -> te::Button& {
-        te::Button& b = pill(k, name, *top, anchor, {104, 104}, {x, 150}, col.panel, std::move(click));
-        te::GameObject& icon = node(k, "icon", b.gameObject(), kCenter, {96, 72}, {0, 10});
-        image(icon, picture(w.src.assetsDir, w.data.pictures, pictureIndex), te::Color::white(), false);
-        te::GameObject& cap = node(k, "caption", b.gameObject(), kBottom, {100, 24}, {0, 16});
-        label(cap, caption, 17, col.ink);
+    auto menuButton = [&](const char* name, Vector2 anchor, float x, int pictureIndex,
+                          const std::string& caption, std::function<void()> click) -> te::Button& {
+        te::Button& b = k.pill(name, *top, anchor, {104, 104}, {x, 150}, col.panel, std::move(click));
+        te::GameObject& icon = k.node("icon", b.gameObject(), kCenter, {96, 72}, {0, 10});
+        k.image(icon, picture(w.src.assetsDir, w.data.pictures, pictureIndex), te::Color::white(), false);
+        te::GameObject& cap = k.node("caption", b.gameObject(), kBottom, {100, 24}, {0, 16});
+        k.label(cap, caption, 17, col.ink);
         return b;
     };
     const int shown = std::min<int>(w.data.DEFAULT_CHAR_INDEX, static_cast<int>(w.data.vehicles.size()) - 1);
@@ -445,9 +448,9 @@ void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
         if (Character_cls_New* c = Character_cls_New::instance) c->Character_Window_Click(false);
     });
     // The badge announcing a new unlock, on the collection button's corner.
-    te::GameObject& badge = node(k, "notifationSprite", coll.gameObject(), kTopRight, {34, 34}, {-6, -6});
-    image(badge, UiArt::disc(34), te::Color::FromBytes(232, 69, 69), false);
-    label(fill(k, "label", badge), "!", 24, col.light);
+    te::GameObject& badge = k.node("notifationSprite", coll.gameObject(), kTopRight, {34, 34}, {-6, -6});
+    k.image(badge, UiArt::disc(34), te::Color::FromBytes(232, 69, 69), false);
+    k.label(k.fill("label", badge), "!", 24, col.light);
     badge.setActive(false);
     out.collectionButton = &coll;
     out.badge = &badge;
@@ -467,11 +470,11 @@ void buildRestore(Window& w, const UiScene& ui, CollectionScene& out) {
         for (te::Transform* t : settings->transform().children())
             if (t->gameObject().name() == "card") card = &t->gameObject();
     if (!card) return;
-    te::Button& b = pill(w.k, "restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look.colors.muted, [] {
+    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look().colors.muted, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Load_iCloud_Progress();
         if (Character_cls_New* t = Character_cls_New::instance) t->RefreshCharacters_UI();
     });
-    label(fill(w.k, "label", b.gameObject()), w.data.texts.restore, 26, w.k.look.colors.light);
+    w.k.label(w.k.fill("label", b.gameObject()), w.data.texts.restore, 26, w.k.look().colors.light);
     out.restoreButton = &b;
 }
 
@@ -481,7 +484,8 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
                                      const UiScene& ui, const UiSceneData& uiData, te::GameObject& scooper,
                                      ThemeManager& theme, te::Camera* camera) {
     CollectionScene out;
-    Kit kit{scene, uiData};
+    ScreenKit kit{scene, uiData};
+    kit.pillShadowDrop = 5;  // the collection's buttons sit a little closer to their shadows
     Window w{kit, data, src, ui};
 
     te::GameObject& cloudGo = scene.createObject("iCloud_Manager");

@@ -7,9 +7,7 @@
 // reward window's collect closes it and sends the coins to the counter.
 #include "app/scene/EconomyScene.h"
 
-#include <filesystem>
-
-#include "app/scene/EconomyWidgets.h"
+#include "app/scene/ScreenKit.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
 #include "collection/Character_Item.h"
@@ -38,13 +36,12 @@ namespace tessera {
 
 namespace {
 
-using namespace economy_ui;
 using te::Vector2;
 constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottom{0.5f, 0};
 const te::Color kCoin = te::Color::FromBytes(255, 201, 60);
 
 struct Ctx {
-    Kit kit;
+    ScreenKit kit;
     const EconomyData& data;
     const UiScene& ui;
     te::GameObject& canvas;
@@ -61,110 +58,116 @@ void closeWindow(const te::Ref<Velo_Events>& w) {
 
 // The play sign of a button that asks for a video.
 te::GameObject& videoIcon(Ctx& c, te::GameObject& parent, Vector2 pos) {
-    te::GameObject& go = node(c.kit, "videoIcon", parent, kCenter, {30, 34}, pos);
-    image(go, UiArt::arrowRight(30, 34), c.kit.look.colors.light, false);
+    te::GameObject& go = c.kit.node("videoIcon", parent, kCenter, {30, 34}, pos);
+    c.kit.image(go, UiArt::arrowRight(30, 34), c.kit.look().colors.light, false);
     return go;
 }
 
 void buildOffline(Ctx& c, Offline_Manager& om) {
-    const auto& look = c.kit.look;
+    const auto& look = c.kit.look();
     const auto& t = c.data.texts;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c.kit, "OfflineWindow", c.canvas, true, root);
-    te::GameObject& holder = card(c.kit, *root, kCenter, {460, 520}, {0, 0});
-    animate(c.kit, ev, &holder);
-    labelAt(c.kit, "title", holder, kTop, {420, 70}, {0, -40}, t.offlineTitle, 46, look.colors.ink);
-    labelAt(c.kit, "caption", holder, kTop, {420, 44}, {0, -110}, t.offlineCaption, 28, look.colors.muted);
-    om.lbl_amount = &labelAt(c.kit, "lbl_amount", holder, kTop, {420, 100}, {0, -165}, "<sprite=0>0", 80,
-                             look.colors.ink);
-    te::GameObject& buttons = fill(c.kit, "buttons_window", holder);
-    om.buttons_window = &group(c.kit, buttons);
+    Velo_Events& ev = c.kit.window("OfflineWindow", c.canvas, true, root);
+    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 520}, {0, 0});
+    c.kit.animate(ev, &holder);
+    c.kit.labelAt("title", holder, kTop, {420, 70}, {0, -40}, t.offlineTitle, 46, look.colors.ink);
+    c.kit.labelAt("caption", holder, kTop, {420, 44}, {0, -110}, t.offlineCaption, 28, look.colors.muted);
+    om.lbl_amount =
+        &c.kit.labelAt("lbl_amount", holder, kTop, {420, 100}, {0, -165}, "<sprite=0>0", 80, look.colors.ink);
+    te::GameObject& buttons = c.kit.fill("buttons_window", holder);
+    om.buttons_window = &c.kit.group(buttons);
     te::Ref<Offline_Manager> ref(&om);
-    te::Button& dbl = pill(c.kit, "offlineDouble", buttons, kBottom, {300, 96}, {0, 140}, look.colors.good,
-                           [ref] { if (ref) ref->OFFLINEBONUS_Double_Collect_Click(); });
+    te::Button& dbl =
+        c.kit.pill("offlineDouble", buttons, kBottom, {300, 96}, {0, 140}, look.colors.good, [ref] {
+            if (ref) ref->OFFLINEBONUS_Double_Collect_Click();
+        });
     videoIcon(c, dbl.gameObject(), {-105, 0});
-    om.lbl_double_amount = &labelAt(c.kit, "lbl_double_amount", dbl.gameObject(), kCenter, {220, 80}, {20, 0},
-                                    "<sprite=0> 0", 40, look.colors.light);
-    te::Button& collect = pill(c.kit, "offlineCollect", buttons, kBottom, {240, 70}, {0, 40}, look.colors.muted,
-                               [ref] {
-                                   if (!ref) return;
-                                   ref->OFFLINEBONUS_collect_Click();
-                                   ref->Hide_Window();
-                               });
-    label(fill(c.kit, "label", collect.gameObject()), t.collect, 32, look.colors.light);
+    om.lbl_double_amount = &c.kit.labelAt("lbl_double_amount", dbl.gameObject(), kCenter, {220, 80}, {20, 0},
+                                          "<sprite=0> 0", 40, look.colors.light);
+    te::Button& collect =
+        c.kit.pill("offlineCollect", buttons, kBottom, {240, 70}, {0, 40}, look.colors.muted, [ref] {
+            if (!ref) return;
+            ref->OFFLINEBONUS_collect_Click();
+            ref->Hide_Window();
+        });
+    c.kit.label(c.kit.fill("label", collect.gameObject()), t.collect, 32, look.colors.light);
     om.window = &ev;
 }
 
 void buildBooster(Ctx& c, Booster_Manager& bm) {
-    const auto& look = c.kit.look;
+    const auto& look = c.kit.look();
     const auto& t = c.data.texts;
     Booster_Manager::BOOSTER& b = bm.boosters.front();
     b.otherObjects.assign(5, {});
 
     // The offer.
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c.kit, "BoosterWindow", c.canvas, true, root);
-    te::GameObject& holder = card(c.kit, *root, kCenter, {460, 500}, {0, 0});
-    animate(c.kit, ev, &holder);
-    labelAt(c.kit, "title", holder, kTop, {420, 70}, {0, -40}, t.boosterTitle, 46, look.colors.ink);
-    te::GameObject& scooper = node(c.kit, "scooperIcon", holder, kTop, {200, 70}, {0, -120});
-    image(scooper, UiArt::roundRect(200, 70, 18), look.colors.accent, false);
-    labelAt(c.kit, "x2", scooper, kCenter, {200, 70}, {0, 0}, "x2", 40, look.colors.light);
-    te::Text& msg = labelAt(c.kit, "popupMessage", holder, kTop, {400, 120}, {0, -210}, "", 30, look.colors.ink);
+    Velo_Events& ev = c.kit.window("BoosterWindow", c.canvas, true, root);
+    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 500}, {0, 0});
+    c.kit.animate(ev, &holder);
+    c.kit.labelAt("title", holder, kTop, {420, 70}, {0, -40}, t.boosterTitle, 46, look.colors.ink);
+    te::GameObject& scooper = c.kit.node("scooperIcon", holder, kTop, {200, 70}, {0, -120});
+    c.kit.image(scooper, UiArt::roundRect(200, 70, 18), look.colors.accent, false);
+    c.kit.labelAt("x2", scooper, kCenter, {200, 70}, {0, 0}, "x2", 40, look.colors.light);
+    te::Text& msg =
+        c.kit.labelAt("popupMessage", holder, kTop, {400, 120}, {0, -210}, "", 30, look.colors.ink);
     msg.wordWrap = true;
     b.popupMessage = &msg;
     te::Ref<Booster_Manager> ref(&bm);
-    te::Button& watch = pill(c.kit, "boosterWatch", holder, kBottom, {280, 96}, {0, 50}, look.colors.good,
-                             [ref] { if (ref) ref->Booster_Click(0); });
+    te::Button& watch =
+        c.kit.pill("boosterWatch", holder, kBottom, {280, 96}, {0, 50}, look.colors.good, [ref] {
+            if (ref) ref->Booster_Click(0);
+        });
     videoIcon(c, watch.gameObject(), {-85, 0});
-    labelAt(c.kit, "label", watch.gameObject(), kCenter, {180, 80}, {20, 0}, t.watch, 40, look.colors.light);
+    c.kit.labelAt("label", watch.gameObject(), kCenter, {180, 80}, {20, 0}, t.watch, 40, look.colors.light);
     // The close button: also pressed by the booster itself once it runs. Closing the offer that the
     // start-up queue opened hands the queue on.
     te::Ref<Velo_Events> evRef(&ev);
-    te::Button& close = pill(c.kit, "boosterClose", holder, kTopRight, {60, 60}, {-22, -22}, look.colors.muted,
-                             [evRef] {
-                                 closeWindow(evRef);
-                                 if (!Booster_Manager::isInQueue) return;
-                                 Booster_Manager::isInQueue = false;
-                                 if (Initial_Popup_Manager::instance) Initial_Popup_Manager::instance->ReCheckPopup();
-                             });
-    label(fill(c.kit, "label", close.gameObject()), "X", 30, look.colors.light);
-    b.otherObjects[3] = &holderOf(close);
+    te::Button& close =
+        c.kit.pill("boosterClose", holder, kTopRight, {60, 60}, {-22, -22}, look.colors.muted, [evRef] {
+            closeWindow(evRef);
+            if (!Booster_Manager::isInQueue) return;
+            Booster_Manager::isInQueue = false;
+            if (Initial_Popup_Manager::instance) Initial_Popup_Manager::instance->ReCheckPopup();
+        });
+    c.kit.label(c.kit.fill("label", close.gameObject()), "X", 30, look.colors.light);
+    b.otherObjects[3] = &c.kit.holderOf(close);
 
     // The button on the menu that opens the offer, with the countdown while the booster runs.
     te::GameObject& menu = c.ui.menuView->gameObject();
     // Under the rate button, clear of the title; the running booster's tag stands to its left.
-    const float row = -c.kit.look.layout.hudTop - 86;
-    te::GameObject& shine = node(c.kit, "shineSystem", menu, kTopRight, {176, 90}, {-82, row + 13});
-    image(shine, UiArt::roundRect(176, 90, 45), te::Color(1, 0.85f, 0.3f, 0.45f), false);
+    const float row = -c.kit.look().layout.hudTop - 86;
+    te::GameObject& shine = c.kit.node("shineSystem", menu, kTopRight, {176, 90}, {-82, row + 13});
+    c.kit.image(shine, UiArt::roundRect(176, 90, 45), te::Color(1, 0.85f, 0.3f, 0.45f), false);
     shine.setActive(false);
     b.shineSystem = &shine;
-    te::Button& open = pill(c.kit, "boosterButton", menu, kTopRight, {150, 64}, {-95, row}, look.colors.accent,
-                            [evRef] {
-                                if (Velo_Events* e = evRef.get()) e->gameObject().setActive(true);
-                            });
-    labelAt(c.kit, "label", open.gameObject(), kTop, {150, 30}, {0, -3}, t.boost, 24, look.colors.light);
-    te::Text& timer = labelAt(c.kit, "timer_LBL", open.gameObject(), kBottom, {150, 30}, {0, 3}, "", 20,
-                              look.colors.light);
+    te::Button& open =
+        c.kit.pill("boosterButton", menu, kTopRight, {150, 64}, {-95, row}, look.colors.accent, [evRef] {
+            if (Velo_Events* e = evRef.get()) e->gameObject().setActive(true);
+        });
+    c.kit.labelAt("label", open.gameObject(), kTop, {150, 30}, {0, -3}, t.boost, 24, look.colors.light);
+    te::Text& timer =
+        c.kit.labelAt("timer_LBL", open.gameObject(), kBottom, {150, 30}, {0, 3}, "", 20, look.colors.light);
     timer.color.a = 0.5f;
     b.timer_LBL = &timer;
-    b.otherObjects[1] = &holderOf(open);
-    te::GameObject& activeTag = node(c.kit, "boosterActive", menu, kTopRight, {110, 34}, {-253, row - 15});
-    image(activeTag, UiArt::roundRect(110, 34, 17), look.colors.good, false);
-    label(activeTag, t.active, 22, look.colors.light);
+    b.otherObjects[1] = &c.kit.holderOf(open);
+    te::GameObject& activeTag = c.kit.node("boosterActive", menu, kTopRight, {110, 34}, {-253, row - 15});
+    c.kit.image(activeTag, UiArt::roundRect(110, 34, 17), look.colors.good, false);
+    c.kit.label(activeTag, t.active, 22, look.colors.light);
     activeTag.setActive(false);
     b.otherObjects[2] = &activeTag;
 
     // The badge in play, under the progress bar.
     te::GameObject& play = c.ui.gameplayView->gameObject();
-    te::GameObject& badge = node(c.kit, "boosterBadge", play, kTop, {150, 50}, {0, -c.kit.look.layout.hudTop - 100});
-    te::GameObject& shine2 = node(c.kit, "shineSystem_2", badge, kCenter, {170, 66}, {0, 0});
-    image(shine2, UiArt::roundRect(170, 66, 33), te::Color(1, 0.85f, 0.3f, 0.45f), false);
+    te::GameObject& badge =
+        c.kit.node("boosterBadge", play, kTop, {150, 50}, {0, -c.kit.look().layout.hudTop - 100});
+    te::GameObject& shine2 = c.kit.node("shineSystem_2", badge, kCenter, {170, 66}, {0, 0});
+    c.kit.image(shine2, UiArt::roundRect(170, 66, 33), te::Color(1, 0.85f, 0.3f, 0.45f), false);
     shine2.setActive(false);
     b.shineSystem_2 = &shine2;
-    te::GameObject& face = fill(c.kit, "face", badge);
-    image(face, UiArt::roundRect(150, 50, 25), look.colors.accent, false);
-    te::Text& timer2 = label(face, "", 28, look.colors.light);
+    te::GameObject& face = c.kit.fill("face", badge);
+    c.kit.image(face, UiArt::roundRect(150, 50, 25), look.colors.accent, false);
+    te::Text& timer2 = c.kit.label(face, "", 28, look.colors.light);
     timer2.color.a = 0.5f;
     b.timer_LBL_2 = &timer2;
     badge.setActive(false);
@@ -172,97 +175,97 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
 }
 
 void buildReward(Ctx& c, Coin_Earn_Manager& cm) {
-    const auto& look = c.kit.look;
+    const auto& look = c.kit.look();
     const auto& t = c.data.texts;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c.kit, "RewardWindow", c.canvas, true, root);
-    te::GameObject& holder = card(c.kit, *root, kCenter, {460, 560}, {0, 0});
-    animate(c.kit, ev, &holder);
+    Velo_Events& ev = c.kit.window("RewardWindow", c.canvas, true, root);
+    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 560}, {0, 0});
+    c.kit.animate(ev, &holder);
     auto heading = [&](const char* name, const std::string& text) {
-        te::Text& l = labelAt(c.kit, name, holder, kTop, {420, 70}, {0, -40}, text, 46, look.colors.ink);
+        te::Text& l = c.kit.labelAt(name, holder, kTop, {420, 70}, {0, -40}, text, 46, look.colors.ink);
         return &l.gameObject();
     };
     cm.levelSucessfull = heading("levelSucessfull", t.levelSucessfull);
     cm.levelFailed = heading("levelFailed", t.levelFailed);
     cm.levelGameover = heading("levelGameover", t.levelGameover);
     auto status = [&](const char* name, const std::string& text) {
-        return &labelAt(c.kit, name, holder, kTop, {420, 44}, {0, -110}, text, 28, look.colors.muted);
+        return &c.kit.labelAt(name, holder, kTop, {420, 44}, {0, -110}, text, 28, look.colors.muted);
     };
     cm.continueStatus_Sucess = status("continueStatus_Sucess", t.continueSucess);
     cm.continueStatus_Failed = status("continueStatus_Failed", t.continueFailed);
     cm.continueStatus_NoThanks = status("continueStatus_NoThanks", t.continueNoThanks);
-    te::GameObject& pivot = node(c.kit, "sprPivot", holder, kTop, {420, 100}, {0, -160});
+    te::GameObject& pivot = c.kit.node("sprPivot", holder, kTop, {420, 100}, {0, -160});
     cm.sprPivot = &pivot;
-    cm.lbl_amount = &label(pivot, "<sprite=0>0", 80, look.colors.ink);
-    te::GameObject& bonus = node(c.kit, "bonusText", holder, kTop, {300, 40}, {0, -270});
-    image(bonus, UiArt::roundRect(300, 40, 20), look.colors.accent, false);
-    label(bonus, t.bonus, 24, look.colors.light);
+    cm.lbl_amount = &c.kit.label(pivot, "<sprite=0>0", 80, look.colors.ink);
+    te::GameObject& bonus = c.kit.node("bonusText", holder, kTop, {300, 40}, {0, -270});
+    c.kit.image(bonus, UiArt::roundRect(300, 40, 20), look.colors.accent, false);
+    c.kit.label(bonus, t.bonus, 24, look.colors.light);
     cm.bonusText = &bonus;
-    cm.emptyFuel = &node(c.kit, "emptyFuel", holder, kTop, {10, 10}, {0, -300});
-    cm.crashLanding = &node(c.kit, "crashLanding", holder, kTop, {10, 10}, {0, -300});
+    cm.emptyFuel = &c.kit.node("emptyFuel", holder, kTop, {10, 10}, {0, -300});
+    cm.crashLanding = &c.kit.node("crashLanding", holder, kTop, {10, 10}, {0, -300});
     te::Ref<Coin_Earn_Manager> ref(&cm);
     te::Ref<Velo_Events> evRef(&ev);
-    te::Button& dbl = pill(c.kit, "rewardDouble", holder, kBottom, {300, 96}, {0, 140}, look.colors.good, [ref, evRef] {
-        if (!ref) return;
-        // The free doubling closes the window at once, with the doubled amount flying off.
-        const bool free = Coin_Earn_Manager::isFreeDoubleEarn;
-        ref->COINEARN_Double_Collect_Click();
-        if (!free) return;
-        if (te::Text* l = ref->lbl_double_amount.get())
-            if (te::Text* a = ref->lbl_amount.get()) a->setText(l->text());
-        closeWindow(evRef);
-    });
+    te::Button& dbl =
+        c.kit.pill("rewardDouble", holder, kBottom, {300, 96}, {0, 140}, look.colors.good, [ref, evRef] {
+            if (!ref) return;
+            // The free doubling closes the window at once, with the doubled amount flying off.
+            const bool free = Coin_Earn_Manager::isFreeDoubleEarn;
+            ref->COINEARN_Double_Collect_Click();
+            if (!free) return;
+            if (te::Text* l = ref->lbl_double_amount.get())
+                if (te::Text* a = ref->lbl_amount.get()) a->setText(l->text());
+            closeWindow(evRef);
+        });
     cm.double_Video_Icon = &videoIcon(c, dbl.gameObject(), {-105, 0});
-    cm.lbl_double_amount = &labelAt(c.kit, "lbl_double_amount", dbl.gameObject(), kCenter, {220, 80}, {20, 0},
-                                    "<sprite=0>0", 40, look.colors.light);
-    te::Button& collect = pill(c.kit, "rewardCollect", holder, kBottom, {240, 70}, {0, 40}, look.colors.muted,
-                               [ref, evRef] {
-                                   if (ref) ref->COINEARN_collect_Click();
-                                   closeWindow(evRef);
-                               });
-    label(fill(c.kit, "label", collect.gameObject()), t.noThanks, 30, look.colors.light);
+    cm.lbl_double_amount = &c.kit.labelAt("lbl_double_amount", dbl.gameObject(), kCenter, {220, 80}, {20, 0},
+                                          "<sprite=0>0", 40, look.colors.light);
+    te::Button& collect =
+        c.kit.pill("rewardCollect", holder, kBottom, {240, 70}, {0, 40}, look.colors.muted, [ref, evRef] {
+            if (ref) ref->COINEARN_collect_Click();
+            closeWindow(evRef);
+        });
+    c.kit.label(c.kit.fill("label", collect.gameObject()), t.noThanks, 30, look.colors.light);
     cm.window = &ev;
 
     // The two side windows: a ribbon over the card and a tag at its side.
     te::GameObject* proot = nullptr;
-    Velo_Events& placement = window(c.kit, "PlacementWindow", c.canvas, false, proot);
-    te::GameObject& ribbon = node(c.kit, "ribbon", *proot, {0.5f, 0.83f}, {360, 70});
-    image(ribbon, UiArt::roundRect(360, 70, 35), look.colors.accent, false);
-    cm.lbl_placement_Text = &label(ribbon, t.placement, 34, look.colors.light);
-    animate(c.kit, placement, &ribbon);
+    Velo_Events& placement = c.kit.window("PlacementWindow", c.canvas, false, proot);
+    te::GameObject& ribbon = c.kit.node("ribbon", *proot, {0.5f, 0.83f}, {360, 70});
+    c.kit.image(ribbon, UiArt::roundRect(360, 70, 35), look.colors.accent, false);
+    cm.lbl_placement_Text = &c.kit.label(ribbon, t.placement, 34, look.colors.light);
+    c.kit.animate(placement, &ribbon);
     cm.velo_Placement_Window = &placement;
     te::GameObject* vroot = nullptr;
-    Velo_Events& pivotWin = window(c.kit, "PivotWindow", c.canvas, false, vroot);
-    te::GameObject& tag = node(c.kit, "tag", *vroot, {0.5f, 0.5f}, {150, 60}, {0, 330});
-    image(tag, UiArt::roundRect(150, 60, 30), look.colors.good, false);
+    Velo_Events& pivotWin = c.kit.window("PivotWindow", c.canvas, false, vroot);
+    te::GameObject& tag = c.kit.node("tag", *vroot, {0.5f, 0.5f}, {150, 60}, {0, 330});
+    c.kit.image(tag, UiArt::roundRect(150, 60, 30), look.colors.good, false);
     for (int i = 0; i < 3; ++i)
-        cm.lbl_ranks.push_back(&labelAt(c.kit, "lbl_rank", tag, kCenter, {140, 24}, {0, 14.0f - 14 * i}, "", 18,
-                                        look.colors.light));
-    label(tag, t.pivot, 26, look.colors.light);
-    animate(c.kit, pivotWin, &tag);
+        cm.lbl_ranks.push_back(&c.kit.labelAt("lbl_rank", tag, kCenter, {140, 24}, {0, 14.0f - 14 * i}, "",
+                                              18, look.colors.light));
+    c.kit.label(tag, t.pivot, 26, look.colors.light);
+    c.kit.animate(pivotWin, &tag);
     cm.velo_pivot_Window = &pivotWin;
 }
 
 // The coins fly from the reward window's amount to a counter at the top right, which is there while
 // they fly; it shows the coin and nothing else, as no balance is kept.
 void buildFlight(Ctx& c, Coin_Earn_Manager& cm, te::Camera* worldCamera) {
-    const auto& look = c.kit.look;
-    te::GameObject& counter = node(c.kit, "coinCounter", c.canvas, kTopRight, {120, 64}, {-80, -c.kit.look.layout.hudTop - 200});
-    image(counter, UiArt::roundRect(120, 64, 32), look.colors.track, false);
-    te::GameObject& coin = node(c.kit, "coin", counter, {0, 0.5f}, {50, 50}, {32, 0});
-    label(coin, "<sprite=0>", 44, look.colors.light);
-    cm.lbl_bezier_coin_Amount = &labelAt(c.kit, "lbl_bezier_coin_Amount", counter, kCenter, {60, 40}, {22, 0}, "", 24,
-                                         look.colors.light);
+    const auto& look = c.kit.look();
+    te::GameObject& counter =
+        c.kit.node("coinCounter", c.canvas, kTopRight, {120, 64}, {-80, -c.kit.look().layout.hudTop - 200});
+    c.kit.image(counter, UiArt::roundRect(120, 64, 32), look.colors.track, false);
+    te::GameObject& coin = c.kit.node("coin", counter, {0, 0.5f}, {50, 50}, {32, 0});
+    c.kit.label(coin, "<sprite=0>", 44, look.colors.light);
+    cm.lbl_bezier_coin_Amount = &c.kit.labelAt("lbl_bezier_coin_Amount", counter, kCenter, {60, 40}, {22, 0},
+                                               "", 24, look.colors.light);
     counter.setActive(false);
     c.out.coinCounter = &counter;
 
     te::GameObject* amountGo = cm.sprPivot.get();
     if (!amountGo) return;
-    te::GameObject& host = c.kit.scene.createObject("Coin_Beizer", &c.canvas.transform());
-    auto& rt = host.addComponent<te::RectTransform>();
-    rt.stretch();
+    te::GameObject& host = c.kit.fill("Coin_Beizer", c.canvas);
     host.setActive(false);
-    te::GameObject& at = node(c.kit, "burst", host, kCenter, {10, 10});
+    te::GameObject& at = c.kit.node("burst", host, kCenter, {10, 10});
     auto& beizer = at.addComponent<Coin_Beizer>();
     const EconomyData::Flight& f = c.data.flight;
     beizer.worldCamera = worldCamera;
@@ -274,12 +277,9 @@ void buildFlight(Ctx& c, Coin_Earn_Manager& cm, te::Camera* worldCamera) {
     beizer._Min_Dest_Duration = f.minDestDuration, beizer._Max_Dest_Duration = f.maxDestDuration;
     beizer._Min_Dest_Dealy = f.minDestDelay, beizer._Max_Dest_Dealy = f.maxDestDelay;
     beizer.DestinationObj = &coin;
-    te::Scene* scene = &c.kit.scene;
-    const te::Color gold = kCoin;
-    beizer.makeParticle = [scene, gold](te::GameObject& parent) -> te::GameObject& {
-        te::GameObject& p = scene->createObject("coin", &parent.transform());
-        p.addComponent<te::RectTransform>().place({0.5f, 0.5f}, {44, 44});
-        label(p, "<sprite=0>", 40, gold);
+    beizer.makeParticle = [ui = te::WidgetBuilder(c.kit.scene())](te::GameObject& parent) -> te::GameObject& {
+        te::GameObject& p = ui.node("coin", parent, kCenter, {44, 44});
+        ui.label(p, "<sprite=0>", 40, kCoin);
         return p;
     };
     host.setActive(true);
@@ -306,18 +306,18 @@ void buildFlight(Ctx& c, Coin_Earn_Manager& cm, te::Camera* worldCamera) {
 }
 
 void buildContinue(Ctx& c, Continue_Manager& cont) {
-    const auto& look = c.kit.look;
+    const auto& look = c.kit.look();
     const auto& t = c.data.texts;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c.kit, "ContinueWindow", c.canvas, true, root);
-    te::GameObject& holder = card(c.kit, *root, kCenter, {460, 440}, {0, 0});
-    animate(c.kit, ev, &holder);
-    labelAt(c.kit, "title", holder, kTop, {420, 70}, {0, -40}, t.continueTitle, 46, look.colors.ink);
+    Velo_Events& ev = c.kit.window("ContinueWindow", c.canvas, true, root);
+    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 440}, {0, 0});
+    c.kit.animate(ev, &holder);
+    c.kit.labelAt("title", holder, kTop, {420, 70}, {0, -40}, t.continueTitle, 46, look.colors.ink);
     auto bar = [&](const char* name, float y, const te::Color& col) -> te::Image& {
-        te::GameObject& groove = node(c.kit, name, holder, kTop, {360, 30}, {0, y});
-        image(groove, UiArt::roundRect(360, 30, 15), look.colors.track, false);
-        te::GameObject& fillGo = node(c.kit, "fill", groove, kCenter, {350, 22});
-        te::Image& img = image(fillGo, UiArt::roundRect(350, 22, 11), col, false);
+        te::GameObject& groove = c.kit.node(name, holder, kTop, {360, 30}, {0, y});
+        c.kit.image(groove, UiArt::roundRect(360, 30, 15), look.colors.track, false);
+        te::GameObject& fillGo = c.kit.node("fill", groove, kCenter, {350, 22});
+        te::Image& img = c.kit.image(fillGo, UiArt::roundRect(350, 22, 11), col, false);
         img.type = te::Image::Type::Filled;
         img.setFillAmount(1);
         return img;
@@ -325,34 +325,40 @@ void buildContinue(Ctx& c, Continue_Manager& cont) {
     cont.continueSetup.slider = &bar("slider", -130, look.colors.fill);
     cont.continueSetup.slider_energy = &bar("slider_energy", -175, look.colors.accent);
     te::Ref<Continue_Manager> ref(&cont);
-    te::Button& go = pill(c.kit, "continueButton", holder, kBottom, {300, 96}, {0, 130}, look.colors.good,
-                          [ref] { if (ref) ref->ContinueButton_Click(); });
+    te::Button& go =
+        c.kit.pill("continueButton", holder, kBottom, {300, 96}, {0, 130}, look.colors.good, [ref] {
+            if (ref) ref->ContinueButton_Click();
+        });
     videoIcon(c, go.gameObject(), {-105, 0});
-    labelAt(c.kit, "label", go.gameObject(), kCenter, {220, 80}, {20, 0}, t.continueButton, 36, look.colors.light);
-    te::Button& cancel = pill(c.kit, "continueCancel", holder, kBottom, {240, 70}, {0, 36}, look.colors.muted,
-                              [ref] { if (ref) ref->Cancel_Click(); });
-    label(fill(c.kit, "label", cancel.gameObject()), t.noThanks, 30, look.colors.light);
+    c.kit.labelAt("label", go.gameObject(), kCenter, {220, 80}, {20, 0}, t.continueButton, 36,
+                  look.colors.light);
+    te::Button& cancel =
+        c.kit.pill("continueCancel", holder, kBottom, {240, 70}, {0, 36}, look.colors.muted, [ref] {
+            if (ref) ref->Cancel_Click();
+        });
+    c.kit.label(c.kit.fill("label", cancel.gameObject()), t.noThanks, 30, look.colors.light);
     cont.continueSetup.window = &ev;
 }
 
 void buildGiftButton(Ctx& c, Gift_Manager& gm) {
-    const auto& look = c.kit.look;
+    const auto& look = c.kit.look();
     te::GameObject& menu = c.ui.menuView->gameObject();
-    te::GameObject& holder = node(c.kit, "giftButton", menu, {1, 0.62f}, {120, 120}, {-80, 0});
-    gm.velo_GiftButton = &group(c.kit, holder);
+    te::GameObject& holder = c.kit.node("giftButton", menu, {1, 0.62f}, {120, 120}, {-80, 0});
+    gm.velo_GiftButton = &c.kit.group(holder);
     te::Ref<Gift_Manager> ref(&gm);
-    te::Button& b = pill(c.kit, "giftPress", holder, kCenter, {110, 110}, {0, 0}, look.colors.accent,
-                         [ref] { if (ref) ref->GiftClick(); });
+    te::Button& b = c.kit.pill("giftPress", holder, kCenter, {110, 110}, {0, 0}, look.colors.accent, [ref] {
+        if (ref) ref->GiftClick();
+    });
     // A parcel with its ribbon.
-    te::GameObject& box = node(c.kit, "box", b.gameObject(), kCenter, {56, 44}, {0, -8});
-    image(box, UiArt::roundRect(56, 44, 6), look.colors.light, false);
-    te::GameObject& lid = node(c.kit, "lid", b.gameObject(), kCenter, {64, 16}, {0, 20});
-    image(lid, UiArt::roundRect(64, 16, 5), look.colors.light, false);
-    te::GameObject& ribbon = node(c.kit, "ribbon", b.gameObject(), kCenter, {12, 60}, {0, -2});
-    image(ribbon, nullptr, look.colors.good, false);
-    te::GameObject& badge = node(c.kit, "badge", holder, kTopRight, {44, 44}, {-10, -10});
-    image(badge, UiArt::disc(44), look.colors.good, false);
-    gm.gift_Number = &label(badge, "1", 26, look.colors.light);
+    te::GameObject& box = c.kit.node("box", b.gameObject(), kCenter, {56, 44}, {0, -8});
+    c.kit.image(box, UiArt::roundRect(56, 44, 6), look.colors.light, false);
+    te::GameObject& lid = c.kit.node("lid", b.gameObject(), kCenter, {64, 16}, {0, 20});
+    c.kit.image(lid, UiArt::roundRect(64, 16, 5), look.colors.light, false);
+    te::GameObject& ribbon = c.kit.node("ribbon", b.gameObject(), kCenter, {12, 60}, {0, -2});
+    c.kit.image(ribbon, nullptr, look.colors.good, false);
+    te::GameObject& badge = c.kit.node("badge", holder, kTopRight, {44, 44}, {-10, -10});
+    c.kit.image(badge, UiArt::disc(44), look.colors.good, false);
+    gm.gift_Number = &c.kit.label(badge, "1", 26, look.colors.light);
     gm.gift_Button = &holder;
     holder.setActive(false);
 }
@@ -393,14 +399,8 @@ void bindCarousel(GiftCollection& gc) {
 
 }  // namespace
 
-bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiScene& ui,
-                       const UiSceneData& look, te::Camera* worldCamera, EconomyScene& out, std::string& error) {
-    auto load = EconomyData::load(std::filesystem::path(assetsDir) / "data" / "economy.json");
-    if (!load) {
-        error = load.error.message();
-        return false;
-    }
-    const EconomyData& data = *load.value;
+bool buildEconomyScene(te::Scene& scene, const EconomyData& data, const UiScene& ui, const UiSceneData& look,
+                       te::Camera* worldCamera, EconomyScene& out, std::string& error) {
     te::GameObject* canvas = ui.canvas.get();
     if (!canvas || !ui.menuView || !ui.gameplayView) {
         error = "the economy windows need the screen layer";
@@ -408,7 +408,7 @@ bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiS
     }
     // Below the fade overlay, which stays on top of everything.
     const int firstIndex = static_cast<int>(canvas->transform().children().size()) - 1;
-    Ctx c{Kit{scene, look}, data, ui, *canvas, out};
+    Ctx c{ScreenKit{scene, look}, data, ui, *canvas, out};
 
     te::GameObject& go = scene.createObject("Economy");
     go.setActive(false);

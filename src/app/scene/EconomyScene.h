@@ -19,6 +19,7 @@ class Coin_Beizer;
 class Continue_Manager;
 class Gift_Manager;
 class Initial_Popup_Manager;
+struct EconomyData;
 
 namespace tessera {
 
@@ -37,9 +38,9 @@ struct EconomyScene {
     te::Ref<te::GameObject> coinCounter;
 };
 
-/// Reads `assetsDir`/data/economy.json and builds the economy over `ui`. On a bad data file returns
-/// false with `error` naming the file, the key and the value.
-bool buildEconomyScene(te::Scene& scene, const std::string& assetsDir, const UiScene& ui,
-                       const UiSceneData& look, te::Camera* worldCamera, EconomyScene& out, std::string& error);
+/// Builds the economy from economy.json's record over `ui`. Returns false with `error` when the
+/// screen layer lacks the views the windows go in.
+bool buildEconomyScene(te::Scene& scene, const EconomyData& data, const UiScene& ui, const UiSceneData& look,
+                       te::Camera* worldCamera, EconomyScene& out, std::string& error);
 
 }  // namespace tessera

@@ -1,7 +1,6 @@
 #include "app/scene/LoadingScreen.h"
 
-#include <string>
-
+#include "app/scene/ScreenKit.h"
 #include "app/scene/UiArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,54 +12,27 @@
 
 namespace tessera {
 
-namespace {
-
-te::GameObject& widget(te::Scene& s, const char* name, te::GameObject& parent, te::Vector2 anchor,
-                       te::Vector2 size, te::Vector2 pos = {0, 0}) {
-    auto& go = s.createObject(name, &parent.transform());
-    go.addComponent<te::RectTransform>().place(anchor, size, pos);
-    return go;
-}
-
-te::Image& image(te::GameObject& go, std::shared_ptr<te::Sprite> sprite, const te::Color& c) {
-    auto& img = go.addComponent<te::Image>();
-    img.sprite = std::move(sprite);
-    img.color = c;
-    img.raycastTarget = false;
-    return img;
-}
-
-te::Text& label(te::GameObject& go, const std::string& t, float size, const te::Color& c) {
-    auto& txt = go.addComponent<te::Text>();
-    txt.setText(t);
-    txt.fontSize = size;
-    txt.color = c;
-    txt.alignment = te::TextAlign::Center;
-    return txt;
-}
-
-}  // namespace
-
 Custom_ScreenLoader& buildLoadingScreen(te::Scene& scene, const UiSceneData& data) {
     const auto& d = data;
     auto& canvasGo = scene.createObject("LoadingCanvas");
     canvasGo.addComponent<te::Canvas>().sortOrder = 900;
 
-    auto& window = scene.createObject("loadingWindow", &canvasGo.transform());
-    window.addComponent<te::RectTransform>().stretch();
+    // Nothing here takes presses: a touch goes to the game.
+    const ScreenKit kit(scene, d);
+    te::GameObject& window = kit.fill("loadingWindow", canvasGo);
     window.setActive(false);
-    image(window, nullptr, d.colors.ink);
-    label(widget(scene, "title", window, {0.5f, 0.62f}, {520, 120}), d.texts.title, 92, d.colors.accent);
-    label(widget(scene, "lbl_Loading", window, {0.5f, 0.36f}, {480, 50}), d.texts.loading, 34, d.colors.light);
+    kit.image(window, nullptr, d.colors.ink, false);
+    kit.labelAt("title", window, {0.5f, 0.62f}, {520, 120}, {0, 0}, d.texts.title, 92, d.colors.accent);
+    kit.labelAt("lbl_Loading", window, {0.5f, 0.36f}, {480, 50}, {0, 0}, d.texts.loading, 34, d.colors.light);
 
-    auto& track = widget(scene, "track", window, {0.5f, 0.3f}, {320, 30});
-    image(track, UiArt::roundRect(320, 30, 15), d.colors.track);
-    auto& fillGo = widget(scene, "img_Loading", track, {0.5f, 0.5f}, {310, 20});
-    te::Image& fill = image(fillGo, UiArt::roundRect(310, 20, 10), d.colors.fill);
+    te::GameObject& track = kit.node("track", window, {0.5f, 0.3f}, {320, 30});
+    kit.image(track, UiArt::roundRect(320, 30, 15), d.colors.track, false);
+    te::Image& fill = kit.image(kit.node("img_Loading", track, {0.5f, 0.5f}, {310, 20}),
+                                UiArt::roundRect(310, 20, 10), d.colors.fill, false);
     fill.type = te::Image::Type::Filled;
     fill.setFillAmount(0);
     te::Text& percent =
-        label(widget(scene, "lbl_Percentage", window, {0.5f, 0.25f}, {200, 44}), "", 30, d.colors.light);
+        kit.labelAt("lbl_Percentage", window, {0.5f, 0.25f}, {200, 44}, {0, 0}, "", 30, d.colors.light);
 
     auto& go = scene.createObject("Custom_ScreenLoader");
     go.setActive(false);

@@ -20,10 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Translation {
-    std::string English, Russia, Korea, Japan, Spain, Germany, Chinese_Simple, Chinese_Traditional;
-};
-
 // Every text of ui.json by key, with its English text from ui.json.
 std::vector<std::pair<std::string*, std::string>> textsOf(UiSceneData::Texts& t) {
     std::vector<std::pair<std::string*, std::string>> out;
@@ -38,14 +34,28 @@ bool setAtRunTime(const std::string& key) {
            key == "videoNotAvailable" || key == "ok";
 }
 
-bool load(const std::string& assetsDir, std::map<std::string, Translation>& out, std::string& error) {
+void fill(LocalizeString& l, const std::string& english, const Translations::Text& t) {
+    l.Default_String = english;
+    l.English = english;
+    l.Russia = t.Russia;
+    l.Korea = t.Korea;
+    l.Japan = t.Japan;
+    l.Spain = t.Spain;
+    l.Germany = t.Germany;
+    l.Chinese_Simple = t.Chinese_Simple;
+    l.Chinese_Traditional = t.Chinese_Traditional;
+}
+
+}  // namespace
+
+bool readTranslations(const std::string& assetsDir, Translations& out, std::string& error) {
     te::DataDocument doc = te::DataDocument::load(fs::path(assetsDir) / "data" / "localization.json");
     te::DataSection root = doc.root();
     te::DataSection texts = root.section("texts");
     UiSceneData::Texts known;
     for (auto& [field, key] : textsOf(known)) {
         te::DataSection s = texts.section(key.c_str());
-        Translation& t = out[key];
+        Translations::Text& t = out.byKey[key];
         s.text("Russia", t.Russia);
         s.text("Korea", t.Korea);
         s.text("Japan", t.Japan);
@@ -64,40 +74,21 @@ bool load(const std::string& assetsDir, std::map<std::string, Translation>& out,
     return true;
 }
 
-void fill(LocalizeString& l, const std::string& english, const Translation& t) {
-    l.Default_String = english;
-    l.English = english;
-    l.Russia = t.Russia;
-    l.Korea = t.Korea;
-    l.Japan = t.Japan;
-    l.Spain = t.Spain;
-    l.Germany = t.Germany;
-    l.Chinese_Simple = t.Chinese_Simple;
-    l.Chinese_Traditional = t.Chinese_Traditional;
-}
-
-}  // namespace
-
-bool localizeTexts(const std::string& assetsDir, UiSceneData& ui, std::string& error) {
-    std::map<std::string, Translation> tr;
-    if (!load(assetsDir, tr, error)) return false;
+void localizeTexts(const Translations& tr, UiSceneData& ui) {
     const auto lang = LocalizeString::fromDevice(te::AppInfo::language());
-    if (!lang) return true;
+    if (!lang) return;
     for (auto& [field, key] : textsOf(ui.texts)) {
         if (!setAtRunTime(key)) continue;
-        const Translation& x = tr[key];
+        const Translations::Text& x = tr.byKey.at(key);
         const std::string english = *field;
         const std::array<const std::string*, 8> all{&english, &x.Russia, &x.Korea, &x.Japan,
                                                     &x.Spain, &x.Germany, &x.Chinese_Simple, &x.Chinese_Traditional};
         const std::string t = LocalizeString::textOf(all, *lang);
         if (t.find_first_not_of(" \t") != std::string::npos) *field = t;
     }
-    return true;
 }
 
-bool localizeLabels(te::Scene& scene, const std::string& assetsDir, const UiSceneData& english, std::string& error) {
-    std::map<std::string, Translation> tr;
-    if (!load(assetsDir, tr, error)) return false;
+void localizeLabels(te::Scene& scene, const Translations& tr, const UiSceneData& english) {
     UiSceneData::Texts texts = english.texts;
     std::map<std::string, std::string> keyOf;  // English text → key
     for (auto& [field, key] : textsOf(texts))
@@ -112,10 +103,9 @@ bool localizeLabels(te::Scene& scene, const std::string& assetsDir, const UiScen
         // active wakes, and picks its text, when it is first shown).
         const bool active = go.activeSelf();
         go.setActive(false);
-        fill(go.addComponent<LocalizeString>(), it->first, tr[it->second]);
+        fill(go.addComponent<LocalizeString>(), it->first, tr.byKey.at(it->second));
         go.setActive(active);
     }
-    return true;
 }
 
 }  // namespace tessera

@@ -4,15 +4,18 @@
 #include <memory>
 
 #include "app/scene/CollectionScene.h"
-#include "app/scene/VehicleModels.h"
 #include "collection/DayNight_Manager.h"
 #include "app/scene/Localization.h"
-#include "app/cli/SettingsCommands.h"
 #include "app/run/Paths.h"
 #include "app/scene/BackButtons.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
+#include "app/scene/FloorLinks.h"
+#include "app/scene/LevelRigBuilder.h"
+#include "app/scene/SceneData.h"
 #include "app/scene/ScreenExtras.h"
+#include "app/scene/SettingsWiring.h"
+#include "app/scene/TuningWiring.h"
 #include "app/scene/UiScene.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
@@ -32,9 +35,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchDetector.h"
-#include "level/LevelCatalog.h"
-#include "level/LevelData.h"
-#include "level/LevelRig.h"
 #include "level/Level_Creator.h"
 #include "level/NewJoyStick.h"
 #include "level/PlayData.h"
@@ -78,22 +78,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Settings first: the tamper-checked store's keys are installed before anyone reads saved progress.
-bool buildSettings(te::Scene& scene, const SceneSources& src, std::string& error) {
-    auto load = SettingsData::load((fs::path(src.assetsDir) / "data" / "settings.json").string());
-    if (!load) {
-        error = load.error.message();
-        return false;
-    }
-    AppOptions overrides;
-    overrides.settingsServer = src.settingsServer;
-    overrides.settingsVersion = src.settingsVersion;
-    if (std::string bad = applySettingsOptions(overrides, *load.value); !bad.empty()) {
-        error = bad;
-        return false;
-    }
+bool buildSettings(te::Scene& scene, const SceneSources& src, const SettingsData& settings,
+                   std::string& error) {
     auto& go = scene.createObject("GameManager");
     go.setActive(false);
-    if (!load.value->addComponents(go, src.dataDir, src.assetsDir)) {
+    if (!SettingsWiring::addComponents(settings, go, src.dataDir, src.assetsDir)) {
         error = "the settings components could not be created";
         return false;
     }
@@ -181,74 +170,49 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
                       te::RigidbodyConstraints::FreezePositionY);
     auto& w = go.addComponent<WiperController>();
     w.joyStickRef = &joystick;
-    w.moveSensitivity = s.moveSensitivity;
-    w.turnSpeed = s.turnSpeed;
-    w.force = s.force;
-    w.forceLimit = s.forceLimit;
-    w.friction = s.friction;
-    w.frictionNoTouch = s.frictionNoTouch;
-    w.minDragRequired = s.minDragRequired;
-    w.boostMultiplierScale = s.boostMultiplierScale;
+    TuningWiring::apply(s, w);
     go.setActive(true);
     return w;
 }
 
-bool buildServices(te::Scene& scene, const SceneSources& src, const UiSceneData::Texts& texts, std::string& error) {
-    auto load = ServicesData::load((fs::path(src.assetsDir) / "data" / "services.json").string());
-    if (!load) {
-        error = load.error.message();
-        return false;
-    }
-    if (src.autoCloseAds) load.value->adNetwork.autoClose = true;
-    load.value->applyIds();
+void buildServices(te::Scene& scene, const SceneSources& src, ServicesData services,
+                   const UiSceneData::Texts& texts) {
+    if (src.autoCloseAds) services.adNetwork.autoClose = true;
+    services.applyIds();
     auto& go = scene.createObject("Services");
     go.setActive(false);
     buildConsentDialog(scene, go.addComponent<Custom_GDPR>(), texts);
-    load.value->applyTo(go.addComponent<Custom_AdMediation>());
+    services.applyTo(go.addComponent<Custom_AdMediation>());
     go.addComponent<Custom_Advertisment>();
-    load.value->applyTo(go.addComponent<Custom_Attribution>());
-    load.value->applyTo(go.addComponent<Custom_Analytics>());
+    services.applyTo(go.addComponent<Custom_Attribution>());
+    services.applyTo(go.addComponent<Custom_Analytics>());
     go.addComponent<Custom_SocialSDK>();
     go.addComponent<Custom_Vexo_Events>();
     go.addComponent<Custom_LeaderBoard>();
     go.addComponent<Custom_PushNotification>();
-    load.value->applyTo(go.addComponent<Custom_Vexo_CrossPromo>());
+    services.applyTo(go.addComponent<Custom_Vexo_CrossPromo>());
     go.setActive(true);
-    return true;
 }
 
 // The remote-configuration service for this run (its cache lives in the data folder) and the two
 // components that write its values and the A/B variables into the tuning record.
-bool buildRemoteTuning(te::Scene& scene, const SceneSources& src, std::string& error) {
-    auto load = RemoteTuningData::load((fs::path(src.assetsDir) / "data" / "remote.json").string());
-    if (!load) {
-        error = load.error.message();
-        return false;
-    }
+void buildRemoteTuning(te::Scene& scene, const SceneSources& src, const SceneData& d) {
     te::RemoteConfig::Settings rc;
-    rc.address = src.remoteConfig.empty() ? load.value->address : src.remoteConfig;
-    if (!rc.address.empty() && !rc.address.starts_with("http://") && !rc.address.starts_with("https://")) {
-        error = "--remote-config " + rc.address + ": must be an http:// or https:// address";
-        return false;
-    }
+    rc.address = d.remoteAddress;
     if (!src.dataDir.empty()) rc.cacheFile = (fs::path(src.dataDir) / "remote_config.json").string();
     te::RemoteConfig::setShared(std::make_shared<te::RemoteConfig>(std::move(rc)));
     auto& go = scene.createObject("RemoteTuning");
     go.setActive(false);
-    load.value->applyTo(go.addComponent<Custom_RemoteConfig>());
-    load.value->applyTo(go.addComponent<Custom_AB_Test>());
+    d.remote.applyTo(go.addComponent<Custom_RemoteConfig>());
+    auto& ab = go.addComponent<Custom_AB_Test>();
+    d.remote.applyTo(ab);
+    TuningWiring::connect(ab, d.play.scooper);
     go.setActive(true);
-    return true;
 }
 
 // The directional light and the quality profile that sets its shadows, the renderer's quality, the
 // frame rate and the physics step. Built last: a profile may show any object of the scene.
-bool buildQuality(te::Scene& scene, const SceneSources& src, std::string& error) {
-    auto load = QualityData::load((fs::path(src.assetsDir) / "data" / "quality.json").string());
-    if (!load) {
-        error = load.error.message();
-        return false;
-    }
+void buildQuality(te::Scene& scene, const QualityData& quality) {
     auto& lightGo = scene.createObject("Directional Light");
     auto& light = lightGo.addComponent<te::Light>();
     auto& go = scene.createObject("Quality_Manager");
@@ -256,30 +220,9 @@ bool buildQuality(te::Scene& scene, const SceneSources& src, std::string& error)
     auto& q = go.addComponent<Quality_Manager>();
     q.rating = &go.addComponent<DeviceRating>();
     q.dl = &light;
-    load.value->applyTo(q, scene);
+    quality.applyTo(q, scene);
+    TuningWiring::connect(q);
     go.setActive(true);
-    return true;
-}
-
-// The collections: their scene data, the body models under the scooper, the windows.
-std::shared_ptr<CollectionScene> buildCollections(te::Scene& scene, const SceneSources& src, const UiScene& ui,
-                                                  const UiSceneData& uiData, WiperController& scooper,
-                                                  ThemeManager& theme, te::Camera* cam, std::string& error) {
-    const std::string path = (fs::path(src.assetsDir) / "data" / "collection.json").string();
-    auto load = CollectionData::Load(path);
-    if (!load) {
-        error = load.error.message();
-        return nullptr;
-    }
-    for (size_t i = 0; i < load.value->vehicles.size(); ++i)
-        if (!VehicleModels::find(load.value->vehicles[i].model)) {
-            error = path + ": vehicles[" + std::to_string(i) + "].model = \"" + load.value->vehicles[i].model +
-                    "\": expected the name of one of the body models";
-            return nullptr;
-        }
-    CollectionSources cs{src.assetsDir, src.cloudDir};
-    return std::make_shared<CollectionScene>(
-        buildCollectionScene(scene, *load.value, cs, ui, uiData, scooper.gameObject(), theme, cam));
 }
 
 }  // namespace
@@ -298,49 +241,27 @@ SceneSources sourcesFor(const AppOptions& o) {
 }
 
 bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, std::string& error) {
-    if (src.assetsDir.empty()) {
-        error = "the game's assets were not found: pass --assets DIR (the folder holding data/ and levels/)";
-        return false;
-    }
-    auto playLoad = PlayData::load((fs::path(src.assetsDir) / "data" / "play.json").string());
-    if (!playLoad) {
-        error = playLoad.error.message();
-        return false;
-    }
-    const PlayData& play = *playLoad.value;
-    LevelData levelData;
-    auto catalog = std::make_shared<LevelCatalog>();
-    std::vector<std::string> problems;
-    if (!LevelCatalog::LoadForGame(src.assetsDir, src.catalogDir, levelData, *catalog, problems)) {
-        error.clear();
-        for (const auto& p : problems) error += (error.empty() ? "" : "\n") + p;
-        return false;
-    }
+    SceneData d;
+    if (!SceneData::read(src, d, error)) return false;
+    const PlayData& play = d.play;
 
+    FloorLinks::connect();
     scene.system<te::PrefsCommitter>();
     te::Time::setTargetFrameRate(60);
 
-    // The screen texts first: the consent dialog among the services shows some.
-    auto uiData = UiSceneData::load(src.assetsDir);
-    if (!uiData) {
-        error = uiData.error.message();
-        return false;
-    }
-    const UiSceneData english = *uiData.value;
-    if (!localizeTexts(src.assetsDir, *uiData.value, error)) return false;
-
-    if (!buildSettings(scene, src, error)) return false;
-    if (!buildServices(scene, src, english.texts, error)) return false;
-    if (!buildRemoteTuning(scene, src, error)) return false;
+    if (!buildSettings(scene, src, d.settings, error)) return false;
+    // The consent dialog among the services shows its texts as authored.
+    buildServices(scene, src, d.services, d.english.texts);
+    buildRemoteTuning(scene, src, d);
     ThemeManager& theme = buildTheme(scene, play);
 
     // Screen hub, sound and haptics exist before the level components subscribe to them.
-    UiScene screens = buildUiScene(scene, *uiData.value);
-    buildScreenExtras(scene, *uiData.value, screens);
-    if (!localizeLabels(scene, src.assetsDir, english, error)) return false;
+    UiScene screens = buildUiScene(scene, d.ui);
+    buildScreenExtras(scene, d.ui, screens);
+    localizeLabels(scene, d.translations, d.english);
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
-    te::GameObject& camera = LevelRig::BuildCamera(scene, levelData);
+    te::GameObject& camera = LevelRigBuilder::BuildCamera(scene, d.level);
     auto* cam = camera.getComponent<te::Camera>();
     if (cam) cam->clearFlags = te::Camera::ClearFlags::Gradient;
 
@@ -353,8 +274,10 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
         follow->Player = &scooper.gameObject();
         follow->Calculate_Difference();
     }
-    auto collection = buildCollections(scene, src, screens, *uiData.value, scooper, theme, cam, error);
-    if (!collection) return false;
+    // The collections: the body models under the scooper, the windows.
+    auto collection = std::make_shared<CollectionScene>(
+        buildCollectionScene(scene, d.collection, CollectionSources{src.assetsDir, src.cloudDir}, screens,
+                             d.ui, scooper.gameObject(), theme, cam));
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);
@@ -371,14 +294,14 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     pc.win_Fireworks = &fireworks;
     pcGo.setActive(true);
 
-    Level_Creator& lc = LevelRig::Build(scene, levelData, catalog);
+    Level_Creator& lc = LevelRigBuilder::Build(scene, d.level, d.catalog);
     bindLevelToTheme(lc, theme, play, cam);
     if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
-    if (!buildQuality(scene, src, error)) return false;
+    buildQuality(scene, d.quality);
     buildBackButtonManager(scene);
 
     EconomyScene economy;
-    if (!buildEconomyScene(scene, src.assetsDir, screens, *uiData.value, cam, economy, error)) return false;
+    if (!buildEconomyScene(scene, d.economy, screens, d.ui, cam, economy, error)) return false;
 
     out.level = &lc;
     out.player = &pc;

@@ -1,5 +1,4 @@
 // The screen layer. Index:
-//   widget helpers (node, image, label, buttons, window animations)
 //   buildMenu, buildGameplay, buildTopRight, buildBanner, buildBreakWindow, buildNextLevel, buildSettings,
 //   bindCrossPromo, buildTutorial
 //   buildSound, buildUiScene, bindPlayerController
@@ -12,18 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "ui/MenuLevelLabel.h"
-#include "ui/SettingsSwitch.h"
-#include "app/scene/SceneWidgets.h"
+#include "app/scene/ScreenKit.h"
 #include "app/scene/UiArt.h"
-#include "ui/UiTextShadow.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NavigationButton.h"
 #include "engine/ui/NavigationView.h"
@@ -40,8 +35,8 @@
 #include "services/velo_crosspromo.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
-#include "ui/UI_Button_Haptic.h"
-#include "ui/UI_Button_Sound.h"
+#include "ui/MenuLevelLabel.h"
+#include "ui/SettingsSwitch.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
 #include "ui/VeloGlobal.h"
@@ -53,8 +48,6 @@ namespace tessera {
 
 namespace {
 
-using scene_widgets::animateWindow;
-
 using te::Vector2;
 
 constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCenter{0.5f, 0.5f};
@@ -63,139 +56,27 @@ struct Ctx {
     te::Scene& scene;
     const UiSceneData& data;
     UiScene& out;
+    ScreenKit kit{scene, data};
     /// The settings window, built after the menu that opens it (it draws above).
     std::shared_ptr<te::Ref<Velo_Events>> settings = std::make_shared<te::Ref<Velo_Events>>();
 };
 
-te::GameObject& node(te::Scene& s, const char* name, te::GameObject& parent, Vector2 anchor, Vector2 size,
-                     Vector2 pos = {0, 0}) {
-    te::GameObject& go = s.createObject(name, &parent.transform());
-    go.addComponent<te::RectTransform>().place(anchor, size, pos);
-    return go;
-}
-
-te::GameObject& fullScreen(te::Scene& s, const char* name, te::GameObject& parent) {
-    te::GameObject& go = s.createObject(name, &parent.transform());
-    go.addComponent<te::RectTransform>().stretch();
-    return go;
-}
-
-te::Image& image(te::GameObject& go, std::shared_ptr<te::Sprite> sprite, const te::Color& c, bool blocks) {
-    auto& img = go.addComponent<te::Image>();
-    img.sprite = std::move(sprite);
-    img.color = c;
-    img.raycastTarget = blocks;
-    return img;
-}
-
-te::Text& text(te::GameObject& go, const std::string& t, float size, const te::Color& c,
-               te::TextAlign align = te::TextAlign::Center) {
-    auto& txt = go.addComponent<te::Text>();
-    txt.setText(t);
-    txt.fontSize = size;
-    txt.color = c;
-    txt.alignment = align;
-    return txt;
-}
-
-// A label with a soft shadow a few units below it; the shadow follows the label's text.
-te::Text& shadowedLabel(Ctx& c, const char* name, te::GameObject& parent, Vector2 anchor, Vector2 size,
-                        Vector2 pos, const std::string& t, float fontSize, const te::Color& color) {
-    te::GameObject& sh = node(c.scene, "shadow", parent, anchor, size, pos + Vector2{0, -4});
-    te::Text& shadowText = text(sh, t, fontSize, te::Color::black());
-    te::GameObject& go = node(c.scene, name, parent, anchor, size, pos);
-    te::Text& label = text(go, t, fontSize, color);
-    auto& follow = sh.addComponent<UiTextShadow>();
-    follow.source = &label;
-    follow.shadow = &shadowText;
-    shadowText.color.a = follow.strength;
-    return label;
-}
-
-// Click sound and light tap on every button, as the settings allow.
-void feedback(Ctx& c, te::GameObject& go) {
-    auto& snd = go.addComponent<UI_Button_Sound>();
-    snd.clip = c.data.click.clip;
-    snd.volume = c.data.click.volume;
-    go.addComponent<UI_Button_Haptic>().type = HAPTIC_TYPE::LIGHT;
-}
-
-// A rounded button with a drop shadow: a holder (what code shows and hides) with the shadow and the
-// face, which carries the button; labels and icons go on the face. `onClick` runs on every click.
-te::Button& pillButton(Ctx& c, const char* name, te::GameObject& parent, Vector2 anchor, Vector2 size,
-                       Vector2 pos, const te::Color& color, std::function<void()> onClick) {
-    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    te::GameObject& holder = node(c.scene, name, parent, anchor, size, pos);
-    te::GameObject& sh = node(c.scene, "shadow", holder, kCenter, size, {0, -6});
-    image(sh, UiArt::roundRect(w, h, h / 2), c.data.colors.shadow, false);
-    te::GameObject& face = fullScreen(c.scene, "face", holder);
-    image(face, UiArt::roundRect(w, h, h / 2), color, true);
-    auto& b = face.addComponent<te::Button>();
-    if (onClick) b.onClick += std::move(onClick);
-    feedback(c, face);
-    return b;
-}
-
-te::GameObject& holderOf(te::Button& b) {
-    return b.transform().parent()->gameObject();
-}
-
-te::Button& roundButton(Ctx& c, const char* name, te::GameObject& parent, Vector2 anchor, float d,
-                        Vector2 pos, const te::Color& color, std::function<void()> onClick) {
-    return pillButton(c, name, parent, anchor, {d, d}, pos, color, std::move(onClick));
-}
-
-te::Image& icon(Ctx& c, te::GameObject& parent, std::shared_ptr<te::Sprite> sprite, Vector2 size,
-                const te::Color& color) {
-    te::GameObject& go = node(c.scene, "icon", parent, kCenter, size);
-    return image(go, std::move(sprite), color, false);
-}
-
-
-// A window root: full screen, its own group, a Velo_Events with the animations above.
-Velo_Events& window(Ctx& c, const char* name, te::GameObject& parent, te::GameObject*& root,
-                    bool startActive) {
-    root = &fullScreen(c.scene, name, parent);
-    root->setActive(startActive);
-    root->addComponent<te::CanvasGroup>();
-    return root->addComponent<Velo_Events>();
-}
-
-// A group of buttons that shows and hides as one: it fades in and out.
-Velo_Events& buttonGroup(Ctx& c, te::GameObject& go) {
-    auto& group = go.addComponent<te::CanvasGroup>();
-    auto& ev = go.addComponent<Velo_Events>();
-    animateWindow(ev, group, nullptr, c.data.timings.windowOpen, c.data.timings.windowClose);
-    return ev;
-}
-
-// A card with a shadow, centred at `pos` from `anchor`.
-te::GameObject& card(Ctx& c, te::GameObject& parent, Vector2 anchor, Vector2 size, Vector2 pos) {
-    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    te::GameObject& holder = node(c.scene, "card", parent, anchor, size, pos);
-    te::GameObject& sh = node(c.scene, "shadow", holder, kCenter, size, {0, -10});
-    image(sh, UiArt::roundRect(w, h, 40), c.data.colors.shadow, false);
-    te::GameObject& face = fullScreen(c.scene, "face", holder);
-    image(face, UiArt::roundRect(w, h, 40), c.data.colors.panel, true);
-    return holder;
-}
-
 // The pointing finger over its ring, animated by a gesture hint.
 hold_Gesture_Sequence& gestureHint(Ctx& c, te::GameObject& parent, Vector2 anchor, Vector2 pos,
                                    GESTURETYPE type) {
-    te::GameObject& hint = node(c.scene, "gestureHint", parent, anchor, {120, 160}, pos);
+    te::GameObject& hint = c.kit.node("gestureHint", parent, anchor, {120, 160}, pos);
     hint.setActive(false);
-    te::GameObject& ring = node(c.scene, "ring", hint, kCenter, {110, 110}, {0, 40});
+    te::GameObject& ring = c.kit.node("ring", hint, kCenter, {110, 110}, {0, 40});
     ring.transform().setLocalScale(te::Vector3(0));
-    te::Image& ringImg = image(ring, UiArt::ring(110, 9), c.data.colors.light, false);
+    te::Image& ringImg = c.kit.image(ring, UiArt::ring(110, 9), c.data.colors.light, false);
     ringImg.setAlpha(0);
-    te::GameObject& hand = node(c.scene, "hand", hint, {0.5f, 0.5f}, {72, 100}, {6, -60});
+    te::GameObject& hand = c.kit.node("hand", hint, {0.5f, 0.5f}, {72, 100}, {6, -60});
     auto& handRt = *hand.getComponent<te::RectTransform>();
     handRt.pivot = {0.5f, 0};  // turns about the wrist
-    te::GameObject& handShadow = node(c.scene, "shadow", hand, kCenter, {72, 100}, {3, -4});
-    image(handShadow, UiArt::finger(72, 100), c.data.colors.shadow, false);
-    te::GameObject& face = fullScreen(c.scene, "face", hand);
-    image(face, UiArt::finger(72, 100), c.data.colors.light, false);
+    te::GameObject& handShadow = c.kit.node("shadow", hand, kCenter, {72, 100}, {3, -4});
+    c.kit.image(handShadow, UiArt::finger(72, 100), c.data.colors.shadow, false);
+    te::GameObject& face = c.kit.fill("face", hand);
+    c.kit.image(face, UiArt::finger(72, 100), c.data.colors.light, false);
     auto& g = hint.addComponent<hold_Gesture_Sequence>();
     g.type = type;
     g.handObject = &hand;
@@ -222,15 +103,15 @@ UI_Links* links() {
 
 void buildMenu(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
-    te::GameObject& view = fullScreen(c.scene, "MenuView", canvas);
+    te::GameObject& view = c.kit.fill("MenuView", canvas);
     auto& nav = view.addComponent<te::NavigationView>();
     nav.showDuration = nav.hideDuration = d.timings.viewFade;
     c.out.menuView = &nav;
 
     const Vector2 titleAnchor{0.5f, d.layout.titleY};
-    shadowedLabel(c, "title", view, titleAnchor, {520, 120}, {0, 0}, d.texts.title, 92, d.colors.accent);
-    te::Text& level = shadowedLabel(c, "menuLevel", view, titleAnchor, {400, 60}, {0, -92},
-                                    d.texts.levelPrefix + "1", 38, d.colors.light);
+    c.kit.shadowedLabel("title", view, titleAnchor, {520, 120}, {0, 0}, d.texts.title, 92, d.colors.accent);
+    te::Text& level = c.kit.shadowedLabel("menuLevel", view, titleAnchor, {400, 60}, {0, -92},
+                                          d.texts.levelPrefix + "1", 38, d.colors.light);
     auto& follow = view.addComponent<MenuLevelLabel>();
     follow.label = &level;
     follow.prefix = d.texts.levelPrefix;
@@ -239,7 +120,7 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
     // The hint breathes.
     const Vector2 hintAnchor{0.5f, d.layout.hintY};
     te::Text& hint =
-        shadowedLabel(c, "hint", view, hintAnchor, {480, 60}, {0, 0}, d.texts.hint, 40, d.colors.light);
+        c.kit.shadowedLabel("hint", view, hintAnchor, {480, 60}, {0, 0}, d.texts.hint, 40, d.colors.light);
     te::Tween::to(
         &hint, [&hint] { return hint.color.a; }, [&hint](float a) { hint.color.a = a; }, 0.45f, 0.8f)
         .setLoops(-1, te::LoopType::Yoyo)
@@ -247,79 +128,81 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
         .setIgnoreTimeScale(true);
 
     // Top-left group: the settings and the leaderboard buttons.
-    te::GameObject& top = fullScreen(c.scene, "TopButtons", view);
-    c.out.velo_TopButtons = &buttonGroup(c, top);
-    te::Button& gearBtn = roundButton(c, "settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
-                                      d.colors.panel, [w = c.settings] {
-                                          if (Velo_Events* e = w->get()) e->gameObject().setActive(true);
-                                      });
-    icon(c, gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
+    te::GameObject& top = c.kit.fill("TopButtons", view);
+    c.out.velo_TopButtons = &c.kit.group(top);
+    te::Button& gearBtn = c.kit.roundButton("settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
+                                            d.colors.panel, [w = c.settings] {
+                                                if (Velo_Events* e = w->get())
+                                                    e->gameObject().setActive(true);
+                                            });
+    c.kit.icon(gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
     c.out.settingsButton = &gearBtn;
     // Beside it, the leaderboard: the first press signs the player in, later ones show the board.
-    te::Button& board = roundButton(c, "leaderboardButton", top, kTopLeft, 84, {166, -d.layout.hudTop},
-                                    d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
-    icon(c, board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
+    te::Button& board = c.kit.roundButton("leaderboardButton", top, kTopLeft, 84, {166, -d.layout.hudTop},
+                                          d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
+    c.kit.icon(board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
     c.out.leaderboardButton = &board;
 }
 
 void buildGameplay(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
-    te::GameObject& view = fullScreen(c.scene, "GameplayView", canvas);
+    te::GameObject& view = c.kit.fill("GameplayView", canvas);
     auto& nav = view.addComponent<te::NavigationView>();
     nav.showDuration = nav.hideDuration = d.timings.viewFade;
     c.out.gameplayView = &nav;
 
     // The progress bar between the current level's badge and the next one's.
     const float w = d.layout.progressWidth;
-    te::GameObject& bar = node(c.scene, "progressBar", view, kTop, {w + 80, 80}, {0, -d.layout.hudTop});
-    te::GameObject& groove = node(c.scene, "track", bar, kCenter, {w, 34});
-    image(groove, UiArt::roundRect(static_cast<int>(w), 34, 17), d.colors.track, false);
-    te::GameObject& fillGo = node(c.scene, "progress_level", groove, kCenter, {w - 10, 24});
-    te::Image& fill = image(fillGo, UiArt::roundRect(static_cast<int>(w - 10), 24, 12), d.colors.fill, false);
+    te::GameObject& bar = c.kit.node("progressBar", view, kTop, {w + 80, 80}, {0, -d.layout.hudTop});
+    te::GameObject& groove = c.kit.node("track", bar, kCenter, {w, 34});
+    c.kit.image(groove, UiArt::roundRect(static_cast<int>(w), 34, 17), d.colors.track, false);
+    te::GameObject& fillGo = c.kit.node("progress_level", groove, kCenter, {w - 10, 24});
+    te::Image& fill =
+        c.kit.image(fillGo, UiArt::roundRect(static_cast<int>(w - 10), 24, 12), d.colors.fill, false);
     fill.type = te::Image::Type::Filled;
     fill.setFillAmount(0);
     c.out.progress_level = &fill;
     auto badge = [&](const char* name, float x, const te::Color& face, const te::Color& ink) -> te::Text& {
-        te::GameObject& sh = node(c.scene, "shadow", bar, {0.5f, 0.5f}, {74, 74}, {x, -5});
-        image(sh, UiArt::disc(74), d.colors.shadow, false);
-        te::GameObject& b = node(c.scene, name, bar, {0.5f, 0.5f}, {74, 74}, {x, 0});
-        image(b, UiArt::disc(74), face, false);
-        return text(b, "1", 32, ink);
+        te::GameObject& sh = c.kit.node("shadow", bar, {0.5f, 0.5f}, {74, 74}, {x, -5});
+        c.kit.image(sh, UiArt::disc(74), d.colors.shadow, false);
+        te::GameObject& b = c.kit.node(name, bar, {0.5f, 0.5f}, {74, 74}, {x, 0});
+        c.kit.image(b, UiArt::disc(74), face, false);
+        return c.kit.label(b, "1", 32, ink);
     };
     c.out.lbl_currentLevel = &badge("lbl_currentLevel", -w / 2, d.colors.accent, d.colors.light);
     c.out.lbl_destLevel = &badge("lbl_destLevel", w / 2, d.colors.panel, d.colors.ink);
     c.out.progressBar = &bar;
 
     // Reload at the left, skip at the right, under the bar.
-    te::GameObject& group = fullScreen(c.scene, "TopButtonsGameplay", view);
-    c.out.velo_TopButtonsGameplay = &buttonGroup(c, group);
+    te::GameObject& group = c.kit.fill("TopButtonsGameplay", view);
+    c.out.velo_TopButtonsGameplay = &c.kit.group(group);
     const float row = -d.layout.hudTop - 92;
-    te::GameObject& reloadParent = node(c.scene, "reloadParent", group, kTopLeft, {84, 84}, {66, row});
-    te::Button& reload = roundButton(c, "reloadBtn", reloadParent, kCenter, 84, {0, 0}, d.colors.panel,
-                                     [] { callOn(&player, &PlayerController::ReloadGame); });
-    icon(c, reload.gameObject(), UiArt::reload(52), {52, 52}, d.colors.ink);
+    te::GameObject& reloadParent = c.kit.node("reloadParent", group, kTopLeft, {84, 84}, {66, row});
+    te::Button& reload = c.kit.roundButton("reloadBtn", reloadParent, kCenter, 84, {0, 0}, d.colors.panel,
+                                           [] { callOn(&player, &PlayerController::ReloadGame); });
+    c.kit.icon(reload.gameObject(), UiArt::reload(52), {52, 52}, d.colors.ink);
     c.out.reloadParent = &reloadParent;
-    c.out.reloadBtn = &holderOf(reload);
+    c.out.reloadBtn = &c.kit.holderOf(reload);
 
-    te::Button& skip = pillButton(c, "skipBtn", group, kTopRight, {150, 76}, {-95, row}, d.colors.accent,
+    te::Button& skip = c.kit.pill("skipBtn", group, kTopRight, {150, 76}, {-95, row}, d.colors.accent,
                                   [] { callOn(&player, &PlayerController::SkipLevel); });
-    te::GameObject& skipText = node(c.scene, "label", skip.gameObject(), kCenter, {100, 60}, {-14, 0});
-    text(skipText, d.texts.skip, 32, d.colors.light);
-    te::GameObject& skipIcon = node(c.scene, "icon", skip.gameObject(), kCenter, {24, 28}, {46, 0});
-    image(skipIcon, UiArt::arrowRight(24, 28), d.colors.light, false);
-    c.out.skipBtn = &holderOf(skip);
+    te::GameObject& skipText = c.kit.node("label", skip.gameObject(), kCenter, {100, 60}, {-14, 0});
+    c.kit.label(skipText, d.texts.skip, 32, d.colors.light);
+    te::GameObject& skipIcon = c.kit.node("icon", skip.gameObject(), kCenter, {24, 28}, {46, 0});
+    c.kit.image(skipIcon, UiArt::arrowRight(24, 28), d.colors.light, false);
+    c.out.skipBtn = &c.kit.holderOf(skip);
 }
 
 void buildTopRight(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
-    te::GameObject& group = fullScreen(c.scene, "TopRightButtons", canvas);
-    c.out.velo_TopRightButtons = &buttonGroup(c, group);
+    te::GameObject& group = c.kit.fill("TopRightButtons", canvas);
+    c.out.velo_TopRightButtons = &c.kit.group(group);
     te::Button& rate =
-        pillButton(c, "rateButton", group, kTopRight, {150, 76}, {-95, -d.layout.hudTop}, d.colors.panel,
+        c.kit.pill("rateButton", group, kTopRight, {150, 76}, {-95, -d.layout.hudTop}, d.colors.panel,
                    [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
-    te::GameObject& label = fullScreen(c.scene, "label", rate.gameObject());
-    text(label, d.texts.rate, 28, d.colors.ink);
-    c.out.rateButton = &holderOf(rate);
+    te::GameObject& label = c.kit.fill("label", rate.gameObject());
+    c.kit.label(label, d.texts.rate, 28, d.colors.ink);
+    c.out.rateButton = &c.kit.holderOf(rate);
 }
 
 // The cross-promotion rectangle stands over the menu: it comes a moment after the menu opens (from
@@ -354,8 +237,8 @@ void bindCrossPromo(Ctx& c) {
 
 void buildBanner(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
-    te::Text& t = shadowedLabel(c, "clearedText", canvas, {0.5f, d.layout.bannerY}, {520, 200}, {0, 0}, "",
-                                66, d.colors.light);
+    te::Text& t = c.kit.shadowedLabel("clearedText", canvas, {0.5f, d.layout.bannerY}, {520, 200}, {0, 0}, "",
+                                      66, d.colors.light);
     t.lineSpacing = 1.1f;
     t.gameObject().setActive(false);
     c.out.clearedText = &t;
@@ -364,11 +247,11 @@ void buildBanner(Ctx& c, te::GameObject& canvas) {
 void buildBreakWindow(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c, "BreakWindow", canvas, root, false);
-    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), nullptr, d.timings.windowOpen,
-                  d.timings.windowClose);
-    te::GameObject& tap = node(c.scene, "breakTapAnimation", *root, {0.5f, 0.3f}, {480, 300});
-    shadowedLabel(c, "label", tap, {0.5f, 0.5f}, {480, 70}, {0, -90}, d.texts.tapToBreak, 46, d.colors.light);
+    Velo_Events& ev = c.kit.window("BreakWindow", canvas, false, root);
+    c.kit.animate(ev, nullptr);
+    te::GameObject& tap = c.kit.node("breakTapAnimation", *root, {0.5f, 0.3f}, {480, 300});
+    c.kit.shadowedLabel("label", tap, {0.5f, 0.5f}, {480, 70}, {0, -90}, d.texts.tapToBreak, 46,
+                        d.colors.light);
     gestureHint(c, tap, {0.5f, 0.5f}, {0, 50}, GESTURETYPE::TAP);
     c.out.velo_BreakWindow = &ev;
     c.out.breakTapAnimation = &tap;
@@ -377,19 +260,18 @@ void buildBreakWindow(Ctx& c, te::GameObject& canvas) {
 void buildNextLevel(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c, "NextLevelWindow", canvas, root, false);
-    te::GameObject& holder = card(c, *root, {0.5f, 0.28f}, {440, 290}, {0, 0});
-    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), &holder, d.timings.windowOpen,
-                  d.timings.windowClose);
-    te::GameObject& lvl = node(c.scene, "lbl_Level", holder, kTop, {400, 70}, {0, -34});
-    c.out.lbl_Level = &text(lvl, d.texts.levelPrefix + "1", 52, d.colors.ink);
-    te::GameObject& done = node(c.scene, "completed", holder, kTop, {400, 44}, {0, -100});
-    text(done, d.texts.completed, 30, d.colors.good);
+    Velo_Events& ev = c.kit.window("NextLevelWindow", canvas, false, root);
+    te::GameObject& holder = c.kit.card(*root, {0.5f, 0.28f}, {440, 290}, {0, 0});
+    c.kit.animate(ev, &holder);
+    te::GameObject& lvl = c.kit.node("lbl_Level", holder, kTop, {400, 70}, {0, -34});
+    c.out.lbl_Level = &c.kit.label(lvl, d.texts.levelPrefix + "1", 52, d.colors.ink);
+    te::GameObject& done = c.kit.node("completed", holder, kTop, {400, 44}, {0, -100});
+    c.kit.label(done, d.texts.completed, 30, d.colors.good);
 
     te::Button& next =
-        pillButton(c, "nextButton", holder, {0.5f, 0}, {300, 96}, {0, 40}, d.colors.good, nullptr);
-    te::GameObject& label = fullScreen(c.scene, "label", next.gameObject());
-    text(label, d.texts.next, 46, d.colors.light);
+        c.kit.pill("nextButton", holder, {0.5f, 0}, {300, 96}, {0, 40}, d.colors.good, nullptr);
+    te::GameObject& label = c.kit.fill("label", next.gameObject());
+    c.kit.label(label, d.texts.next, 46, d.colors.light);
     // The guard locks the button on the real clock; the reset itself is guarded by isReseting.
     auto& guard = next.gameObject().addComponent<Velo_Button>();
     guard.waitTime = d.timings.nextLock;
@@ -408,25 +290,25 @@ void buildNextLevel(Ctx& c, te::GameObject& canvas) {
 te::Toggle& settingsRow(Ctx& c, te::GameObject& holder, float y, const std::string& caption, bool onMeansOff,
                         te::GameObject** offLine = nullptr) {
     const auto& d = c.data;
-    te::GameObject& cap = node(c.scene, "caption", holder, kTop, {220, 60}, {-80, y});
-    text(cap, caption, 34, d.colors.ink, te::TextAlign::Left);
+    te::GameObject& cap = c.kit.node("caption", holder, kTop, {220, 60}, {-80, y});
+    c.kit.label(cap, caption, 34, d.colors.ink, te::TextAlign::Left);
     if (offLine) {
         // Struck through while the feature is off.
-        te::GameObject& strike = node(c.scene, "OffLine", cap, {0, 0.5f}, {0, 4}, {0, 0});
+        te::GameObject& strike = c.kit.node("OffLine", cap, {0, 0.5f}, {0, 4}, {0, 0});
         auto* rt = strike.getComponent<te::RectTransform>();
         rt->pivot = {0, 0.5f};
         rt->sizeDelta = {static_cast<float>(caption.size()) * 23.0f, 4};
-        image(strike, nullptr, d.colors.accent, false);
+        c.kit.image(strike, nullptr, d.colors.accent, false);
         *offLine = &strike;
     }
-    te::GameObject& track = node(c.scene, "switch", holder, kTop, {116, 56}, {120, y});
-    te::Image& trackImg = image(track, UiArt::roundRect(116, 56, 28), d.colors.muted, true);
+    te::GameObject& track = c.kit.node("switch", holder, kTop, {116, 56}, {120, y});
+    te::Image& trackImg = c.kit.image(track, UiArt::roundRect(116, 56, 28), d.colors.muted, true);
     auto& toggle = track.addComponent<te::Toggle>();
-    feedback(c, track);
-    te::GameObject& knob = node(c.scene, "knob", track, kCenter, {46, 46});
-    image(knob, UiArt::disc(46), d.colors.panel, false);
-    te::GameObject& lbl = node(c.scene, "state", track, kCenter, {60, 40});
-    te::Text& state = text(lbl, d.texts.off, 20, d.colors.light);
+    c.kit.feedback(track);
+    te::GameObject& knob = c.kit.node("knob", track, kCenter, {46, 46});
+    c.kit.image(knob, UiArt::disc(46), d.colors.panel, false);
+    te::GameObject& lbl = c.kit.node("state", track, kCenter, {60, 40});
+    te::Text& state = c.kit.label(lbl, d.texts.off, 20, d.colors.light);
     auto& look = track.addComponent<SettingsSwitch>();
     look.toggle = &toggle;
     look.track = &trackImg;
@@ -444,23 +326,21 @@ te::Toggle& settingsRow(Ctx& c, te::GameObject& holder, float y, const std::stri
 void buildSettings(Ctx& c, te::GameObject& canvas) {
     const auto& d = c.data;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c, "SettingsWindow", canvas, root, false);
-    te::GameObject& dim = fullScreen(c.scene, "dim", *root);
-    image(dim, nullptr, d.colors.dim, true);  // the board takes no touches while settings are open
-    te::GameObject& holder = card(c, *root, kCenter, {460, 640}, {0, 0});
-    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), &holder, d.timings.windowOpen,
-                  d.timings.windowClose);
+    // The dim backdrop: the board takes no touches while settings are open.
+    Velo_Events& ev = c.kit.window("SettingsWindow", canvas, true, root);
+    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 640}, {0, 0});
+    c.kit.animate(ev, &holder);
     c.out.velo_Settings = &ev;
     *c.settings = &ev;
 
-    te::GameObject& title = node(c.scene, "title", holder, kTop, {400, 70}, {0, -50});
-    text(title, d.texts.settings, 46, d.colors.ink);
-    te::Button& close = roundButton(c, "closeButton", holder, kTopRight, 60, {-46, -46}, d.colors.muted,
-                                    [w = te::Ref<Velo_Events>(&ev)] {
-                                        if (Velo_Events* e = w.get()) e->CustomDisable();
-                                    });
-    te::GameObject& x = fullScreen(c.scene, "label", close.gameObject());
-    text(x, "X", 30, d.colors.light);
+    te::GameObject& title = c.kit.node("title", holder, kTop, {400, 70}, {0, -50});
+    c.kit.label(title, d.texts.settings, 46, d.colors.ink);
+    te::Button& close = c.kit.roundButton("closeButton", holder, kTopRight, 60, {-46, -46}, d.colors.muted,
+                                          [w = te::Ref<Velo_Events>(&ev)] {
+                                              if (Velo_Events* e = w.get()) e->CustomDisable();
+                                          });
+    te::GameObject& x = c.kit.fill("label", close.gameObject());
+    c.kit.label(x, "X", 30, d.colors.light);
     c.out.closeSettingsButton = &close;
 
     // The music and haptic toggles are on while their feature is off; the sound toggle the other way.
@@ -472,9 +352,9 @@ void buildSettings(Ctx& c, te::GameObject& canvas) {
 
     auto link = [&](const char* name, Vector2 pos, Vector2 size, const std::string& caption,
                     const te::Color& col, const te::Color& ink, void (UI_Links::*fn)()) {
-        te::Button& b = pillButton(c, name, holder, kTop, size, pos, col, [fn] { callOn(&links, fn); });
-        te::GameObject& l = fullScreen(c.scene, "label", b.gameObject());
-        text(l, caption, size.y > 60 ? 28 : 26, ink);
+        te::Button& b = c.kit.pill(name, holder, kTop, size, pos, col, [fn] { callOn(&links, fn); });
+        te::GameObject& l = c.kit.fill("label", b.gameObject());
+        c.kit.label(l, caption, size.y > 60 ? 28 : 26, ink);
     };
     link("supportButton", {-105, -400}, {190, 66}, d.texts.support, d.colors.accent, d.colors.light,
          &UI_Links::SendFeedBackMail);
@@ -483,9 +363,9 @@ void buildSettings(Ctx& c, te::GameObject& canvas) {
     // The social buttons try the network's app first, then its web page.
     auto social = [&](const char* name, float x, const char* caption, const std::string& appLink,
                       const std::string& webLink) {
-        te::Button& b = pillButton(c, name, holder, kTop, {76, 76}, {x, -500}, d.colors.ink, nullptr);
-        te::GameObject& l = fullScreen(c.scene, "label", b.gameObject());
-        text(l, caption, 26, d.colors.light);
+        te::Button& b = c.kit.pill(name, holder, kTop, {76, 76}, {x, -500}, d.colors.ink, nullptr);
+        te::GameObject& l = c.kit.fill("label", b.gameObject());
+        c.kit.label(l, caption, 26, d.colors.light);
         auto& open = b.gameObject().addComponent<openURL_Global>();
         open.Android_URL = appLink;
         open.Web_URL = webLink;
@@ -499,22 +379,22 @@ void buildSettings(Ctx& c, te::GameObject& canvas) {
 void buildTutorial(Ctx& c, te::GameObject& canvas, Tutorial_Manager& tm) {
     const auto& d = c.data;
     te::GameObject* root = nullptr;
-    Velo_Events& ev = window(c, "TutorialWindow", canvas, root, false);
-    animateWindow(ev, *root->getComponent<te::CanvasGroup>(), nullptr, d.timings.windowOpen,
-                  d.timings.windowClose);
-    te::GameObject& bgGo = fullScreen(c.scene, "bg", *root);
-    te::Image& bg = image(bgGo, nullptr, d.colors.dim, false);  // dims, but the first touch goes through
+    Velo_Events& ev = c.kit.window("TutorialWindow", canvas, false, root);
+    c.kit.animate(ev, nullptr);
+    te::GameObject& bgGo = c.kit.fill("bg", *root);
+    te::Image& bg =
+        c.kit.image(bgGo, nullptr, d.colors.dim, false);  // dims, but the first touch goes through
     bg.setAlpha(0);
-    te::Text& instruction =
-        shadowedLabel(c, "LBL_instruction", *root, {0.5f, 0.365f}, {500, 70}, {0, 0}, "", 44, d.colors.light);
+    te::Text& instruction = c.kit.shadowedLabel("LBL_instruction", *root, {0.5f, 0.365f}, {500, 70}, {0, 0},
+                                                "", 44, d.colors.light);
     gestureHint(c, *root, {0.5f, 0.22f}, {0, 0}, GESTURETYPE::HOLD);
     te::GameObject* arrows[4] = {};
     const Vector2 at[4] = {{-150, 0}, {150, 0}, {0, 130}, {0, -130}};
     const float turn[4] = {180, 0, 90, -90};
     for (int i = 0; i < 4; ++i) {
-        te::GameObject& a = node(c.scene, "swipe", *root, {0.5f, 0.22f}, {54, 62}, at[i]);
+        te::GameObject& a = c.kit.node("swipe", *root, {0.5f, 0.22f}, {54, 62}, at[i]);
         a.transform().setLocalEulerAngles({0, 0, turn[i]});
-        image(a, UiArt::arrowRight(54, 62), d.colors.light, false);
+        c.kit.image(a, UiArt::arrowRight(54, 62), d.colors.light, false);
         a.setActive(false);
         arrows[i] = &a;
     }
@@ -583,7 +463,7 @@ UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
     out.canvas = &canvas;
 
     // Bottom: the touch detector takes every press that nothing above takes.
-    te::GameObject& detectorGo = fullScreen(scene, "touch_Detector", canvas);
+    te::GameObject& detectorGo = c.kit.fill("touch_Detector", canvas);
     auto& detector = detectorGo.addComponent<te::TouchDetector>();
     ui.bindTouchDetector(detector);
     out.touchDetector = &detector;
@@ -607,7 +487,7 @@ UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
 
     // The screen switches: invisible buttons that only code clicks.
     auto trigger = [&](const char* name, te::NavigationView& show, te::NavigationView& hide) {
-        te::GameObject& go = fullScreen(scene, name, canvas);
+        te::GameObject& go = c.kit.fill(name, canvas);
         auto& b = go.addComponent<te::NavigationButton>();
         b.showViews.push_back(&show);
         b.hideViews.push_back(&hide);
@@ -635,8 +515,8 @@ UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
     ui.mainMenu.progress_level = out.progress_level;
 
     // Top: the fade overlay, transparent while idle and never in the way of a press.
-    te::GameObject& fadeGo = fullScreen(scene, "fadeSpr", canvas);
-    te::Image& fade = image(fadeGo, nullptr, te::Color(1, 1, 1, 0), false);
+    te::GameObject& fadeGo = c.kit.fill("fadeSpr", canvas);
+    te::Image& fade = c.kit.image(fadeGo, nullptr, te::Color(1, 1, 1, 0), false);
     ui._fade.fadeSpr = &fade;
     out.fadeSpr = &fade;
 

@@ -1,12 +1,14 @@
 #include "engine/render/Png.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -20,7 +22,77 @@ struct CtxDeleter {
 using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
 // Pictures beyond this are refused rather than allocated (a hostile header can claim anything).
 constexpr uint32_t kMaxSide = 16384;
+
+uint32_t bigEndian(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Checks the checksum of every critical chunk (header, palette, image data, end) before decoding:
+// the decoder does not check the last image-data chunk once its compressed stream has ended, so a
+// damaged picture could otherwise be read. Ancillary chunks do not shape the pixels.
+bool criticalChunksIntact(const void* data, size_t size, std::string& error) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    size_t at = 8;  // the signature is the decoder's to judge
+    while (at + 12 <= size) {
+        const uint32_t length = bigEndian(b + at);
+        if (length > size - at - 12) return true;  // a cut file: the decoder reports it
+        const unsigned char* type = b + at + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && crc32(crc32(0L, Z_NULL, 0), type, length + 4) != bigEndian(type + 4 + length)) {
+            error = "the checksum of its " + std::string(reinterpret_cast<const char*>(type), 4) +
+                    " chunk does not match (a damaged file)";
+            return false;
+        }
+        if (std::string_view(reinterpret_cast<const char*>(type), 4) == "IEND") break;
+        at += size_t{length} + 12;
+    }
+    return true;
+}
 }  // namespace
+
+PngPixels Png::decodePixels(const void* data, size_t size, const PngLimits& limits, bool sixteenBit) {
+    auto fail = [](PngPixels::Failure failure, std::string error) {
+        PngPixels bad;
+        bad.failure = failure;
+        bad.error = std::move(error);
+        return bad;
+    };
+    std::string damage;
+    if (limits.checkCriticalChunks && size > 8 && !criticalChunksIntact(data, size, damage))
+        return fail(PngPixels::Failure::Unreadable, std::move(damage));
+    Ctx ctx(spng_ctx_new(0));
+    if (!ctx) return fail(PngPixels::Failure::OutOfMemory, "out of memory");
+    // Corrupt ancillary chunks do not matter for the pixels; a wrong checksum in a critical one does.
+    if (limits.checkCriticalChunks) spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_USE);
+    if (limits.maxSide) spng_set_image_limits(ctx.get(), limits.maxSide, limits.maxSide);
+    if (limits.maxChunkSize || limits.maxChunkCache)
+        spng_set_chunk_limits(ctx.get(), limits.maxChunkSize, limits.maxChunkCache);
+    int rc = spng_set_png_buffer(ctx.get(), data, size);
+    spng_ihdr ihdr{};
+    if (rc == 0) rc = spng_get_ihdr(ctx.get(), &ihdr);
+    if (rc == 0 && limits.checkSize) {
+        // The decoder has checked that both sides fit in 31 bits.
+        std::string refused = limits.checkSize(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+        if (!refused.empty()) return fail(PngPixels::Failure::Refused, std::move(refused));
+    }
+    PngPixels out;
+    const spng_format fmt = sixteenBit ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    size_t outSize = 0;
+    if (rc == 0) rc = spng_decoded_image_size(ctx.get(), fmt, &outSize);
+    if (rc == 0) {
+        if (sixteenBit) {
+            out.rgba16.resize(outSize / sizeof(uint16_t));
+            rc = spng_decode_image(ctx.get(), out.rgba16.data(), outSize, fmt, SPNG_DECODE_TRNS);
+        } else {
+            out.rgba8.resize(outSize);
+            rc = spng_decode_image(ctx.get(), out.rgba8.data(), outSize, fmt, SPNG_DECODE_TRNS);
+        }
+    }
+    if (rc != 0) return fail(PngPixels::Failure::Unreadable, spng_strerror(rc));
+    out.width = static_cast<int>(ihdr.width);
+    out.height = static_cast<int>(ihdr.height);
+    return out;
+}
 
 std::vector<uint8_t> Png::encode(const Picture& image, bool alpha) {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -77,17 +149,13 @@ bool Png::write(const std::string& path, const Picture& image, bool alpha) {
 
 std::optional<Picture> Png::decode(const std::vector<uint8_t>& data) {
     if (data.empty()) return std::nullopt;
-    Ctx ctx(spng_ctx_new(0));
-    spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
-    spng_set_png_buffer(ctx.get(), data.data(), data.size());
-    spng_ihdr ihdr{};
-    if (spng_get_ihdr(ctx.get(), &ihdr)) return std::nullopt;
-    size_t size = 0;
-    if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size)) return std::nullopt;
-    Picture img(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
-    if (size != img.pixels.size()) return std::nullopt;
-    if (spng_decode_image(ctx.get(), img.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
-        return std::nullopt;
+    PngLimits limits;
+    limits.maxSide = kMaxSide;
+    PngPixels px = decodePixels(data.data(), data.size(), limits);
+    if (!px) return std::nullopt;
+    Picture img(px.width, px.height);
+    if (px.rgba8.size() != img.pixels.size()) return std::nullopt;
+    img.pixels = std::move(px.rgba8);
     return img;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetBuilder.h"
 
 namespace te {
 
@@ -39,10 +40,6 @@ std::shared_ptr<Sprite> spinnerSprite() {
     return s;
 }
 
-GameObject& child(Scene& scene, GameObject& parent, const char* name) {
-    return scene.createObject(name, &parent.transform());
-}
-
 }  // namespace
 
 DialogLayer::DialogLayer(Scene& scene) : m_scene(scene) {}
@@ -57,47 +54,34 @@ void DialogLayer::build() {
     GameObject& root = m_scene.createObject("NativeDialogs");
     root.addComponent<Canvas>().sortOrder = std::numeric_limits<int>::max();
     m_root = &root;
+    const WidgetBuilder ui(m_scene);
 
-    GameObject& blocker = child(m_scene, root, "Blocker");
-    blocker.addComponent<RectTransform>().stretch();
-    blocker.addComponent<Image>().color = Color(0, 0, 0, 0.45f);
+    GameObject& blocker = ui.fill("Blocker", root);
+    ui.image(blocker, nullptr, Color(0, 0, 0, 0.45f), true);
     m_blocker = &blocker;
 
-    GameObject& busy = child(m_scene, root, "BusyIndicator");
-    busy.addComponent<RectTransform>().place({0.5f, 0.5f}, {140, 140});
-    busy.addComponent<Image>().color = Color(0.12f, 0.12f, 0.12f, 0.9f);
-    GameObject& spinner = child(m_scene, busy, "Spinner");
-    spinner.addComponent<RectTransform>().place({0.5f, 0.5f}, {72, 72});
-    spinner.addComponent<Image>().sprite = spinnerSprite();
+    GameObject& busy = ui.node("BusyIndicator", root, {0.5f, 0.5f}, {140, 140});
+    ui.image(busy, nullptr, Color(0.12f, 0.12f, 0.12f, 0.9f), true);
+    GameObject& spinner = ui.node("Spinner", busy, {0.5f, 0.5f}, {72, 72});
+    ui.image(spinner, spinnerSprite(), Color::white(), true);
     m_spinner = &spinner;
-    GameObject& busyText = child(m_scene, busy, "Text");
-    auto& btr = busyText.addComponent<RectTransform>();
-    btr.place({0.5f, 0.0f}, {200, 70}, {0, 12});
-    auto& bt = busyText.addComponent<Text>();
-    bt.fontSize = 20;
-    bt.alignment = TextAlign::Center;
-    m_busyText = &bt;
+    m_busyText = &ui.label(ui.node("Text", busy, {0.5f, 0.0f}, {200, 70}, {0, 12}), "", 20, Color::white());
     m_busy = &busy;
 
-    GameObject& panel = child(m_scene, root, "Alert");
-    panel.addComponent<RectTransform>().place({0.5f, 0.5f}, {kAlertWidth, 200});
-    panel.addComponent<Image>().color = Color(0.98f, 0.98f, 0.98f, 1);
+    GameObject& panel = ui.node("Alert", root, {0.5f, 0.5f}, {kAlertWidth, 200});
+    ui.image(panel, nullptr, Color(0.98f, 0.98f, 0.98f, 1), true);
     auto addLabel = [&](const char* name, float size, Color color) -> Text& {
-        GameObject& go = child(m_scene, panel, name);
-        auto& rt = go.addComponent<RectTransform>();
+        GameObject& go = ui.child(name, panel);
+        auto& rt = *go.getComponent<RectTransform>();
         rt.anchorMin = {0, 1};
         rt.anchorMax = {1, 1};
         rt.pivot = {0.5f, 1};
-        auto& t = go.addComponent<Text>();
-        t.fontSize = size;
-        t.color = color;
-        t.alignment = TextAlign::Top;
-        return t;
+        return ui.label(go, "", size, color, TextAlign::Top);
     };
     m_alertTitle = &addLabel("Title", kTitleSize, Color(0.1f, 0.1f, 0.1f, 1));
     m_alertMessage = &addLabel("Message", kMessageSize, Color(0.3f, 0.3f, 0.3f, 1));
-    GameObject& row = child(m_scene, panel, "Buttons");
-    auto& rrt = row.addComponent<RectTransform>();
+    GameObject& row = ui.child("Buttons", panel);
+    auto& rrt = *row.getComponent<RectTransform>();
     rrt.anchorMin = {0, 0};
     rrt.anchorMax = {1, 0};
     rrt.pivot = {0.5f, 0};
@@ -163,22 +147,18 @@ void DialogLayer::presentFront() {
     m_alertPanel->getComponent<RectTransform>()->sizeDelta = {kAlertWidth, height};
 
     const size_t n = a.buttons.size();
+    const WidgetBuilder ui(m_scene);
     for (size_t i = 0; i < n; ++i) {
-        GameObject& go = child(m_scene, *m_buttonRow, "Button");
-        auto& rt = go.addComponent<RectTransform>();
+        GameObject& go = ui.child("Button", *m_buttonRow);
+        auto& rt = *go.getComponent<RectTransform>();
         rt.anchorMin = {static_cast<float>(i) / n, 0};
         rt.anchorMax = {static_cast<float>(i + 1) / n, 1};
         rt.sizeDelta = {-kGap, 0};
-        go.addComponent<Image>().color = Color(0.92f, 0.92f, 0.92f, 1);
+        ui.image(go, nullptr, Color(0.92f, 0.92f, 0.92f, 1), true);
         m_buttonPresses.push_back(go.addComponent<Button>().onClick.connect([this, i] { pressButton(i); }));
-        GameObject& lbl = child(m_scene, go, "Label");
-        lbl.addComponent<RectTransform>().stretch();
-        auto& t = lbl.addComponent<Text>();
-        t.setText(a.buttons[i].label);
-        t.fontSize = kButtonTextSize;
-        t.alignment = TextAlign::Center;
+        Text& t =
+            ui.label(ui.fill("Label", go), a.buttons[i].label, kButtonTextSize, Color(0.1f, 0.45f, 0.85f, 1));
         t.wordWrap = false;
-        t.color = Color(0.1f, 0.45f, 0.85f, 1);
         m_buttonObjects.emplace_back(&go);
     }
 }

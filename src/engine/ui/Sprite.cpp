@@ -1,12 +1,12 @@
 #include "engine/ui/Sprite.h"
 
-#include <spng.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+
+#include "engine/render/Png.h"
 
 namespace te {
 
@@ -36,24 +36,15 @@ Sprite::Load Sprite::loadPng(const std::string& path) {
 }
 
 Sprite::Load Sprite::decodePng(const void* data, size_t size, const std::string& name) {
-    spng_ctx* ctx = spng_ctx_new(0);
-    if (!ctx) return {nullptr, "out of memory decoding '" + name + "'"};
-    auto fail = [&](int err) {
-        spng_ctx_free(ctx);
-        return Load{nullptr, "picture '" + name + "' is not a readable PNG: " + spng_strerror(err)};
-    };
-    spng_set_image_limits(ctx, kMaxSide, kMaxSide);
-    spng_set_chunk_limits(ctx, 1u << 24, 1u << 26);
-    if (int e = spng_set_png_buffer(ctx, data, size)) return fail(e);
-    size_t outSize = 0;
-    if (int e = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &outSize)) return fail(e);
-    spng_ihdr ihdr{};
-    if (int e = spng_get_ihdr(ctx, &ihdr)) return fail(e);
-    std::vector<uint8_t> px(outSize);
-    if (int e = spng_decode_image(ctx, px.data(), px.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
-        return fail(e);
-    spng_ctx_free(ctx);
-    return {fromPixels(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), std::move(px)), {}};
+    PngLimits limits;
+    limits.maxSide = kMaxSide;
+    limits.maxChunkSize = size_t{1} << 24;
+    limits.maxChunkCache = size_t{1} << 26;
+    PngPixels px = Png::decodePixels(data, size, limits);
+    if (px.failure == PngPixels::Failure::OutOfMemory)
+        return {nullptr, "out of memory decoding '" + name + "'"};
+    if (!px) return {nullptr, "picture '" + name + "' is not a readable PNG: " + px.error};
+    return {fromPixels(px.width, px.height, std::move(px.rgba8)), {}};
 }
 
 void Sprite::paintCoin(uint8_t* rgba, int size, int stride) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetBuilder.h"
 
 namespace te {
 
@@ -28,15 +29,9 @@ public:
     }
 };
 
-Text& label(Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 pos, float size,
-            TextAlign align, const char* text) {
-    GameObject& go = scene.createObject(name, &parent.transform());
-    go.addComponent<RectTransform>().place(anchor, {240, 60}, pos);
-    auto& t = go.addComponent<Text>();
-    t.fontSize = size;
-    t.alignment = align;
-    t.setText(text);
-    return t;
+Text& label(const WidgetBuilder& ui, GameObject& parent, const char* name, Vector2 anchor, Vector2 pos,
+            float size, TextAlign align, const char* text) {
+    return ui.label(ui.node(name, parent, anchor, {240, 60}, pos), text, size, Color::white(), align);
 }
 
 }  // namespace
@@ -45,17 +40,14 @@ GameObject& UiShowcase::build(Scene& scene) {
     GameObject& root = scene.createObject("UiShowcase");
     root.addComponent<Canvas>().sortOrder = 10;
 
-    Text& coins = label(scene, root, "Coins", {1, 1}, {-20, -20}, 40, TextAlign::Right, "<sprite=0>1000");
-    label(scene, root, "CurrentLevel", {0, 1}, {20, -95}, 36, TextAlign::Left, "3");
-    label(scene, root, "DestLevel", {1, 1}, {-20, -95}, 36, TextAlign::Right, "4");
+    const WidgetBuilder ui(scene);
+    Text& coins = label(ui, root, "Coins", {1, 1}, {-20, -20}, 40, TextAlign::Right, "<sprite=0>1000");
+    label(ui, root, "CurrentLevel", {0, 1}, {20, -95}, 36, TextAlign::Left, "3");
+    label(ui, root, "DestLevel", {1, 1}, {-20, -95}, 36, TextAlign::Right, "4");
 
-    GameObject& bar = scene.createObject("Progress", &root.transform());
-    bar.addComponent<RectTransform>().place({0.5f, 1}, {340, 26}, {0, -112});
-    bar.addComponent<Image>().color = Color(0, 0, 0, 0.35f);
-    GameObject& fillGo = scene.createObject("Fill", &bar.transform());
-    fillGo.addComponent<RectTransform>().stretch();
-    auto& fill = fillGo.addComponent<Image>();
-    fill.color = Color(1.0f, 0.78f, 0.15f, 1);
+    GameObject& bar = ui.node("Progress", root, {0.5f, 1}, {340, 26}, {0, -112});
+    ui.image(bar, nullptr, Color(0, 0, 0, 0.35f), true);
+    Image& fill = ui.image(ui.fill("Fill", bar), nullptr, Color(1.0f, 0.78f, 0.15f, 1), true);
     fill.type = Image::Type::Filled;
     fill.setFillAmount(0.35f);
 

@@ -9,7 +9,6 @@
 
 #include "app/scene/SceneBuilder.h"
 #include "economy/Continue_Manager.h"
-#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -18,10 +17,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "support/TempDir.h"
+#include "support/game/RealGame.h"
 #include "ui/Velo_Events.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,41 +29,19 @@ te::GameObject* findAny(te::GameObject& go, std::string_view name) {
     return nullptr;
 }
 
-struct OfferGame {
-    te::testing::TempDir dir;
-    std::unique_ptr<te::Scene> scene;
-    std::unique_ptr<te::SceneRunner> run;
-    tessera::GameScene refs;
+struct OfferGame : te::testing::RealGame {
     Continue_Manager* offer = nullptr;
 
-    OfferGame() {
-        te::PlayerPrefs::deleteAll();
-        const fs::path assets = dir / "assets";
-        fs::copy(fs::path(TESSERA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-        const fs::path economy = assets / "data" / "economy.json";
-        std::string text = te::readFileBytes(economy).value_or("");
-        const std::string off = R"("Continue_Manager": {"IS_FEATURE_AVAILABLE": false})";
-        const size_t at = text.find(off);
-        EXPECT_NE(at, std::string::npos) << "the shipped offer is switched off";
-        if (at != std::string::npos) text.replace(at, off.size(), R"("Continue_Manager": {"IS_FEATURE_AVAILABLE": true})");
-        EXPECT_TRUE(static_cast<bool>(te::writeFileAtomically(economy, text)));
-
-        scene = std::make_unique<te::Scene>();
-        tessera::SceneSources src;
-        src.assetsDir = assets.string();
-        src.dataDir = (dir / "data").string();
-        src.headless = true;
-        std::string error;
-        EXPECT_TRUE(tessera::buildGameScene(*scene, src, refs, error)) << error;
-        run = std::make_unique<te::SceneRunner>(*scene, 1.0f / 60.0f);
-        run->runFor(1.5f);  // the board is up and the windows' quiet period is over
+    OfferGame()
+        : RealGame({.editAssets = [](const te::testing::AssetsCopy& a) {
+              // The shipped offer is switched off.
+              a.replace("economy.json", R"("Continue_Manager": {"IS_FEATURE_AVAILABLE": false})",
+                        R"("Continue_Manager": {"IS_FEATURE_AVAILABLE": true})");
+          }}) {
+        runner->runFor(1.5f);  // the board is up and the windows' quiet period is over
         offer = Continue_Manager::instance;
     }
-    ~OfferGame() {
-        te::Time::setTimeScale(1);
-        run.reset();
-        scene.reset();
-    }
+    ~OfferGame() { te::Time::setTimeScale(1); }
 
     te::GameObject* object(const char* name) const {
         for (te::GameObject* root : scene->roots())
@@ -86,21 +61,13 @@ struct OfferGame {
         ASSERT_TRUE(h && h->activeInHierarchy()) << holder;
         auto* b = h->getComponentInChildren<te::Button>();
         ASSERT_NE(b, nullptr) << holder;
-        run->tap(b->getComponent<te::RectTransform>()->screenPosition());
+        runner->tap(b->getComponent<te::RectTransform>()->screenPosition());
     }
 };
 
 TEST(ContinueOffer, ShipsSwitchedOff) {
-    te::testing::TempDir data;
-    te::PlayerPrefs::deleteAll();
-    te::Scene scene;
-    tessera::SceneSources src;
-    src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
-    src.dataDir = data.str();
-    src.headless = true;
-    tessera::GameScene refs;
-    std::string error;
-    ASSERT_TRUE(tessera::buildGameScene(scene, src, refs, error)) << error;
+    te::testing::RealGame g;
+    ASSERT_TRUE(g.ok());
     ASSERT_NE(Continue_Manager::instance, nullptr);
     Continue_Manager::instance->CheckFreeRevive();
     EXPECT_FALSE(Continue_Manager::instance->isContinueAvailable(false));
@@ -115,26 +82,26 @@ TEST(ContinueOffer, CountsDownAtTimeScaleOneAndCancels) {
     ASSERT_TRUE(g.offer->isContinueAvailable(false));
     g.offer->ShowContinue();
     EXPECT_TRUE(g.shown());
-    g.run->runFor(0.95f);
+    g.runner->runFor(0.95f);
     EXPECT_FLOAT_EQ(g.bar(), 1);
-    g.run->runFor(2.05f);  // 3 s in: half way down
+    g.runner->runFor(2.05f);  // 3 s in: half way down
     EXPECT_NEAR(g.bar(), 0.5f, 0.02f);
     EXPECT_FLOAT_EQ(g.energy(), g.bar());
     EXPECT_FALSE(Continue_Manager::isCancelPressed);
-    g.run->runFor(2.1f);
+    g.runner->runFor(2.1f);
     EXPECT_FLOAT_EQ(g.bar(), 0);
     EXPECT_TRUE(Continue_Manager::isCancelPressed);
-    g.run->runFor(1.0f);
+    g.runner->runFor(1.0f);
     EXPECT_FALSE(g.shown());
 
     g.offer->ShowContinue();
     EXPECT_FALSE(Continue_Manager::isCancelPressed);
     EXPECT_FLOAT_EQ(g.bar(), 1);
-    g.run->runFor(1.5f);
+    g.runner->runFor(1.5f);
     g.press("continueCancel");
     EXPECT_TRUE(Continue_Manager::isCancelPressed);
     const float left = g.bar();
-    g.run->runFor(1.0f);
+    g.runner->runFor(1.0f);
     EXPECT_FALSE(g.shown());
     EXPECT_FLOAT_EQ(g.bar(), left) << "the countdown stops with the cancel";
     EXPECT_EQ(te::PlayerPrefs::getInt("TotalContinueCounter", -1), -1) << "no continue was taken";
@@ -149,7 +116,7 @@ TEST(ContinueOffer, WaitsAtTimeScaleZeroAndContinuesThroughItsButton) {
     g.offer->CheckFreeRevive();
     te::Time::setTimeScale(0);
     g.offer->ShowContinue();
-    g.run->runFor(8.0f);
+    g.runner->runFor(8.0f);
     EXPECT_TRUE(g.shown());
     EXPECT_FLOAT_EQ(g.bar(), 1);
     EXPECT_FLOAT_EQ(g.energy(), 1);
@@ -171,10 +138,10 @@ TEST(ContinueOffer, WaitsAtTimeScaleZeroAndContinuesThroughItsButton) {
     EXPECT_EQ(te::PlayerPrefs::getInt("TotalContinueCounter", -1), 1);
     g.press("continueCancel");
     EXPECT_TRUE(Continue_Manager::isCancelPressed);
-    g.run->runFor(2.0f);
+    g.runner->runFor(2.0f);
     EXPECT_TRUE(g.closing());
     te::Time::setTimeScale(1);
-    g.run->runFor(1.0f);
+    g.runner->runFor(1.0f);
     EXPECT_FALSE(g.shown());
 }
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -15,7 +14,6 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/PlatformServices.h"
 #include "engine/platform/local/CrossPromo.h"
 #include "engine/platform/local/GamesService.h"
 #include "engine/render/Camera.h"
@@ -33,45 +31,24 @@
 #include "settings/CONSTATNS.h"
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
-#include "support/TempDir.h"
+#include "support/game/RealGame.h"
 
 namespace {
 
-struct Game {
-    te::testing::TempDir data;
-    std::unique_ptr<te::Scene> scene;
-    std::unique_ptr<te::SceneRunner> runner;
-    tessera::GameScene refs;
-    Game() {
-        te::PlayerPrefs::deleteAll();
-        scene = std::make_unique<te::Scene>();
-        tessera::SceneSources src;
-        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
-        src.dataDir = data.str();
-        src.headless = true;
-        std::string error;
-        ok = tessera::buildGameScene(*scene, src, refs, error);
-        EXPECT_TRUE(ok) << error;
-        runner = std::make_unique<te::SceneRunner>(*scene, 1.0f / 60.0f);
-    }
-    ~Game() {
-        runner.reset();
-        scene.reset();
-    }
+struct Game : te::testing::RealGame {
     std::vector<te::GameObject*> looseCubes() const {
         std::vector<te::GameObject*> out;
         if (te::GameObject* holder = refs.level->GeneratedCubeParent.get())
             for (te::Transform* t : holder->transform().children()) out.push_back(&t->gameObject());
         return out;
     }
-    bool ok = false;
 };
 
 }  // namespace
 
 TEST(SceneBuilder, BuildsTheFirstLevelWithOneLooseCubePerHole) {
     Game g;
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.runner->runFor(0.5f);
     Level_Creator& lc = *g.refs.level;
     EXPECT_EQ(lc.CurrentLevel, 1);
@@ -85,7 +62,6 @@ TEST(SceneBuilder, BuildsTheFirstLevelWithOneLooseCubePerHole) {
 // value, before the game could run with it.
 TEST(SceneBuilder, ABadValueInAnySceneDataFileStopsStartUp) {
     namespace fs = std::filesystem;
-    const fs::path shipped = fs::path(TESSERA_SOURCE_DIR) / "assets";
     struct Case {
         const char* file;
         const char* json;
@@ -98,33 +74,29 @@ TEST(SceneBuilder, ABadValueInAnySceneDataFileStopsStartUp) {
          "XML_CONSTANTS.VARIABLE.MIN_CUBE_MAGNETISM = -2147483648: expected"},
         {"services.json", R"({"Custom_ID": {"twitter": "x"}})", "Custom_ID.twitter: is not a known key"},
         {"ui.json", R"({"timings": {"viewFade": 9}})", "timings.viewFade = 9: expected"},
+        // Files whose objects come last: still read before anything is built.
+        {"localization.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"remote.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"collection.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"quality.json", R"({"extra": 1})", "extra: is not a known key"},
+        {"economy.json", R"({"extra": 1})", "extra: is not a known key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        te::testing::TempDir assets, data;
-        fs::create_directories(assets / "data");
-        for (const auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "data")
-                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-        for (const auto& entry : fs::directory_iterator(shipped / "data"))
-            fs::copy_file(entry.path(), assets / "data" / entry.path().filename());
-        { std::ofstream(assets / "data" / c.file, std::ios::trunc) << c.json; }
-        te::PlayerPrefs::deleteAll();
-        te::Scene scene;
-        tessera::SceneSources src;
-        src.assetsDir = assets.str();
-        src.dataDir = data.str();
-        src.headless = true;
-        tessera::GameScene refs;
-        std::string error;
-        EXPECT_FALSE(tessera::buildGameScene(scene, src, refs, error));
-        EXPECT_TRUE(error.starts_with((assets / "data" / c.file).string() + ": " + c.message)) << error;
+        te::testing::RealGame g(
+            {.editAssets = [&](const te::testing::AssetsCopy& a) { a.write(c.file, c.json); },
+             .mustBuild = false});
+        EXPECT_FALSE(g.ok());
+        EXPECT_TRUE(
+            g.error().starts_with((fs::path(g.assetsDir()) / "data" / c.file).string() + ": " + c.message))
+            << g.error();
+        EXPECT_TRUE(g.scene->roots().empty()) << "a bad file stops start-up before any object is made";
     }
 }
 
 TEST(SceneBuilder, FirstTouchStartsPlayAndADragMovesTheScooper) {
     Game g;
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.runner->runFor(0.5f);
     const te::Vector3 start = g.refs.scooper->transform().position();
     g.runner->press({270, 300});
@@ -142,7 +114,7 @@ TEST(SceneBuilder, FirstTouchStartsPlayAndADragMovesTheScooper) {
 
 TEST(SceneBuilder, ACubeDroppedOnAHoleFillsIt) {
     Game g;
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.runner->runFor(0.5f);
     g.runner->tap({270, 300});
     g.runner->runFor(0.5f);
@@ -176,32 +148,11 @@ TEST(SceneBuilder, ACubeDroppedOnAHoleFillsIt) {
 namespace {
 
 // The real scene over the platform stores of its data folder, as a run of the app has them.
-struct StoredGame {
-    te::testing::TempDir data;
-    std::unique_ptr<te::Scene> scene;
-    std::unique_ptr<te::SceneRunner> runner;
-    tessera::GameScene refs;
-    bool ok = false;
-    explicit StoredGame(const std::function<void(CONSTATNS&)>& tune = {}, te::Vector2 screen = {540, 960}) {
-        te::PlayerPrefs::deleteAll();
-        EXPECT_TRUE(te::PlatformServices::open(data.str(), true).empty());
-        scene = std::make_unique<te::Scene>();
-        te::Screen::setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
-        tessera::SceneSources src;
-        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
-        src.dataDir = data.str();
-        src.headless = true;
-        std::string error;
-        ok = tessera::buildGameScene(*scene, src, refs, error);
-        EXPECT_TRUE(ok) << error;
-        if (ok && tune) tune(XML_CONSTANTS::instance->VARIABLE);
-        runner = std::make_unique<te::SceneRunner>(*scene, 1.0f / 60.0f);
-    }
-    ~StoredGame() {
-        runner.reset();
-        scene.reset();
-        te::PlatformServices::close();
-        te::PlayerPrefs::deleteAll();
+struct StoredGame : te::testing::RealGame {
+    explicit StoredGame(const std::function<void(CONSTATNS&)>& tune = {}, te::Vector2 screen = {540, 960})
+        : RealGame({.platformStores = true, .screen = screen}) {
+        // Before the first frame, which reads the tuned values.
+        if (ok() && tune) tune(XML_CONSTANTS::instance->VARIABLE);
     }
     void tapButton(te::Button& b) {
         runner->tap(b.getComponent<te::RectTransform>()->screenPosition());
@@ -225,7 +176,7 @@ struct StoredGame {
     /// The scores the games store keeps on disk, read by a second service over the same folder.
     std::vector<te::GamesService::Score> storedScores() {
         te::GamesService other;
-        EXPECT_TRUE(other.open(data.str()));
+        EXPECT_TRUE(other.open(dataDir()));
         return other.topScores(Custom_ID::GetLevelLeaderBoardName(), 10);
     }
 };
@@ -236,14 +187,14 @@ TEST(SceneBuilder, TheLeaderboardButtonSignsInFirstAndTheNextLevelIsPosted) {
     {
         SCOPED_TRACE("nobody pressed the button: no sign-in, no score");
         StoredGame g;
-        ASSERT_TRUE(g.ok);
+        ASSERT_TRUE(g.ok());
         g.runner->runFor(1.0f);
         g.playALevel();
         EXPECT_FALSE(te::GamesService::shared().signedIn());
         EXPECT_TRUE(g.storedScores().empty());
     }
     StoredGame g;
-    ASSERT_TRUE(g.ok);
+    ASSERT_TRUE(g.ok());
     g.runner->runFor(1.0f);
     ASSERT_TRUE(g.refs.leaderboardButton);
     g.tapButton(*g.refs.leaderboardButton);
@@ -275,7 +226,7 @@ TEST(SceneBuilder, TheCrossPromotionStandsOverTheMenuFromItsSecondOpening) {
     for (int enabled : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "CROSSPROMO_V2_ENABLED " << enabled);
         StoredGame g([&](CONSTATNS& v) { v.CROSSPROMO_V2_ENABLED = enabled; });
-        ASSERT_TRUE(g.ok);
+        ASSERT_TRUE(g.ok());
         te::CrossPromo& unit = g.scene->system<te::CrossPromo>();
         g.runner->runFor(1.0f);
         EXPECT_EQ(unit.interstitialsShown(), enabled);
@@ -337,7 +288,7 @@ TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreen) {
         for (int level = 1;; ++level) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " level " << level);
             StoredGame g({}, te::Vector2(static_cast<float>(w), static_cast<float>(h)));
-            ASSERT_TRUE(g.ok);
+            ASSERT_TRUE(g.ok());
             g.refs.level->CurrentLevel = level;  // read when created; the board is built at the first frame
             g.runner->runFor(0.3f);
             Level_Creator& lc = *g.refs.level;

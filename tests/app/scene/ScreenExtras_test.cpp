@@ -20,13 +20,12 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/Tutorial_Manager.h"
 #include "services/Custom_GDPR.h"
-#include "support/TempDir.h"
+#include "support/game/RealGame.h"
 #include "ui/Android_Back_Button_Manager.h"
 #include "ui/Custom_Android_Rating.h"
 #include "ui/Custom_ScreenLoader.h"
@@ -34,30 +33,17 @@
 
 namespace {
 
-struct Game {
-    te::testing::TempDir data;
-    std::unique_ptr<te::Scene> scene;
-    std::unique_ptr<te::SceneRunner> runner;
-    tessera::GameScene refs;
-    explicit Game(const char* locale = "en_US.UTF-8") {
-        te::PlayerPrefs::deleteAll();
+// The device language for one game, pinned before it is built (links are recorded, not opened).
+struct PinnedLocale {
+    explicit PinnedLocale(const char* locale) {
         te::AppInfo::pinLocale(std::string(locale));
         te::AppInfo::setRecordOnly(true);
-        te::Screen::setSize(540, 960);
-        scene = std::make_unique<te::Scene>();
-        tessera::SceneSources src;
-        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
-        src.dataDir = data.str();
-        src.headless = true;
-        std::string error;
-        EXPECT_TRUE(tessera::buildGameScene(*scene, src, refs, error)) << error;
-        runner = std::make_unique<te::SceneRunner>(*scene, 1.0f / 60.0f);
     }
-    ~Game() {
-        runner.reset();
-        scene.reset();
-        te::AppInfo::pinLocale(std::nullopt);
-    }
+    ~PinnedLocale() { te::AppInfo::pinLocale(std::nullopt); }
+};
+
+struct Game : private PinnedLocale, te::testing::RealGame {
+    explicit Game(const char* locale = "en_US.UTF-8") : PinnedLocale(locale) {}
     te::GameObject* find(const char* name) { return scene->find(name); }
     // Every text shown under `root` (inactive parts included).
     std::vector<std::string> textsUnder(const char* root) {

@@ -34,9 +34,6 @@ protected:
         cam->gradientTop = Color(0, 0, 1, 1);
         cam->gradientBottom = Color(0, 1, 0, 1);
     }
-    void TearDown() override {
-        runner.scene().system<RenderSystem>();  // GL objects go while the context is still current
-    }
     MeshRenderer& cubeAt(Vector3 p, std::shared_ptr<Material> m, float scale = 1) {
         auto& go = runner.scene().createObject("cube");
         go.transform().setPosition(p);
@@ -48,9 +45,10 @@ protected:
         return FrameCapture::read();
     }
 
+    // Declared first so that it goes last: the scene's GL objects are deleted while it is current.
+    std::unique_ptr<OffscreenContext> m_ctx;
     SceneRunner runner;
     Camera* cam = nullptr;
-    std::unique_ptr<OffscreenContext> m_ctx;
 };
 
 bool near(const Color& a, const Color& b, float tol = 0.03f) {

@@ -37,3 +37,44 @@ TEST(Png, BadInputFails) {
     EXPECT_FALSE(Png::write((dir / "no" / "such" / "x.png").string(), Picture(2, 2)));
     EXPECT_TRUE(log.contains("no/such"));
 }
+
+TEST(Png, DecodePixelsGivesEitherDepthAndAsksBeforeAllocating) {
+    Picture img(2, 1);
+    img.setPixel(0, 0, Color(1, 0, 0, 1));
+    img.setPixel(1, 0, Color(0, 0, 0, 0));
+    const std::vector<uint8_t> file = Png::encode(img);
+    ASSERT_FALSE(file.empty());
+
+    PngLimits limits;
+    const PngPixels eight = Png::decodePixels(file.data(), file.size(), limits);
+    ASSERT_TRUE(eight) << eight.error;
+    EXPECT_EQ(eight.rgba8, img.pixels);
+    EXPECT_TRUE(eight.rgba16.empty());
+    const PngPixels sixteen = Png::decodePixels(file.data(), file.size(), limits, true);
+    ASSERT_TRUE(sixteen) << sixteen.error;
+    EXPECT_EQ(sixteen.rgba16, (std::vector<uint16_t>{65535, 0, 0, 65535, 0, 0, 0, 0}));
+
+    int askedW = 0, askedH = 0;
+    limits.checkSize = [&](int w, int h) {
+        askedW = w, askedH = h;
+        return std::string("too wide");
+    };
+    const PngPixels refused = Png::decodePixels(file.data(), file.size(), limits);
+    EXPECT_EQ(refused.failure, PngPixels::Failure::Refused);
+    EXPECT_EQ(refused.error, "too wide");
+    EXPECT_TRUE(refused.rgba8.empty());
+    EXPECT_EQ(askedW, 2);
+    EXPECT_EQ(askedH, 1);
+
+    // A flipped bit in the image data: the strict reader names the damaged chunk.
+    std::vector<uint8_t> damaged = file;
+    const std::string bytes(damaged.begin(), damaged.end());
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    damaged[idat + 5] ^= 0x01;
+    limits = PngLimits{};
+    limits.checkCriticalChunks = true;
+    const PngPixels bad = Png::decodePixels(damaged.data(), damaged.size(), limits);
+    EXPECT_EQ(bad.failure, PngPixels::Failure::Unreadable);
+    EXPECT_EQ(bad.error, "the checksum of its IDAT chunk does not match (a damaged file)");
+}

@@ -33,10 +33,7 @@ protected:
         cam->clearFlags = Camera::ClearFlags::SolidColor;
         cam->backgroundColor = Color(0, 0, 0, 1);
     }
-    void TearDown() override {
-        QualitySettings::reset();
-        runner.scene().system<RenderSystem>();
-    }
+    void TearDown() override { QualitySettings::reset(); }
     MeshRenderer& box(Vector3 p, Vector3 scale, const char* shader, Vector3 euler = {0, 0, 0}) {
         auto& go = runner.scene().createObject("box");
         go.transform().setPosition(p);
@@ -61,9 +58,10 @@ protected:
         return n;
     }
 
+    // Declared first so that it goes last: the scene's GL objects are deleted while it is current.
+    std::unique_ptr<OffscreenContext> m_ctx;
     SceneRunner runner;
     Camera* cam = nullptr;
-    std::unique_ptr<OffscreenContext> m_ctx;
 };
 
 TEST_F(QualityRender, AntiAliasingAndALowerResolutionSoftenEdges) {

@@ -1,4 +1,4 @@
-#include "level/LevelRig.h"
+#include "app/scene/LevelRigBuilder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,6 +20,8 @@
 #include "level/camFollow.h"
 #include "shapes/GradientVerts.h"
 #include "shapes/ShapeBuilder.h"
+
+namespace tessera {
 
 using te::Vector3;
 
@@ -66,8 +68,8 @@ te::GameObject& quad(te::Scene& scene, const char* name, te::GameObject& parent,
 
 }  // namespace
 
-Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d,
-                               std::shared_ptr<const LevelCatalog> catalog) {
+Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
+                                      std::shared_ptr<const LevelCatalog> catalog) {
     if (!ShapeBuilder::instance) scene.createObject("ShapeBuilder").addComponent<ShapeBuilder>();
 
     te::GameObject& level = scene.createObject("Level");
@@ -210,7 +212,7 @@ Level_Creator& LevelRig::Build(te::Scene& scene, const LevelData& d,
     return lc;
 }
 
-te::GameObject& LevelRig::BuildCamera(te::Scene& scene, const LevelData& d) {
+te::GameObject& LevelRigBuilder::BuildCamera(te::Scene& scene, const LevelData& d) {
     te::GameObject& go = scene.createObject("Main Camera");
     go.setActive(false);
     go.setTag("MainCamera");
@@ -232,3 +234,5 @@ te::GameObject& LevelRig::BuildCamera(te::Scene& scene, const LevelData& d) {
     go.setActive(true);
     return go;
 }
+
+}  // namespace tessera

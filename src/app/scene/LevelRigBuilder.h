@@ -11,7 +11,9 @@ class Level_Creator;
 class LevelCatalog;
 struct LevelData;
 
-class LevelRig {
+namespace tessera {
+
+class LevelRigBuilder {
 public:
     /// Creates the board objects and a Level_Creator bound to them (its Awake reads the saved level).
     /// The first build happens at its Start, or at once through CreateLevel.
@@ -21,3 +23,5 @@ public:
     /// and the follower (the followed body is bound later by whoever owns it).
     static te::GameObject& BuildCamera(te::Scene& scene, const LevelData& data);
 };
+
+}  // namespace tessera

@@ -1,0 +1,92 @@
+#include "app/scene/SceneData.h"
+
+#include <filesystem>
+
+#include "app/cli/AppOptions.h"
+#include "app/cli/SettingsCommands.h"
+#include "app/scene/SceneBuilder.h"
+#include "app/scene/VehicleModels.h"
+
+namespace tessera {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+template <class T>
+bool take(te::DataResult<T> load, T& into, std::string& error) {
+    if (!load) {
+        error = load.error.message();
+        return false;
+    }
+    into = std::move(*load.value);
+    return true;
+}
+
+std::string dataFile(const SceneSources& src, const char* name) {
+    return (fs::path(src.assetsDir) / "data" / name).string();
+}
+
+bool readLevels(const SceneSources& src, SceneData& d, std::string& error) {
+    d.catalog = std::make_shared<LevelCatalog>();
+    std::vector<std::string> problems;
+    if (LevelCatalog::LoadForGame(src.assetsDir, src.catalogDir, d.level, *d.catalog, problems)) return true;
+    error.clear();
+    for (const auto& p : problems) error += (error.empty() ? "" : "\n") + p;
+    return false;
+}
+
+bool readSettings(const SceneSources& src, SceneData& d, std::string& error) {
+    if (!take(SettingsData::load(dataFile(src, "settings.json")), d.settings, error)) return false;
+    AppOptions overrides;
+    overrides.settingsServer = src.settingsServer;
+    overrides.settingsVersion = src.settingsVersion;
+    error = applySettingsOptions(overrides, d.settings);
+    return error.empty();
+}
+
+bool readRemote(const SceneSources& src, SceneData& d, std::string& error) {
+    if (!take(RemoteTuningData::load(dataFile(src, "remote.json")), d.remote, error)) return false;
+    d.remoteAddress = src.remoteConfig.empty() ? d.remote.address : src.remoteConfig;
+    const std::string& a = d.remoteAddress;
+    if (!a.empty() && !a.starts_with("http://") && !a.starts_with("https://")) {
+        error = "--remote-config " + a + ": must be an http:// or https:// address";
+        return false;
+    }
+    return true;
+}
+
+bool readCollection(const SceneSources& src, SceneData& d, std::string& error) {
+    const std::string path = dataFile(src, "collection.json");
+    if (!take(CollectionData::Load(path), d.collection, error)) return false;
+    const auto& vehicles = d.collection.vehicles;
+    for (size_t i = 0; i < vehicles.size(); ++i)
+        if (!VehicleModels::find(vehicles[i].model)) {
+            error = path + ": vehicles[" + std::to_string(i) + "].model = \"" + vehicles[i].model +
+                    "\": expected the name of one of the body models";
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool SceneData::read(const SceneSources& src, SceneData& d, std::string& error) {
+    if (src.assetsDir.empty()) {
+        error = "the game's assets were not found: pass --assets DIR (the folder holding data/ and levels/)";
+        return false;
+    }
+    if (!take(PlayData::load(dataFile(src, "play.json")), d.play, error)) return false;
+    if (!readLevels(src, d, error)) return false;
+    if (!take(UiSceneData::load(src.assetsDir), d.english, error)) return false;
+    if (!readTranslations(src.assetsDir, d.translations, error)) return false;
+    d.ui = d.english;
+    localizeTexts(d.translations, d.ui);
+    return readSettings(src, d, error) &&
+           take(ServicesData::load(dataFile(src, "services.json")), d.services, error) &&
+           readRemote(src, d, error) && readCollection(src, d, error) &&
+           take(QualityData::load(dataFile(src, "quality.json")), d.quality, error) &&
+           take(EconomyData::load(fs::path(src.assetsDir) / "data" / "economy.json"), d.economy, error);
+}
+
+}  // namespace tessera

@@ -1,0 +1,9 @@
+#include "ui/PlayedLevel.h"
+
+#include "engine/core/StaticRegistry.h"
+
+std::function<std::optional<int>()> PlayedLevel::source;
+
+namespace {
+te::StaticReset s_reset([] { PlayedLevel::source = nullptr; });
+}
