@@ -182,7 +182,7 @@ def authored(pixels):
 # The play order, easiest first. It is written out rather than sorted by hole count: the small
 # motifs were redrawn as wide outlines to fill the board, and the order players know stays.
 PLAY_ORDER = [
-    "arrow", "little heart", "leaf", "note", "apple", "gem", "mushroom", "smiley", "fish",
+    "arrow", "bone", "note", "leaf", "apple", "gem", "mushroom", "smiley", "fish",
     "strawberry", "cherries", "tree", "star", "cat", "house", "sword", "ghost", "mug", "key", "heart",
     "ice cream", "umbrella", "rocket", "flower", "target", "moon", "duck", "bird", "frog", "butterfly",
     "sun", "crown", "owl", "robot", "penguin", "donut", "invader",

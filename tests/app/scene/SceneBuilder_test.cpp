@@ -119,10 +119,23 @@ TEST(SceneBuilder, ACubeDroppedOnAHoleFillsIt) {
     g.runner->tap({270, 300});
     g.runner->runFor(0.5f);
     Level_Creator& lc = *g.refs.level;
-    // An open hole with no cube of the heap standing over it.
+    // An open hole with no cube of the heap standing over it and no open hole beside it: a cube
+    // centred on a hole also touches the triggers of the holes that share a side with it, and the
+    // first contact takes the cube.
+    const auto open = [&](te::Vector3 at) {
+        for (auto& h : lc.emptyCubeList) {
+            const te::Vector3 d = h ? h->transform().position() - at : te::Vector3(9);
+            if (h && h->bc->enabled() && std::hypot(d.x, d.z) < 0.1f) return true;
+        }
+        return false;
+    };
     Cell* hole = nullptr;
     for (auto& h : lc.emptyCubeList) {
         if (!h || !h->bc->enabled()) continue;
+        const te::Vector3 p = h->transform().position();
+        if (open(p + te::Vector3(1, 0, 0)) || open(p - te::Vector3(1, 0, 0)) ||
+            open(p + te::Vector3(0, 0, 1)) || open(p - te::Vector3(0, 0, 1)))
+            continue;
         bool covered = false;
         for (te::GameObject* c : g.looseCubes()) {
             const te::Vector3 d = c->transform().position() - h->transform().position();
