@@ -112,7 +112,7 @@ def disc(size, colour_at):
 def target():
     # A cell of floor all round: a ring of holes along the walls is one a player can hardly fill.
     rings = [rgba("E53935"), rgba("FAFAFA")]
-    return pad(disc(18, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835")), 20, 20)
+    return pad(disc(14, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835")), 20, 16)
 
 
 def donut():
@@ -125,17 +125,17 @@ def donut():
             return rgba("A1887F")
         k = (int(dx * 7 + 100) * 31 + int(dy * 5 + 100) * 17) % 23
         return sprinkles[k % 3] if k < 3 else rgba("F48FB1")
-    return disc(17, at)
+    return disc(14, at)
 
 
 def moon():
     # A pale crescent with a translucent halo, to show faint pixels are holes too.
     def at(dx, dy, r):
-        inner = math.hypot(dx - 3.5, dy + 1.5) < 6.2
+        inner = math.hypot(dx - 2.7, dy + 1.2) < 4.8
         if r > 0.9:
             return rgba("FFF59D50")
         return rgba("FFF59D") if not inner else rgba("FFF59D28")
-    return disc(18, at)
+    return disc(14, at)
 
 
 def sun():
