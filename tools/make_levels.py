@@ -75,8 +75,10 @@ def parse_art(path):
 
 
 # Every canvas is at least this wide and high: with the game's one fixed camera, boards of similar
-# width fill most of a tall phone's screen, whatever the size of the motif drawn on them (the
-# transparent pixels around it are floor). The hole count, not the board, makes a level longer.
+# width fill most of a tall phone's screen (the transparent pixels around a motif are floor). Each
+# motif spans at least 60 % of its canvas's width, so the picture fills the board rather than a
+# patch in its middle; small ones are drawn as wide outlines, since the hole count, not the board,
+# makes a level longer.
 CANVAS_WIDTH, CANVAS_HEIGHT = 20, 12
 
 
@@ -110,7 +112,7 @@ def disc(size, colour_at):
 def target():
     # A cell of floor all round: a ring of holes along the walls is one a player can hardly fill.
     rings = [rgba("E53935"), rgba("FAFAFA")]
-    return pad(disc(18, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835")), 20, 20)
+    return pad(disc(14, lambda dx, dy, r: rings[int(r * 5) % 2] if r > 0.12 else rgba("FDD835")), 20, 16)
 
 
 def donut():
@@ -123,17 +125,17 @@ def donut():
             return rgba("A1887F")
         k = (int(dx * 7 + 100) * 31 + int(dy * 5 + 100) * 17) % 23
         return sprinkles[k % 3] if k < 3 else rgba("F48FB1")
-    return disc(17, at)
+    return disc(14, at)
 
 
 def moon():
     # A pale crescent with a translucent halo, to show faint pixels are holes too.
     def at(dx, dy, r):
-        inner = math.hypot(dx - 3.5, dy + 1.5) < 6.2
+        inner = math.hypot(dx - 2.7, dy + 1.2) < 4.8
         if r > 0.9:
             return rgba("FFF59D50")
         return rgba("FFF59D") if not inner else rgba("FFF59D28")
-    return disc(18, at)
+    return disc(14, at)
 
 
 def sun():
@@ -177,6 +179,16 @@ def authored(pixels):
     return outline(pixels) if holes(pixels) > OUTLINE_ABOVE else pixels
 
 
+# The play order, easiest first. It is written out rather than sorted by hole count: the small
+# motifs were redrawn as wide outlines to fill the board, and the order players know stays.
+PLAY_ORDER = [
+    "arrow", "bone", "note", "leaf", "apple", "gem", "mushroom", "smiley", "fish",
+    "strawberry", "cherries", "tree", "star", "cat", "house", "sword", "ghost", "mug", "key", "heart",
+    "ice cream", "umbrella", "rocket", "flower", "target", "moon", "duck", "bird", "frog", "butterfly",
+    "sun", "crown", "owl", "robot", "penguin", "donut", "invader",
+]
+
+
 def main():
     drawn = parse_art(os.path.join(HERE, "level_art.txt")) + [(n, pad(f())) for n, f in DRAWN]
     pictures = [(name, authored(pixels)) for name, pixels in drawn]
@@ -197,8 +209,11 @@ def main():
     os.makedirs(os.path.join(LEVELS, "SourcePatterns"), exist_ok=True)
     with open(os.path.join(LEVELS, "SourcePatterns", "Image1.png"), "wb") as out:
         out.write(rgba8(7, 6, heart))
-    # Play order: fewest holes first, so the game starts easy and grows.
-    order = sorted(range(len(pictures)), key=lambda k: (holes(pictures[k][1]), k))
+    names = [name for name, _ in pictures]
+    missing = sorted(set(names) ^ set(PLAY_ORDER))
+    if missing or len(PLAY_ORDER) != len(names):
+        raise SystemExit(f"PLAY_ORDER and the pictures differ: {missing}")
+    order = [names.index(name) for name in PLAY_ORDER]
     data = json.load(open(DATA, encoding="utf-8")) if os.path.exists(DATA) else {}
     data["finalPathList"] = paths
     data["levelList"] = order

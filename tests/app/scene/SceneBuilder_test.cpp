@@ -120,10 +120,23 @@ TEST(SceneBuilder, ACubeDroppedOnAHoleFillsIt) {
     g.runner->tap({270, 300});
     g.runner->runFor(0.5f);
     Level_Creator& lc = *g.refs.level;
-    // An open hole with no cube of the heap standing over it.
+    // An open hole with no cube of the heap standing over it and no open hole beside it: a cube
+    // centred on a hole also touches the triggers of the holes that share a side with it, and the
+    // first contact takes the cube.
+    const auto open = [&](te::Vector3 at) {
+        for (auto& h : lc.emptyCubeList) {
+            const te::Vector3 d = h ? h->transform().position() - at : te::Vector3(9);
+            if (h && h->bc->enabled() && std::hypot(d.x, d.z) < 0.1f) return true;
+        }
+        return false;
+    };
     Cell* hole = nullptr;
     for (auto& h : lc.emptyCubeList) {
         if (!h || !h->bc->enabled()) continue;
+        const te::Vector3 p = h->transform().position();
+        if (open(p + te::Vector3(1, 0, 0)) || open(p - te::Vector3(1, 0, 0)) ||
+            open(p + te::Vector3(0, 0, 1)) || open(p - te::Vector3(0, 0, 1)))
+            continue;
         bool covered = false;
         for (te::GameObject* c : g.looseCubes()) {
             const te::Vector3 d = c->transform().position() - h->transform().position();
@@ -281,11 +294,11 @@ Extent wallsOnScreen(StoredGame& g, float z) {
 
 }  // namespace
 
-// Whatever axes the scene data lets the camera follow, no shipped board may leave the screen's top or
-// bottom edge while the scooper drives to its first or last row (the follower holds the scooper at a
-// fixed point of the screen, so a tall board pokes out of the edge opposite the scooper).
-TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreenTopToBottom) {
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+// Whatever axes the scene data lets the camera follow, no shipped board may leave the screen while
+// the scooper drives to its first or last row (a follower holds the scooper at a fixed point of the
+// screen, so a tall board pokes out of the edge opposite the scooper).
+TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreen) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}, std::pair{390, 844}}) {
         for (int level = 1;; ++level) {
             SCOPED_TRACE(testing::Message() << w << "x" << h << " level " << level);
             StoredGame g({}, te::Vector2(static_cast<float>(w), static_cast<float>(h)));
@@ -299,6 +312,8 @@ TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreenTopToBottom) {
                 const Extent e = wallsOnScreen(g, z);
                 EXPECT_GE(e.bottom, 0);
                 EXPECT_LE(e.top, static_cast<float>(h));
+                EXPECT_GE(e.left, 0);
+                EXPECT_LE(e.right, static_cast<float>(w));
             }
             if (level >= static_cast<int>(lc.catalog->levelList.size())) break;
         }
