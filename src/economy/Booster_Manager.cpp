@@ -103,7 +103,9 @@ double Booster_Manager::Get_Second_Difference_Booster() {
     const int64_t now = te::WallClock::nowMs();
     const int64_t stored = StoredTime::Read(kTimeKey).value_or(now);
     Save_Current_Time();
-    return static_cast<double>(now - stored) / 1000.0;
+    // A clock set back (or a stored time from a later clock) is no time away: a negative amount
+    // would add to the remainder, and without bound.
+    return static_cast<double>(std::max<int64_t>(now - stored, 0)) / 1000.0;
 }
 
 void Booster_Manager::OnAppEnter() {
