@@ -1,8 +1,8 @@
 #include "economy/Booster_Manager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "economy/StoredTime.h"
 #include "engine/core/GameObject.h"
@@ -146,8 +146,8 @@ void Booster_Manager::Booster_Click(int index) {
     }
     // 3: wait for one, then ask again for the same booster.
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
-    m_videoWait = startRoutine(
-        Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
+    m_videoWait =
+        startRoutine(Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
 }
 
 void Booster_Manager::Sucessfull_video() {
@@ -228,7 +228,8 @@ void Booster_Manager::Update() {
     // resumes with what it had, less the time away.
     if (!running) return;
     m_sinceSave += te::Time::unscaledDeltaTime();
-    const bool ended = std::none_of(boosters.begin(), boosters.end(), [](const BOOSTER& b) { return b.isTicking; });
+    const bool ended =
+        std::none_of(boosters.begin(), boosters.end(), [](const BOOSTER& b) { return b.isTicking; });
     if (m_sinceSave >= saveInterval || ended) {
         m_sinceSave = 0;
         WriteData();

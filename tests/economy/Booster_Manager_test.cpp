@@ -216,7 +216,7 @@ TEST(Booster_Manager, StartUpOfferOpensOnlyWhenSwitchedOnAndIdle) {
 
 TEST(Booster_Manager, RemainingTimeFormats) {
     const std::pair<float, const char*> cases[] = {
-        {299.99f, "04:59"}, {300, "05:00"}, {59.5f, "00:59"}, {0.4f, "00:00"}, {-3, "00:00"},
+        {299.99f, "04:59"}, {300, "05:00"},     {59.5f, "00:59"},      {0.4f, "00:00"},      {-3, "00:00"},
         {3599.9f, "59:59"}, {3600, "01:00:00"}, {3723.7f, "01:02:03"}, {360000, "100:00:00"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(Booster_Manager::FormatRemaining(seconds), text) << seconds;
 }
