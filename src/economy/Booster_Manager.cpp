@@ -1,8 +1,8 @@
 #include "economy/Booster_Manager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "economy/StoredTime.h"
 #include "engine/core/GameObject.h"
@@ -103,7 +103,9 @@ double Booster_Manager::Get_Second_Difference_Booster() {
     const int64_t now = te::WallClock::nowMs();
     const int64_t stored = StoredTime::Read(kTimeKey).value_or(now);
     Save_Current_Time();
-    return static_cast<double>(now - stored) / 1000.0;
+    // A clock set back (or a stored time from a later clock) is no time away: a negative amount
+    // would add to the remainder, and without bound.
+    return static_cast<double>(std::max<int64_t>(now - stored, 0)) / 1000.0;
 }
 
 void Booster_Manager::OnAppEnter() {
@@ -144,8 +146,8 @@ void Booster_Manager::Booster_Click(int index) {
     }
     // 3: wait for one, then ask again for the same booster.
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
-    m_videoWait = startRoutine(
-        Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
+    m_videoWait =
+        startRoutine(Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
 }
 
 void Booster_Manager::Sucessfull_video() {
@@ -226,7 +228,8 @@ void Booster_Manager::Update() {
     // resumes with what it had, less the time away.
     if (!running) return;
     m_sinceSave += te::Time::unscaledDeltaTime();
-    const bool ended = std::none_of(boosters.begin(), boosters.end(), [](const BOOSTER& b) { return b.isTicking; });
+    const bool ended =
+        std::none_of(boosters.begin(), boosters.end(), [](const BOOSTER& b) { return b.isTicking; });
     if (m_sinceSave >= saveInterval || ended) {
         m_sinceSave = 0;
         WriteData();

@@ -21,7 +21,7 @@ struct PlayData {
         te::Vector3 position{0, 0.55f, -6};
         te::Vector3 size{3.2f, 0.45f, 1.1f};  ///< width, depth (along the push), height
         te::Color color = te::Color::FromBytes(255, 138, 61);
-        float mass = 6, drag = 3.5f, angularDrag = 8;
+        float mass = 20, drag = 10, angularDrag = 8;
         float grip = 0.6f;  ///< friction coefficient of its collider: how well a cube holds on its face
     } scooper;
     struct LooseCube {

@@ -46,6 +46,7 @@ void WiperController::Start() {
     initialScale = transform().localScale();
     startPosition = transform().localPosition();
     startRotation = transform().localEulerAngles();
+    if (const auto* bc = getComponent<te::BoxCollider>()) m_colliderSize = bc->size();
     if (!joyStickRef) joyStickRef = NewJoyStick::instance;
 }
 
@@ -62,7 +63,16 @@ void WiperController::on_XML_Update() {
     frameRateFactor = te::Time::fixedDeltaTime() / kReferenceStep;
 }
 
+void WiperController::keepColliderHeight() {
+    auto* bc = getComponent<te::BoxCollider>();
+    const float scaleUp = transform().localScale().z;  // local z stands up
+    if (!bc || scaleUp <= 0) return;
+    const te::Vector3 size{m_colliderSize.x, m_colliderSize.y, m_colliderSize.z * initialScale.z / scaleUp};
+    if (std::fabs(bc->size().z - size.z) > 1e-4f) bc->setSize(size);
+}
+
 void WiperController::FixedUpdate() {
+    keepColliderHeight();
     if (!GameData::isStarted) return;
     te::Rigidbody* body = rb.get();
     NewJoyStick* joy = joyStickRef.get();

@@ -65,4 +65,9 @@ public:
 
 private:
     te::Vector3 bodyPosition() const;
+    /// Keeps the collider as tall as at the first frame whatever the scale: the booster grows the
+    /// scooper on every axis, and a taller box at its fixed height would scrape the board and stick.
+    void keepColliderHeight();
+
+    te::Vector3 m_colliderSize{1, 1, 1};
 };

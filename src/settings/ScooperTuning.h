@@ -12,14 +12,14 @@ class DataSection;
 }
 
 struct ScooperTuning {
-    float moveSensitivity = 0.022f;     ///< world units per reference pixel of finger movement
+    float moveSensitivity = 0.105f;     ///< world units per reference pixel of finger movement
     float turnSpeed = 15;               ///< heading interpolation rate, per second
-    float force = 1;                    ///< push multiplier
-    float forceLimit = 5;               ///< cap of the push strength
-    float friction = 6;                 ///< rate per second at which the push follows its goal while touching
+    float force = 4.4f;                 ///< push multiplier
+    float forceLimit = 16;              ///< cap of the push strength
+    float friction = 40;                ///< rate per second at which the push follows its goal while touching
     float frictionNoTouch = 3;          ///< extra factor on that rate after release
-    float minDragRequired = 0.04f;      ///< squared joystick length the target needs to move
-    float boostMultiplierScale = 1.4f;  ///< scale of the scooper while the booster runs
+    float minDragRequired = 0.0025f;    ///< squared joystick length the target needs to move
+    float boostMultiplierScale = 2.0f;  ///< scale of the scooper while the booster runs
 
     /// One value: its key in the file and among the A/B variables, and its bounds.
     struct Field {

@@ -118,7 +118,8 @@ TEST(Booster_Manager, TimeAwayIsTakenFromTheStoredRemainder) {
         {"back after 150 s of 200", 200, 150, true, 50},
         {"back after 250 s of 200: over", 200, 250, false, 0},
         {"1 s left is not enough to run", 201, 200, false, 1},
-        {"a clock set back lengthens it", 200, -100, true, 300},
+        {"a clock set back an hour adds nothing", 200, -3600, true, 200},
+        {"a stored time days ahead adds nothing", 200, -200000, true, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +131,27 @@ TEST(Booster_Manager, TimeAwayIsTakenFromTheStoredRemainder) {
         EXPECT_EQ(t.wiper->isBoosterActive, c.ticking);
         // The stored time is now: a second look finds no time away.
         EXPECT_EQ(StoredTime::Read("boosterCurrentTime"), kStart);
+    }
+}
+
+TEST(Booster_Manager, VideoAddsItsFullDurationWhateverTheClock) {
+    struct Case {
+        const char* name;
+        double awaySeconds;  // before the launch; negative: the clock was set back
+        float left;          // what the earlier launch stored
+        float expected;      // after one more video
+    } cases[] = {
+        {"running, no time away", 0, 100, 401},
+        {"running, clock set back an hour", -3600, 100, 401},
+        {"idle, clock set back a day: 0 + 300 + 1", -86400, -1, 301},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoosterScene t;
+        storeLeft(c.left, kStart - static_cast<int64_t>(c.awaySeconds * 1000));
+        t.build();
+        t.bm->ApplyBooster(0);
+        EXPECT_NEAR(t.b().remainingDuration, c.expected, 0.11);  // one frame of countdown
     }
 }
 
@@ -194,7 +216,7 @@ TEST(Booster_Manager, StartUpOfferOpensOnlyWhenSwitchedOnAndIdle) {
 
 TEST(Booster_Manager, RemainingTimeFormats) {
     const std::pair<float, const char*> cases[] = {
-        {299.99f, "04:59"}, {300, "05:00"}, {59.5f, "00:59"}, {0.4f, "00:00"}, {-3, "00:00"},
+        {299.99f, "04:59"}, {300, "05:00"},     {59.5f, "00:59"},      {0.4f, "00:00"},      {-3, "00:00"},
         {3599.9f, "59:59"}, {3600, "01:00:00"}, {3723.7f, "01:02:03"}, {360000, "100:00:00"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(Booster_Manager::FormatRemaining(seconds), text) << seconds;
 }

@@ -124,7 +124,7 @@ TEST(Custom_AB_Test, VariablesAreWrittenAndCachedAndTheCacheHoldsWhenNoneArrive)
         EXPECT_EQ(l.scooper->force, 2.5f) << "nothing received: the cached value";
         EXPECT_EQ(l.x->VARIABLE.MIN_LEVEL_FOR_AD, 7);
         EXPECT_EQ(l.x->VARIABLE.FREQUENCY_DURATION, 30.5f);
-        EXPECT_EQ(l.scooper->minDragRequired, 0.04f) << "out of bounds: kept";
+        EXPECT_EQ(l.scooper->minDragRequired, ScooperTuning{}.minDragRequired) << "out of bounds: kept";
         EXPECT_EQ(te::CheckedPrefs::getFloat("minDragRequired", -1), -1) << "and not cached";
         EXPECT_NE(l.ab->log.find("\nfromServer :  friction : 0"), std::string::npos) << l.ab->log;
         EXPECT_NE(l.ab->log.find("\nfromCache :  force : 2.5"), std::string::npos) << l.ab->log;
@@ -140,7 +140,7 @@ TEST(Custom_AB_Test, GlobalModeWritesNothing) {
     Clean clean;
     Launch l("", {{"friction", "3"}}, XML_CONSTANTS::DISABLE_MODE::GLOBAL);
     l.run.runFor(1);
-    EXPECT_EQ(l.scooper->friction, 6);
+    EXPECT_EQ(l.scooper->friction, ScooperTuning{}.friction);
     EXPECT_EQ(te::CheckedPrefs::getFloat("friction", -1), -1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/recording/RecordedFrame.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NavigationView.h"
 #include "level/Level_Creator.h"
@@ -109,10 +110,23 @@ void TraceProbes::addGameProbes() {
         WiperController* w = WiperController::instance;
         if (!w) return nullptr;
         const te::Transform& t = w->transform();
+        nlohmann::json screen = nullptr;
+        if (const te::Camera* cam = te::Camera::main()) {
+            // Window pixels with the origin top left, as a pointer is read on the window.
+            const te::Vector3 p = cam->worldToScreenPoint(t.position());
+            screen = {floatToJson(p.x), floatToJson(static_cast<float>(te::Screen::height()) - p.y)};
+        }
         return {{"position", vec(t.position())},
                 {"heading", floatToJson(t.eulerAngles().y)},
                 {"finalForce", floatToJson(w->finalForce)},
-                {"friction", floatToJson(w->friction)}};
+                {"friction", floatToJson(w->friction)},
+                {"screen", screen}};
+    });
+    add("pointer", []() -> nlohmann::json {
+        te::Scene* s = te::Scene::current();
+        if (!s || !s->input().pointerHeld()) return nullptr;
+        const te::Vector2 p = s->input().pointerPosition();
+        return {floatToJson(p.x), floatToJson(static_cast<float>(te::Screen::height()) - p.y)};
     });
     add("ad_counter", [] { return nlohmann::json(Custom_Advertisment::ad_counter); });
     add("ad_timer", [] { return floatToJson(Custom_Advertisment::ad_timer); });
