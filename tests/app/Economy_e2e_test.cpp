@@ -22,6 +22,7 @@
 #include "engine/core/FileBytes.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/local/LocalNotifications.h"
+#include "level/PlayData.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/game/AssetsCopy.h"
@@ -183,7 +184,9 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     const auto& last = frames.back();
     EXPECT_TRUE(last["booster"]["isBoosterActive"].get<bool>());
     const double start = frames.front()["booster"]["scale"].get<double>();
-    EXPECT_NEAR(last["booster"]["scale"].get<double>(), start * 1.4, 1e-3);  // boostMultiplierScale
+    const auto play = tessera::PlayData::load(te::testing::shippedAssets() + "/data/play.json");
+    ASSERT_TRUE(play) << play.error.message();
+    EXPECT_NEAR(last["booster"]["scale"].get<double>(), start * play.value->scooper.boostMultiplierScale, 1e-3);
 }
 
 TEST(Economy_e2e, GiftsFallDueAndTheOthersAreScheduled) {
