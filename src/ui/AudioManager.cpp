@@ -22,13 +22,12 @@ te::StaticReset s_reset([] {
 }  // namespace
 
 void AudioManager::Awake() {
-    // 1
     instance = this;
     if (auto* music = Background_AudioSource.get()) BackGroundVolume = music->volume;
-    // 2: only a stored 1 means on.
+    // Only a stored 1 means on.
     isMusic = te::PlayerPrefs::getInt("isMusic", 1) == 1;
     isSound = te::PlayerPrefs::getInt("isSound", 0) == 1;
-    // 3
+    // The toggles show the stored state without calling back; the music toggle reads as mute.
     if (auto* t = soundToggle.get()) {
         t->setIsOnWithoutNotify(isSound);
         listen(t->onValueChanged, [this](bool) { SoundChange(); });
@@ -37,7 +36,7 @@ void AudioManager::Awake() {
         t->setIsOnWithoutNotify(!isMusic);
         listen(t->onValueChanged, [this](bool) { MusicChange(); });
     }
-    // 4
+    // Read the toggles back, apply them to the sources and save both keys.
     SoundChange();
     MusicChange();
 }

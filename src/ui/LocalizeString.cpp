@@ -25,13 +25,13 @@ std::array<const std::string*, 8> LocalizeString::texts() const {
 
 void LocalizeString::Awake() {
     if (status != STATUS::ENABLED) return;
-    // 1. The label on this object.
+    // The label on this object.
     te::Text* label = getComponent<te::Text>();
     if (!label) return;
     textType = 1;
-    // 2. The device language, when it is one of ours.
+    // The device language, when it is one of ours.
     if (auto l = fromDevice(te::AppInfo::language())) currentLanguage = *l;
-    // 3. A blank translation leaves the label as authored.
+    // A blank translation leaves the label as authored.
     const std::string& t = textOf(texts(), currentLanguage);
     if (t.find_first_not_of(" \t\r\n") != std::string::npos) label->setText(t);
 }
