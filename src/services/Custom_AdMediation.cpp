@@ -81,14 +81,14 @@ void Custom_AdMediation::subscribe() {
 }
 
 void Custom_AdMediation::Start() {
-    // 1. the platform's identifier sets; 2. blanks pasted into unit ids removed
+    // The platform's identifier sets, with blanks pasted into unit ids removed.
     _ACTIVE_ID_CONTAINER = _ID_CONTAINER_ANDROID;
     for (ID_CONTAINER& c : _ACTIVE_ID_CONTAINER) {
         c._Banner_ID = withoutBlanks(c._Banner_ID);
         c._Interstitial_ID = withoutBlanks(c._Interstitial_ID);
         c._RewardVideo_ID = withoutBlanks(c._RewardVideo_ID);
     }
-    // 3. the chosen set
+    // The chosen set's key and unit ids; an index that names no set leaves ads empty.
     if (activeContainerIndex >= 0 && activeContainerIndex < static_cast<int>(_ACTIVE_ID_CONTAINER.size())) {
         const ID_CONTAINER& c = _ACTIVE_ID_CONTAINER[static_cast<size_t>(activeContainerIndex)];
         activeSDK_Key = c.SDK_KEY;
@@ -99,7 +99,7 @@ void Custom_AdMediation::Start() {
         te::Log::error("ads: activeContainerIndex {} names no identifier set ({} configured); ads stay empty",
                        activeContainerIndex, _ACTIVE_ID_CONTAINER.size());
     }
-    // 4. the key goes to the network, which initialises
+    // The key goes to the network, which initialises.
     network().initialize(activeSDK_Key);
 }
 

@@ -146,7 +146,7 @@ void Custom_Advertisment::UpdateGDPR(int flag, bool isEuropeRegion) {
 }
 
 te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again) {
-    // 2. busy indicator while a video may still arrive. If the requester's object goes away
+    // Busy indicator while a video may still arrive. If the requester's object goes away
     // mid-wait the routine ends here, and the indicator must not stay up with nobody to hide it.
     struct BusyGuard {
         bool armed = true;
@@ -165,7 +165,7 @@ te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again)
             co_return;
         }
     }
-    // 3. no video in time
+    // No video in time.
     guard.armed = false;
     te::NativeDialogs::hideBusyIndicator();
     te::NativeDialogs::showAlert(videoNotAvailableText, "", {{okText, nullptr}});

@@ -132,10 +132,10 @@ void Custom_Vexo_Events::WriteData() {
 
 void Custom_Vexo_Events::Awake() {
     instance = this;
-    // 1. saved fields; 2. the play time this session starts from
+    // Saved fields, and the play time this session starts from.
     ReadData();
     temp_start_vexo_Game_Time = vexo_Game_Time;
-    // 3. the install time, once; 4. whole hours since then
+    // The install time, once; whole hours since then.
     const int64_t now = te::WallClock::nowMs();
     if (!te::PlayerPrefs::hasKey(kInstallKey)) te::PlayerPrefs::setString(kInstallKey, std::to_string(now));
     const std::string stored = te::PlayerPrefs::getString(kInstallKey);
