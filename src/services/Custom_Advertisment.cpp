@@ -161,7 +161,7 @@ te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again)
         if (instance && instance->isRewardVideoAvailable()) {
             te::NativeDialogs::hideBusyIndicator();
             guard.armed = false;  // `again` may start a new wait with its own indicator
-            if (again) again();   // back to step 1 with the same reward
+            if (again) again();   // the request anew, with the same reward
             co_return;
         }
     }
