@@ -22,6 +22,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Character_cls_New* Character_cls_New::instance = nullptr;
 int& Character_cls_New::ScurrentSelected = VehicleRecord::shared().ScurrentSelected;
 int& Character_cls_New::c_notificationStatus = VehicleRecord::shared().c_notificationStatus;
@@ -270,3 +272,5 @@ void Character_cls_New::TestUnlockAll() {
 void Character_cls_New::on_XML_Update() {
     if (XML_CONSTANTS::instance && XML_CONSTANTS::instance->VARIABLE.TEST_STATUS_UPGRADE == 1) TestUnlockAll();
 }
+
+}  // namespace tessera

@@ -24,6 +24,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Characters_cls* Characters_cls::instance = nullptr;
 int& Characters_cls::ScurrentSelected = VehicleRecord::shared().ScurrentSelected;
 int Characters_cls::currentSelected = 0;
@@ -265,3 +267,5 @@ void Characters_cls::Load_iCloud_Progress() {
     isCloudWrite = false;
     Write_Achievement_Data();
 }
+
+}  // namespace tessera

@@ -24,6 +24,8 @@
 #include "ui/UI_Button_Sound.h"
 #include "ui/VeloGlobal.h"
 
+namespace tessera {
+
 Booster_Manager* Booster_Manager::instance = nullptr;
 bool Booster_Manager::isInQueue = true;
 
@@ -276,3 +278,5 @@ void Booster_Manager::OnAppExit() {
     WriteData();
     Save_Current_Time();
 }
+
+}  // namespace tessera

@@ -14,6 +14,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
+namespace tessera {
+
 namespace {
 
 te::Tween moveTo(te::RectTransform* rt, te::Vector2 end, float duration) {
@@ -127,3 +129,5 @@ te::Routine Coin_Beizer::Burst() {
     }
     co_await te::nextFrame();
 }
+
+}  // namespace tessera

@@ -13,6 +13,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Coin_Earn_Manager* Coin_Earn_Manager::instance = nullptr;
 bool Coin_Earn_Manager::wasActive = false;
 int Coin_Earn_Manager::TotalEarnCounter = 0;
@@ -168,3 +170,5 @@ void Coin_Earn_Manager::RefreshPosition() {
         p->transform().setLocalScale(te::Vector3(1));
     }
 }
+
+}  // namespace tessera

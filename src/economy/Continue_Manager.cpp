@@ -11,6 +11,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Continue_Manager* Continue_Manager::instance = nullptr;
 bool Continue_Manager::isCancelPressed = false;
 bool Continue_Manager::isFreeRevive = false;
@@ -124,3 +126,5 @@ void Continue_Manager::Cancel_Click() {
     sliderDT.pause();
     if (Velo_Events* w = continueSetup.window.get(); w && w->gameObject().activeSelf()) w->CustomDisable();
 }
+
+}  // namespace tessera

@@ -13,6 +13,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Gift_Manager* Gift_Manager::instance = nullptr;
 int Gift_Manager::currentGiftIndex = 0;
 
@@ -133,3 +135,5 @@ void Gift_Manager::PrepareNotifcations() {
         n.scheduleIn(note, delay * 1000);
     }
 }
+
+}  // namespace tessera

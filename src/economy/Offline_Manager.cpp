@@ -19,6 +19,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Offline_Manager* Offline_Manager::instance = nullptr;
 bool Offline_Manager::isInQueue = true;
 
@@ -149,3 +151,5 @@ void Offline_Manager::OnApplicationQuit() {
 void Offline_Manager::OnAppExit() {
     Save_Current_Time();
 }
+
+}  // namespace tessera

@@ -21,6 +21,8 @@
 #include "shapes/GradientVerts.h"
 #include "ui/VeloGlobal.h"
 
+namespace tessera {
+
 using te::Vector3;
 
 namespace {
@@ -376,3 +378,5 @@ te::Routine Level_Creator::SpwanMovingCubes() {
         if (auto* rb = cube.getComponent<te::Rigidbody>()) rb->Sleep();
     }
 }
+
+}  // namespace tessera

@@ -14,6 +14,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 void Level_Creator::DoPatternEffect() {
     // Every picture's show starts with a hop, whatever the previous level's waves left behind.
     waveCounter = 0;
@@ -120,3 +122,5 @@ void Level_Creator::DoBreakEffect() {
             if (PlayerController::instance) PlayerController::instance->isBreakMode = false;
         });
 }
+
+}  // namespace tessera

@@ -24,6 +24,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 PlayerController* PlayerController::instance = nullptr;
 bool PlayerController::isMagnetism = false;
 
@@ -242,3 +244,5 @@ void PlayerController::DoMagnetism() {
                                 .setDelay(0.1f);
     }
 }
+
+}  // namespace tessera

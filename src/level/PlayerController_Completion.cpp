@@ -31,6 +31,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 namespace {
 
 // The level just advanced: level-gated characters may unlock, and the badges follow.
@@ -262,3 +264,5 @@ void PlayerController::CheckAds() {
     Custom_SocialSDK::Log_Event("VideoIntersitial");
     Custom_Analytics::Log_Event("VideoIntersitial");
 }
+
+}  // namespace tessera

@@ -15,6 +15,8 @@
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 WiperController* WiperController::instance = nullptr;
 
 namespace {
@@ -162,3 +164,5 @@ void WiperController::UpdateSize() {
         te::TransformTween::scale(transform(), initialScale, 0.5f).setDelay(0.5f);
     }
 }
+
+}  // namespace tessera

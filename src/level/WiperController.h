@@ -8,6 +8,9 @@
 namespace te {
 class Rigidbody;
 }
+
+namespace tessera {
+
 class NewJoyStick;
 
 class WiperController : public te::Component {
@@ -66,3 +69,5 @@ public:
 private:
     te::Vector3 bodyPosition() const;
 };
+
+}  // namespace tessera

@@ -4,6 +4,8 @@
 #include "engine/tween/TransformTween.h"
 #include "engine/ui/Image.h"
 
+namespace tessera {
+
 namespace {
 
 const te::Vector3 kHandDown{0, 0, 24};
@@ -119,3 +121,5 @@ void hold_Gesture_Sequence::buildTapFixed() {
     else
         mySequence.appendInterval(0.3f);
 }
+
+}  // namespace tessera

@@ -8,6 +8,8 @@
 #include "services/Custom_Advertisment.h"
 #include "services/Custom_GDPR.h"
 
+namespace tessera {
+
 Custom_AdMediation* Custom_AdMediation::instance = nullptr;
 te::Event<> Custom_AdMediation::onBannerLoaded, Custom_AdMediation::onBannerFailed,
     Custom_AdMediation::onBannerClicked;
@@ -170,3 +172,5 @@ void Custom_AdMediation::RevokeConsent() {
 void Custom_AdMediation::ShowTestSuite() {
     network().showMediationDebugger();
 }
+
+}  // namespace tessera

@@ -10,6 +10,8 @@
 #include "services/Custom_Attribution.h"
 #include "services/Custom_GDPR.h"
 
+namespace tessera {
+
 Custom_Advertisment* Custom_Advertisment::instance = nullptr;
 bool Custom_Advertisment::isAdPlaying = false;
 bool Custom_Advertisment::isGamePlaying = false;
@@ -205,3 +207,5 @@ void Custom_Advertisment::OnRewardVideoDisplayed() {
 void Custom_Advertisment::OnRewardVideoClicked() {
     report("af_RewardVideo_Clicked", "fb_RewardVideo_Clicked");
 }
+
+}  // namespace tessera

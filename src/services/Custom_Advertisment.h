@@ -10,6 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
+namespace tessera {
+
 class Custom_Advertisment : public te::Component {
 public:
     enum class REWARD_TYPE : int32_t {
@@ -85,3 +87,5 @@ private:
     te::Routine PreloadRewarded();
     te::Routine PreloadInterstitial();
 };
+
+}  // namespace tessera

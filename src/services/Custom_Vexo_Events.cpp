@@ -11,6 +11,8 @@
 #include "services/Custom_Analytics.h"
 #include "services/Custom_Attribution.h"
 
+namespace tessera {
+
 Custom_Vexo_Events* Custom_Vexo_Events::instance = nullptr;
 int Custom_Vexo_Events::vexo_Session_Count = 0;
 float Custom_Vexo_Events::vexo_Game_Time = 0;
@@ -194,3 +196,5 @@ void Custom_Vexo_Events::UpdateData() {
 void Custom_Vexo_Events::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+}  // namespace tessera

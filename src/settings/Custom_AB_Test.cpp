@@ -9,6 +9,8 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "settings/TuningOverride.h"
 
+namespace tessera {
+
 Custom_AB_Test* Custom_AB_Test::instance = nullptr;
 
 namespace {
@@ -115,3 +117,5 @@ void Custom_AB_Test::Mapvalue(std::string_view sourceString, int& targetVariable
     }
     log += fmt::format("\n{}{} : {}", from, sourceString, targetVariable);
 }
+
+}  // namespace tessera

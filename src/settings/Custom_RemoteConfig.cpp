@@ -10,6 +10,8 @@
 #include "settings/CONSTATNS.h"
 #include "settings/TuningOverride.h"
 
+namespace tessera {
+
 Custom_RemoteConfig* Custom_RemoteConfig::instance = nullptr;
 
 namespace {
@@ -223,3 +225,5 @@ void Custom_RemoteConfig::ApplyData() {
     x->OnRemoteConfigUpdate();
     te::Log::debug("duration {}", rec.FREQUENCY_DURATION);
 }
+
+}  // namespace tessera

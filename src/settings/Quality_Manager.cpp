@@ -11,6 +11,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 Quality_Manager* Quality_Manager::instance = nullptr;
 int Quality_Manager::currentIndex = 4;
 
@@ -98,3 +100,5 @@ void Quality_Manager::UpdateProfile() {
     te::Time::setFixedDeltaTime(q.TimeStep);
     onProfileApplied();
 }
+
+}  // namespace tessera

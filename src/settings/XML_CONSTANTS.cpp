@@ -11,6 +11,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "settings/Quality_Manager.h"
 
+namespace tessera {
+
 namespace fs = std::filesystem;
 
 XML_CONSTANTS* XML_CONSTANTS::instance = nullptr;
@@ -137,3 +139,5 @@ std::optional<XmlError> XML_CONSTANTS::Export() {
 std::optional<XmlError> XML_CONSTANTS::Export_XML(const std::string& path) {
     return XMLOp::Serialize(VARIABLE, path);
 }
+
+}  // namespace tessera

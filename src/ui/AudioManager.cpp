@@ -7,6 +7,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Toggle.h"
 
+namespace tessera {
+
 AudioManager* AudioManager::instance = nullptr;
 float AudioManager::BackGroundVolume = 1;
 bool AudioManager::isSound = false;
@@ -82,3 +84,5 @@ void AudioManager::MuteAllClip() {
 void AudioManager::UnMuteAllClip() {
     te::AudioListener::setVolume(1);
 }
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/platform/sdl/AppInfo.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 std::optional<CURRENT_LANGUAGE> LocalizeString::fromDevice(std::string_view l) {
     if (l == "English") return CURRENT_LANGUAGE::ENGLISH;
     if (l == "Russian") return CURRENT_LANGUAGE::RUSSIA;
@@ -35,3 +37,5 @@ void LocalizeString::Awake() {
     const std::string& t = textOf(texts(), currentLanguage);
     if (t.find_first_not_of(" \t\r\n") != std::string::npos) label->setText(t);
 }
+
+}  // namespace tessera

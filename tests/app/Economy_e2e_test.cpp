@@ -27,6 +27,8 @@
 #include "support/game/AssetsCopy.h"
 #include "support/game/GameFiles.h"
 
+using namespace tessera;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "app/cli/AppOptions.h"
 
-class SettingsData;
-
 namespace tessera {
+
+class SettingsData;
 
 /// Applies --settings-server (sets dmain and switches the download on) and --settings-version to the
 /// scene data of the tuning record. Returns what is wrong with an option, or empty.
