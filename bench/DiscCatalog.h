@@ -6,8 +6,8 @@
 
 #include "level/LevelCatalog.h"
 
-inline LevelPicture discPicture(int n) {
-    LevelPicture p;
+inline tessera::LevelPicture discPicture(int n) {
+    tessera::LevelPicture p;
     p.width = p.height = n;
     const float c = (n - 1) / 2.0f, r = n / 2.0f;
     for (int y = 0; y < n; ++y)
@@ -17,8 +17,8 @@ inline LevelPicture discPicture(int n) {
     return p;
 }
 
-inline std::shared_ptr<LevelCatalog> discCatalog(int n) {
-    auto cat = std::make_shared<LevelCatalog>();
+inline std::shared_ptr<tessera::LevelCatalog> discCatalog(int n) {
+    auto cat = std::make_shared<tessera::LevelCatalog>();
     cat->finalPathList = {"disc"};
     cat->levelList = {0};
     cat->pictures = {discPicture(n)};

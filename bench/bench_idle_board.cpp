@@ -29,6 +29,8 @@
 #include "level/LevelData.h"
 #include "level/Level_Creator.h"
 
+using namespace tessera;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

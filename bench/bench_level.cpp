@@ -16,6 +16,8 @@
 #include "level/LevelData.h"
 #include "level/Level_Creator.h"
 
+using namespace tessera;
+
 namespace {
 
 // Processor time of this thread: on a shared machine the wall clock also counts the time the build

@@ -13,6 +13,8 @@
 #include "level/LevelData.h"
 #include "level/Level_Creator.h"
 
+using namespace tessera;
+
 namespace {
 
 double seconds(std::chrono::steady_clock::time_point since) {

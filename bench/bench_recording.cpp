@@ -12,6 +12,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/OutsideRecorder.h"
 
+using namespace tessera;
+
 namespace {
 
 std::string tempPath(const char* name) {

@@ -7,6 +7,8 @@
 #include "settings/SettingsData.h"
 #include "settings/XMLOp.h"
 
+using namespace tessera;
+
 namespace {
 
 CONSTATNS shippedRecord() {

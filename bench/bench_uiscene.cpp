@@ -10,6 +10,8 @@
 #include "engine/ui/NavigationButton.h"
 #include "engine/ui/UiSystem.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Layer {

@@ -7,6 +7,8 @@
 
 #include "level/LevelPicture.h"
 
+using namespace tessera;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelPicture pic;
     std::string error;

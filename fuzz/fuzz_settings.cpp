@@ -7,6 +7,8 @@
 
 #include "settings/XMLOp.h"
 
+using namespace tessera;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto first = XMLOp::DeserializeText(bytes, "fuzz");

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
+namespace tessera {
+
 void CarouselScroll::layout() {
     te::GameObject* r = row.get();
     if (!r) return;
@@ -73,3 +75,5 @@ void CarouselScroll::Update() {
     const te::Vector3 p = r->transform().localPosition();
     r->transform().setLocalPosition({-units / unitsPerItem * spacing, p.y, p.z});
 }
+
+}  // namespace tessera

@@ -12,6 +12,8 @@ class ScrollRect;
 class GameObject;
 }  // namespace te
 
+namespace tessera {
+
 class CarouselScroll : public te::Component {
 public:
     te::Ref<te::ScrollRect> scroll;  ///< its content is as wide as the row in screen units
@@ -34,3 +36,5 @@ private:
     std::vector<te::GameObject*> m_shown;
     std::vector<te::Ref<te::GameObject>> m_refs;
 };
+
+}  // namespace tessera

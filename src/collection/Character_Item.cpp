@@ -16,6 +16,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "ui/AudioManager.h"
 
+namespace tessera {
+
 int Character_Item::lastselectedIndex = -1;
 
 namespace {
@@ -91,3 +93,5 @@ void Character_Item::Update() {
         m_isMiddle = false;
     }
 }
+
+}  // namespace tessera

@@ -11,12 +11,15 @@
 namespace te {
 class GameObject;
 }
+
+namespace tessera {
+
 class PreviewRotator;
 class Character_Item_Locked;
 
 class Character_Item : public te::Component {
 public:
-    using UNLOCKTYPE = ::UNLOCKTYPE;
+    using UNLOCKTYPE = tessera::UNLOCKTYPE;
     /// Descriptive only.
     enum class CHARTYPE : int32_t { CAR = 0, HOVER = 1, HOVERCAR = 2, ROLLER = 3, PERSON = 4 };
 
@@ -57,3 +60,5 @@ private:
     te::Vector3 vec_TargetScale{1, 1, 1};
     float m_targetScale = 1;
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace tessera {
+
 void Character_Item_Locked::SetLocked(bool locked) {
     for (auto& r : msh)
         if (te::MeshRenderer* mr = r.get())
@@ -15,3 +17,5 @@ void Character_Item_Locked::SetLocked(bool locked) {
                 if (m->HasProperty("_LockAlpha")) m->setFloat("_LockAlpha", locked ? -0.3f : 0.5f);
             }
 }
+
+}  // namespace tessera

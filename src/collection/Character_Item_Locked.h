@@ -10,6 +10,8 @@ class MeshRenderer;
 class Material;
 }  // namespace te
 
+namespace tessera {
+
 class Character_Item_Locked : public te::Component {
 public:
     std::vector<te::Ref<te::MeshRenderer>> msh;   ///< the model's mesh renderers
@@ -21,3 +23,5 @@ public:
     /// unlocked: 0 and 0.5.
     void SetLocked(bool locked);
 };
+
+}  // namespace tessera

@@ -22,6 +22,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Character_cls_New* Character_cls_New::instance = nullptr;
 int& Character_cls_New::ScurrentSelected = VehicleRecord::shared().ScurrentSelected;
 int& Character_cls_New::c_notificationStatus = VehicleRecord::shared().c_notificationStatus;
@@ -51,16 +53,14 @@ ch_element* Character_cls_New::entry(int i) const {
 }
 
 void Character_cls_New::Awake() {
-    // 1
     instance = this;
     listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
-    // 2, 3
+    // Tiles in hierarchy order, each then reading its own saved video counters.
     RefreshCharacter_Index();
     for (auto& e : ch_Elements)
         if (e) e->CustomAwake();
-    // 4
     Read_Achievement_Data();
-    // 5: no badge until Start decides.
+    // No badge until Start decides.
     for (auto& b : notifationSprites) show(b, false);
     show(notifationSprite, false);
     listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
@@ -87,18 +87,17 @@ void Character_cls_New::RefreshCharacter_Index() {
 }
 
 void Character_cls_New::Start() {
-    // 1
     te::Log::debug("intial before value {}", 0);
-    // 2
+    // A first session has no news to show yet.
     if (Game_Manager::seassionCount > 1) invoke("RefreshNofication", 0.5f, [this] { RefreshNofication(); });
-    // 3
+    // Free entries are owned from the start.
     for (int i = 0; i < character_Count; ++i) {
         ch_element* e = entry(i);
         if (!e) continue;
         if (e->unlock_Type == ch_element::UNLOCKTYPE::FREE) ScS[static_cast<size_t>(i)] = 1;
         e->Unlock_Status = ScS[static_cast<size_t>(i)] == 1;
     }
-    // 4
+    // Levels completed since the last launch may unlock entries before the tiles are drawn.
     current_Ch_Item = entry(ScurrentSelected);
     CheckForUnlock();
     RefreshCharacters_UI();
@@ -136,7 +135,7 @@ void Character_cls_New::RefreshNofication() {
 }
 
 void Character_cls_New::Character_Window_Click(bool /*isGift*/) {
-    // 1: the tab with the news.
+    // Open on the tab with the news.
     if (c_notificationStatus == 1) {
         show(velo_characterParent, true);
         show(velo_themeParent, false);
@@ -144,11 +143,11 @@ void Character_cls_New::Character_Window_Click(bool /*isGift*/) {
         show(velo_themeParent, true);
         show(velo_characterParent, false);
     }
-    // 2: the character flag is stored with this collection's next save.
+    // The character flag is stored with this collection's next save.
     c_notificationStatus = 0;
     Theme_cls_new::t_notificationStatus = 0;
     if (Theme_cls_new::instance) Theme_cls_new::instance->Write_Achievement_Data();
-    // 3
+    // The badges go once the window has had time to open.
     invoke("RefreshNofication", 0.5f, [this] { RefreshNofication(); });
     if (Velo_Events* w = new_character_Velo.get()) w->gameObject().setActive(true);
     RefreshCharacters_UI();
@@ -273,3 +272,5 @@ void Character_cls_New::TestUnlockAll() {
 void Character_cls_New::on_XML_Update() {
     if (XML_CONSTANTS::instance && XML_CONSTANTS::instance->VARIABLE.TEST_STATUS_UPGRADE == 1) TestUnlockAll();
 }
+
+}  // namespace tessera

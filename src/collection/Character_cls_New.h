@@ -12,6 +12,9 @@
 namespace te {
 class GameObject;
 }
+
+namespace tessera {
+
 class Velo_Events;
 class ch_element;
 
@@ -68,3 +71,5 @@ private:
     int earnCharIndex = -1;
     te::RoutineId m_videoWait;
 };
+
+}  // namespace tessera

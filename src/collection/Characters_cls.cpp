@@ -24,6 +24,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Characters_cls* Characters_cls::instance = nullptr;
 int& Characters_cls::ScurrentSelected = VehicleRecord::shared().ScurrentSelected;
 int Characters_cls::currentSelected = 0;
@@ -67,12 +69,12 @@ void Characters_cls::Awake() {
 
 void Characters_cls::Start() {
     if (!IS_FEATURE_ENABLED) return;
-    // 1
+    // Saved positions follow Index, not the order of the scene's children.
     std::stable_sort(ch_Items.begin(), ch_Items.end(), [](const te::Ref<Character_Item>& a,
                                                           const te::Ref<Character_Item>& b) {
         return a && b && a->Index < b->Index;
     });
-    // 2
+    // Free items are owned; retired and retention items stay hidden until owned.
     int owned = 0;
     for (int i = 0; i < character_Count; ++i) {
         Character_Item* it = item(i);
@@ -84,11 +86,10 @@ void Characters_cls::Start() {
         it->Unlock_Status = flag == 1;
         owned += flag == 1 ? 1 : 0;
     }
-    // 3
+    // Save the free items just granted, then show the selection.
     Write_Achievement_Data();
     current_Ch_Item = item(ScurrentSelected);
     if (Vehicle_Manager::instance) Vehicle_Manager::instance->Select_Click(ScurrentSelected);
-    // 4
     totalUnlockedCar += owned;
     Refresh_Character_Stats();
 }
@@ -266,3 +267,5 @@ void Characters_cls::Load_iCloud_Progress() {
     isCloudWrite = false;
     Write_Achievement_Data();
 }
+
+}  // namespace tessera

@@ -13,6 +13,9 @@ namespace te {
 class GameObject;
 class Text;
 }  // namespace te
+
+namespace tessera {
+
 class Velo_Events;
 class Character_Item;
 
@@ -70,3 +73,5 @@ private:
     bool isCloudWrite = true;
     te::RoutineId m_videoWait;
 };
+
+}  // namespace tessera

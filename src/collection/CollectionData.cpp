@@ -7,6 +7,8 @@
 #include "engine/data/DataSection.h"
 #include "settings/UNLOCKTYPE.h"
 
+namespace tessera {
+
 namespace {
 
 using U = ch_element::UNLOCKTYPE;
@@ -116,3 +118,5 @@ UNLOCKTYPE CollectionData::CarouselType(ch_element::UNLOCKTYPE t) {
 std::string CollectionData::PictureName(int index) {
     return "vehicle_" + std::to_string(index) + ".png";
 }
+
+}  // namespace tessera

@@ -13,6 +13,8 @@
 #include "engine/math/Color.h"
 #include "settings/UNLOCKTYPE.h"
 
+namespace tessera {
+
 struct CollectionData {
     struct Tile {
         std::string model;  ///< body model key (vehicles) or the caption (themes)
@@ -43,8 +45,10 @@ struct CollectionData {
 
     /// The carousel's unlock type of a tile rule, by member name: the carousel has no level gate,
     /// so a level-gated tile is SOCIAL there (shown, locked, no button; it unlocks by the level).
-    static ::UNLOCKTYPE CarouselType(ch_element::UNLOCKTYPE t);
+    static tessera::UNLOCKTYPE CarouselType(ch_element::UNLOCKTYPE t);
 
     /// "vehicle_<i>.png": the name of tile i's picture.
     static std::string PictureName(int index);
 };
+
+}  // namespace tessera

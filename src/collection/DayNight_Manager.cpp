@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 
+namespace tessera {
+
 DayNight_Manager* DayNight_Manager::instance = nullptr;
 
 namespace {
@@ -92,3 +94,5 @@ void DayNight_Manager::ApplyColors() {
         cam->gradientBottom = tm->topbase_outer->getColor("_ColorMid");
     }
 }
+
+}  // namespace tessera

@@ -17,6 +17,8 @@ class Camera;
 class GameObject;
 }  // namespace te
 
+namespace tessera {
+
 class DayNight_Manager : public te::Component {
 public:
     /// One colour set of the scene.
@@ -67,3 +69,5 @@ private:
     /// The day colour of every board material seen so far.
     std::vector<std::pair<std::shared_ptr<te::Material>, te::Color>> m_cellDay;
 };
+
+}  // namespace tessera

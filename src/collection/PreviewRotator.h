@@ -3,7 +3,11 @@
 // every frame while enabled.
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class PreviewRotator : public te::Component {
 public:
     void Update() override;
 };
+
+}  // namespace tessera

@@ -10,6 +10,8 @@
 #include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 
+namespace tessera {
+
 void Render_Character::TakeIcon_Render() {
     isRead = true;
     m_run = startRoutine(CaptureAll());
@@ -75,3 +77,5 @@ void Render_Character::ScreenCapture() {
     if (!te::Png::write(file, pic, false)) te::Log::warning("Render_Character: {} could not be written", file);
     isRead = false;
 }
+
+}  // namespace tessera

@@ -16,6 +16,8 @@ class GameObject;
 class Camera;
 }  // namespace te
 
+namespace tessera {
+
 class Render_Character : public te::Component {
 public:
     std::vector<te::Ref<te::GameObject>> characters;  ///< in capture order
@@ -50,3 +52,5 @@ private:
     std::vector<uint8_t> imageBytes;
     te::RoutineId m_run;
 };
+
+}  // namespace tessera

@@ -7,6 +7,8 @@
 #include "engine/render/Material.h"
 #include "ui/VeloGlobal.h"
 
+namespace tessera {
+
 ThemeManager* ThemeManager::instance = nullptr;
 int ThemeManager::currentThemeIndex = 0;
 
@@ -80,3 +82,5 @@ void ThemeManager::OnApplicationQuit() {
     ChangeTheme(false, false, 0);
     ChangeBG_Gradient(false, false, 0);
 }
+
+}  // namespace tessera

@@ -12,6 +12,8 @@ namespace te {
 class Material;
 }
 
+namespace tessera {
+
 class ThemeManager : public te::Component {
 public:
     struct Theme {
@@ -60,3 +62,5 @@ public:
     /// 0 first, then 1 … count-1 shuffled with the shared generator.
     static std::vector<int> PlayOrder(int count);
 };
+
+}  // namespace tessera

@@ -16,6 +16,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Theme_cls_new* Theme_cls_new::instance = nullptr;
 int Theme_cls_new::ScurrentThemeSelected = 0;
 int Theme_cls_new::t_notificationStatus = 0;
@@ -187,3 +189,5 @@ void Theme_cls_new::Write_Achievement_Data() {
     te::CheckedPrefs::setInt("ScurrentThemeSelected", ScurrentThemeSelected);
     te::CheckedPrefs::setInt("t_notificationStatus", t_notificationStatus);
 }
+
+}  // namespace tessera

@@ -10,6 +10,9 @@
 namespace te {
 class GameObject;
 }
+
+namespace tessera {
+
 class Velo_Events;
 class ch_element;
 
@@ -48,3 +51,5 @@ private:
     int earnCharIndex = -1;
     te::RoutineId m_videoWait;
 };
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/storage/CheckedPrefs.h"
 
+namespace tessera {
+
 namespace {
 te::StaticReset s_reset([] { VehicleRecord::shared() = VehicleRecord{}; });
 
@@ -85,3 +87,5 @@ bool VehicleRecord::TakeEarn(EARNER who, int& index) {
     m_earnIndex = -1;
     return true;
 }
+
+}  // namespace tessera

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tessera {
+
 class VehicleRecord {
 public:
     /// Which front-end asked for the rewarded video now playing for a vehicle.
@@ -60,3 +62,5 @@ private:
     EARNER m_earner = EARNER::NONE;
     int m_earnIndex = -1;
 };
+
+}  // namespace tessera

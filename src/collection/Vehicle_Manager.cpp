@@ -7,6 +7,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 Vehicle_Manager* Vehicle_Manager::instance = nullptr;
 int Vehicle_Manager::currentVehicleIndex = 0;
 te::Event<> Vehicle_Manager::onVehicleChange;
@@ -48,3 +50,5 @@ void Vehicle_Manager::ChangeVehicle(bool /*isInitial*/) {
     if (currentVehicleIndex >= static_cast<int>(vehicles.size())) currentVehicleIndex = 0;
     UpdateVehicle();
 }
+
+}  // namespace tessera

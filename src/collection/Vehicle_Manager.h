@@ -12,6 +12,8 @@ class GameObject;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 class Vehicle_Manager : public te::Component {
 public:
     static Vehicle_Manager* instance;
@@ -32,3 +34,5 @@ public:
     void ChangeVehicle(bool isInitial);
     void ChangeTheme_Editor() { ChangeVehicle(false); }
 };
+
+}  // namespace tessera

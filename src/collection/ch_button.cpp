@@ -2,6 +2,8 @@
 
 #include "collection/ch_element.h"
 
+namespace tessera {
+
 void ch_button::btn_Click() {
     ch_element* e = parentElement.get();
     if (!e) return;
@@ -12,3 +14,5 @@ void ch_button::btn_Click() {
         case BUTTON_TYPE::DISTANCE: e->Distance_Click(); break;
     }
 }
+
+}  // namespace tessera

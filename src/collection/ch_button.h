@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace tessera {
+
 class ch_element;
 
 class ch_button : public te::Component {
@@ -16,3 +18,5 @@ public:
 
     void btn_Click();
 };
+
+}  // namespace tessera

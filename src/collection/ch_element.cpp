@@ -12,6 +12,8 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/ui/Image.h"
 
+namespace tessera {
+
 void ch_element::GetIndex() {
     const std::string& n = gameObject().name();
     int value = 0;
@@ -113,3 +115,5 @@ std::string ch_element::shortestDecimal(float value) {
     // floating-point to_chars).
     return fmt::format("{}", value);
 }
+
+}  // namespace tessera

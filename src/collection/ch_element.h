@@ -14,6 +14,8 @@ class Image;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 class ch_element : public te::Component {
 public:
     enum class _STORETYPE : int32_t { CHARACTER = 0, THEMES = 1 };
@@ -68,3 +70,5 @@ public:
     /// A required amount in its shortest decimal form: 10 gives "10", 12.5 gives "12.5".
     static std::string shortestDecimal(float value);
 };
+
+}  // namespace tessera

@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 namespace {
 
 te::GameObject* findByName(te::GameObject& root, std::string_view name) {
@@ -59,3 +61,5 @@ void ch_parent_arrange::Arrange_Characters() {
         e->lbl_require_distance = componentByName<te::Text>(tile, "LBL_Distance_Amount");
     }
 }
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 // and binds every tile's fields and buttons to its children by their names.
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class ch_parent_arrange : public te::Component {
 public:
     float xOffSet = 100;
@@ -10,3 +12,5 @@ public:
 
     void Arrange_Characters();
 };
+
+}  // namespace tessera

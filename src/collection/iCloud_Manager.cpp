@@ -6,6 +6,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/local/CloudFolder.h"
 
+namespace tessera {
+
 iCloud_Manager* iCloud_Manager::instance = nullptr;
 
 namespace {
@@ -51,3 +53,5 @@ int iCloud_Manager::ReadKey_Integer(std::string_view key) const {
 te::Routine iCloud_Manager::LoadProgressRoutine() {
     for (int i = 0; i < 3; ++i) co_await te::endOfFrame();
 }
+
+}  // namespace tessera

@@ -13,6 +13,8 @@ namespace te {
 class CloudFolder;
 }
 
+namespace tessera {
+
 class iCloud_Manager : public te::Component {
 public:
     static iCloud_Manager* instance;
@@ -33,3 +35,5 @@ public:
     /// Waits for the end of three frames, then ends.
     te::Routine LoadProgressRoutine();
 };
+
+}  // namespace tessera

@@ -24,6 +24,8 @@
 #include "ui/UI_Button_Sound.h"
 #include "ui/VeloGlobal.h"
 
+namespace tessera {
+
 Booster_Manager* Booster_Manager::instance = nullptr;
 bool Booster_Manager::isInQueue = true;
 
@@ -59,14 +61,13 @@ te::GameObject* Booster_Manager::other(const BOOSTER& b, size_t i) {
 }
 
 void Booster_Manager::Awake() {
-    // 1
     instance = this;
     ReadData();
-    // 2
+    // The time away counts a moment after creation, once the scene's other components are awake.
     invoke("OnAppEnter", 0.02f, [this] { OnAppEnter(); });
-    // 3: only a completed video matters; the not-completed outcome does nothing.
+    // Only a completed video matters; the not-completed outcome does nothing.
     listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
-    // 4
+    // The labels show the full duration until a booster runs.
     for (int i = 0; i < static_cast<int>(boosters.size()); ++i) ResetText(i);
 }
 
@@ -109,11 +110,10 @@ double Booster_Manager::Get_Second_Difference_Booster() {
 }
 
 void Booster_Manager::OnAppEnter() {
-    // 1: a damaged stored time counts as missing, like no time at all.
+    // A damaged stored time counts as missing, like no time at all.
     if (!StoredTime::Read(kTimeKey)) Save_Current_Time();
-    // 2
+    // This also stores now, so the same time away never counts twice.
     timeDifference = Get_Second_Difference_Booster();
-    // 3
     Calculate_BoosterValue();
 }
 
@@ -133,18 +133,17 @@ void Booster_Manager::Calculate_BoosterValue() {
 }
 
 void Booster_Manager::Booster_Click(int index) {
-    // 1
+    // Remembered for the retry and for the video's reward.
     rewardBooster_Index = index;
     Custom_Advertisment* ads = Custom_Advertisment::instance;
     if (!ads) return;
-    // 2
     if (ads->isRewardVideoAvailable()) {
         ads->Show_Reward_Video(Custom_Advertisment::REWARD_TYPE::BOOSTERS);
         Custom_Attribution::Log_Event("RV_CoinBoost");
         Custom_Analytics::Log_Event("Booster_Reward_Video");
         return;
     }
-    // 3: wait for one, then ask again for the same booster.
+    // Wait for one, then ask again for the same booster.
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
     m_videoWait =
         startRoutine(Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
@@ -159,9 +158,9 @@ void Booster_Manager::Sucessfull_video() {
 void Booster_Manager::ApplyBooster(int index) {
     if (index < 0 || index >= static_cast<int>(boosters.size())) return;
     BOOSTER& b = boosters[static_cast<size_t>(index)];
-    // 1: a fresh booster (stored at -1) gets exactly DURATION; a running one is extended.
+    // A fresh booster (stored at -1) gets exactly DURATION; a running one is extended.
     b.remainingDuration += b.DURATION + 1;
-    // 2
+    // Entries 2 and 4 of otherObjects are what shows while a booster runs.
     b.isTicking = true;
     VeloGlobal::CustomActive(b.shineSystem.get(), true);
     VeloGlobal::CustomActive(b.shineSystem_2.get(), true);
@@ -169,10 +168,10 @@ void Booster_Manager::ApplyBooster(int index) {
     setAlpha(b.timer_LBL_2.get(), 1);
     VeloGlobal::CustomActive(other(b, 2), true);
     VeloGlobal::CustomActive(other(b, 4), true);
-    // 3
+    // Entry 3 is a button: pressing it runs the handlers the scene data bound to a started booster.
     if (te::GameObject* go = other(b, 3))
         if (auto* button = go->getComponentInChildren<te::Button>(true)) button->click();
-    // 4
+    // The scooper grows.
     ActivateBooster(index);
     // Saved at once: a kill right after the video must not lose the booster.
     WriteData();
@@ -211,9 +210,9 @@ void Booster_Manager::Update() {
         BOOSTER& b = boosters[i];
         if (!b.isTicking) continue;
         running = true;
-        // 1
+        // Game time: a slowed game slows the booster too.
         b.remainingDuration -= te::Time::deltaTime();
-        // 2: the labels change once a second; formatting them every frame would be waste.
+        // The labels change once a second; formatting them every frame would be waste.
         const long long whole = b.remainingDuration > 0 ? static_cast<long long>(b.remainingDuration) : 0;
         if (whole != b.shownSeconds) {
             b.shownSeconds = whole;
@@ -221,7 +220,6 @@ void Booster_Manager::Update() {
             if (auto* t = b.timer_LBL.get()) t->setText(text);
             if (auto* t = b.timer_LBL_2.get()) t->setText(text);
         }
-        // 3
         if (b.remainingDuration <= 0) Booster_Finished(static_cast<int>(i));
     }
     // Saved every second while a booster runs (and once more as it ends), so that a killed app
@@ -245,11 +243,11 @@ void Booster_Manager::CheckBooster() {
     const bool running = !boosters.empty() && boosters[0].isTicking;
     const int enabled = XML_CONSTANTS::instance ? XML_CONSTANTS::instance->VARIABLE.BOOST_POPUP_ENABLED : 0;
     if (running || Game_Manager::seassionCount <= 0 || enabled != 1 || boosters.empty()) {
-        // 1
+        // Nothing to offer: the popup queue moves on.
         isInQueue = false;
         recheckQueue();
     } else if (te::GameObject* opener = other(boosters[0], 1)) {
-        // 2: the offer opens silently, as if its button were pressed without sound or tap.
+        // The offer opens silently, as if its button were pressed without sound or tap; the queue waits.
         auto* button = opener->getComponentInChildren<te::Button>(true);
         auto* haptic = button ? button->getComponent<UI_Button_Haptic>() : nullptr;
         auto* sound = button ? button->getComponent<UI_Button_Sound>() : nullptr;
@@ -259,7 +257,7 @@ void Booster_Manager::CheckBooster() {
         if (haptic) haptic->isEnabled = true;
         if (sound) sound->isEnabled = true;
     }
-    // 3
+    // A running booster shows its running objects either way.
     if (running && !boosters.empty()) {
         VeloGlobal::CustomActive(other(boosters[0], 2), true);
         VeloGlobal::CustomActive(other(boosters[0], 4), true);
@@ -283,3 +281,5 @@ void Booster_Manager::OnAppExit() {
     WriteData();
     Save_Current_Time();
 }
+
+}  // namespace tessera

@@ -16,6 +16,8 @@ class GameObject;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 class Booster_Manager : public te::Component {
 public:
     struct BOOSTER {
@@ -73,3 +75,5 @@ private:
     float m_sinceSave = 0;
     te::RoutineId m_videoWait;
 };
+
+}  // namespace tessera

@@ -14,6 +14,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
+namespace tessera {
+
 namespace {
 
 te::Tween moveTo(te::RectTransform* rt, te::Vector2 end, float duration) {
@@ -76,35 +78,33 @@ float Coin_Beizer::pixelsPerUnit() const {
 }
 
 te::Routine Coin_Beizer::Burst() {
-    // 1
+    // The burst's centre on screen, and the pixels of one unit, which scale the ring's radius.
     centerPos = ownScreenPosition();
     const float unit = pixelsPerUnit();
-    // 2
+    // Whole degrees: 7 coins stand 51° apart and leave a wider gap before the first.
     angleOffset = particleAmount != 0 ? static_cast<float>(360 / particleAmount) : 0.0f;
-    // 3
+    // Walk the pool by slot; slots still flying from an earlier burst are skipped.
     const size_t length = particles.size();
     int launched = 0;
     for (size_t i = 0; i < length && launched < particleAmount;) {
         PARTICLE& slot = particles[i];
-        // 3.1
         if (!slot.isAvail) {
             ++i;
             continue;
         }
-        // 3.2: the angle follows the slot index, not the count launched.
+        // The angle follows the slot index, not the count launched.
         slot.isAvail = false;
         ++launched;
         const float a = angleOffset * static_cast<float>(i) * 3.14159265358979f / 180.0f;
         const float r = te::Random::Range(_Min_Radius, _Max_Radius);
         coin_startPos[i] = centerPos + te::Vector2(std::cos(a), std::sin(a)) * r * unit;
-        // 3.3
         te::GameObject* coin = slot.coinObject.get();
         auto* rt = coin ? coin->getComponent<te::RectTransform>() : nullptr;
         te::Sequence seq;
         if (rt) {
             rt->setScreenPosition(centerPos);
             coin->setActive(true);
-            // 3.4: the draws in the order radius, leg-1 duration and delay, leg-2 duration and delay.
+            // The draws in the order radius, leg-1 duration and delay, leg-2 duration and delay.
             const float d1 = te::Random::Range(_Min_Expand_Duration, _Max_Expand_Duration);
             const float w1 = te::Random::Range(_Min_Expand_Dealy, _Max_Expand_Dealy);
             const float d2 = te::Random::Range(_Min_Dest_Duration, _Max_Dest_Duration);
@@ -116,18 +116,18 @@ te::Routine Coin_Beizer::Burst() {
             seq = te::Sequence::create();
             seq.appendInterval(w1).append(moveTo(rt, coin_startPos[i], d1));
             seq.appendInterval(w2).append(moveTo(rt, dest, d2).setEase(te::Ease::InQuad));
-            // 3.6 (given with the sequence, before it starts playing next frame)
+            // Back to the pool when the flight ends; given before the sequence starts playing next frame.
             seq.onComplete([this, at = i] {
                 if (at < particles.size() && _sequenceFinishAction) _sequenceFinishAction(particles[at]);
             });
         }
-        // 3.5
+        // Coins launch two frames apart: this wait and the one below.
         co_await te::endOfFrame();
         if (!rt) Sequence_Finish(slot);  // nothing to fly
-        // 3.7
         co_await te::endOfFrame();
         ++i;
     }
-    // 4
     co_await te::nextFrame();
 }
+
+}  // namespace tessera

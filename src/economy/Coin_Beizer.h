@@ -15,6 +15,8 @@ class Camera;
 class GameObject;
 }  // namespace te
 
+namespace tessera {
+
 class Coin_Beizer : public te::Component {
 public:
     struct PARTICLE {
@@ -53,3 +55,5 @@ private:
     te::Vector2 ownScreenPosition() const;
     float pixelsPerUnit() const;
 };
+
+}  // namespace tessera

@@ -13,6 +13,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Coin_Earn_Manager* Coin_Earn_Manager::instance = nullptr;
 bool Coin_Earn_Manager::wasActive = false;
 int Coin_Earn_Manager::TotalEarnCounter = 0;
@@ -74,18 +76,15 @@ void Coin_Earn_Manager::refreshLabels() {
 }
 
 void Coin_Earn_Manager::ShowWindow() {
-    // 1
     show(bonusText, false);
-    // 2: never below 10; the count-up runs to this value.
+    // Never below 10; the count-up runs to this value.
     if (amount <= 10) amount = 10;
     const float target = amount;
-    // 3
+    // The first reward of all may be doubled without a video.
     if (TotalEarnCounter <= 0) isFreeDoubleEarn = true;
-    // 4
+    // A running booster doubles what is paid, not the first count-up.
     if (boosterRunning()) amount *= 2;
-    // 5
     show(double_Video_Icon, !isFreeDoubleEarn);
-    // 6
     displayAmount = 0;
     wasActive = true;
     if (te::Text* t = lbl_bezier_coin_Amount.get()) {
@@ -95,9 +94,8 @@ void Coin_Earn_Manager::ShowWindow() {
     if (Velo_Events* w = window.get()) w->gameObject().setActive(true);
     show(emptyFuel, false);
     show(crashLanding, false);
-    // 7
     refreshLabels();
-    // 8: the count-up, then the booster bonus.
+    // The count-up, then the booster bonus.
     VeloGlobal::Velo_KillTween(m_countUp);
     m_countUp = te::Tween::to(
                     this, [this] { return displayAmount; }, [this](float a) { displayAmount = a; }, target, 1.5f)
@@ -114,7 +112,7 @@ void Coin_Earn_Manager::ShowWindow() {
                                         .setEase(te::Ease::Linear)
                                         .onUpdate([this] { refreshLabels(); });
                     });
-    // 9
+    // The headings of a cleared level; a single-player game shows the game-over set instead.
     show(levelSucessfull, true);
     show(continueStatus_Sucess, true);
     show(levelFailed, false);
@@ -132,7 +130,7 @@ void Coin_Earn_Manager::ShowWindow() {
 }
 
 void Coin_Earn_Manager::COINEARN_Double_Collect_Click() {
-    // 1
+    // The free doubling costs no video, once.
     if (isFreeDoubleEarn) {
         isFreeDoubleEarn = false;
         ++TotalEarnCounter;
@@ -141,7 +139,6 @@ void Coin_Earn_Manager::COINEARN_Double_Collect_Click() {
     }
     Custom_Advertisment* ads = Custom_Advertisment::instance;
     if (!ads) return;
-    // 2
     if (ads->isRewardVideoAvailable()) {
         if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Medium();
         ads->Show_Reward_Video(Custom_Advertisment::REWARD_TYPE::GAMEOVER_COIN_EARN);
@@ -149,7 +146,7 @@ void Coin_Earn_Manager::COINEARN_Double_Collect_Click() {
         Custom_Analytics::Log_Event("RV_DoubleCoin");
         return;
     }
-    // 3
+    // Wait for one, then press again.
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
     m_videoWait = startRoutine(Custom_Advertisment::WaitForRewardVideo([this] { COINEARN_Double_Collect_Click(); }));
 }
@@ -173,3 +170,5 @@ void Coin_Earn_Manager::RefreshPosition() {
         p->transform().setLocalScale(te::Vector3(1));
     }
 }
+
+}  // namespace tessera

@@ -14,6 +14,9 @@ class GameObject;
 class Text;
 class Transform;
 }  // namespace te
+
+namespace tessera {
+
 class Velo_Events;
 
 class Coin_Earn_Manager : public te::Component {
@@ -55,3 +58,5 @@ private:
     te::Tween m_countUp;
     te::RoutineId m_videoWait;
 };
+
+}  // namespace tessera

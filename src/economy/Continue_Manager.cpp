@@ -11,6 +11,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Continue_Manager* Continue_Manager::instance = nullptr;
 bool Continue_Manager::isCancelPressed = false;
 bool Continue_Manager::isFreeRevive = false;
@@ -65,13 +67,13 @@ void Continue_Manager::setBars(float fill) {
 }
 
 void Continue_Manager::ShowContinue() {
-    // 1
+    // The window shows at once, with full bars.
     isCancelPressed = false;
     isContinuePressed = false;
     if (Velo_Events* w = continueSetup.window.get()) w->gameObject().setActive(true);
     sliderAmount = 1;
     setBars(1);
-    // 2: 4 s of real time at any constant time scale, after 1 s of game time.
+    // The countdown lasts 4 s of real time at any constant time scale, after 1 s of game time.
     VeloGlobal::Velo_KillTween(sliderDT);
     sliderDT = te::Tween::to(
                    this, [this] { return sliderAmount; }, [this](float v) { sliderAmount = v; }, 0.0f,
@@ -83,12 +85,12 @@ void Continue_Manager::ShowContinue() {
 }
 
 void Continue_Manager::ContinueButton_Click() {
-    // 1
+    // One press only; the countdown stops while the video decides.
     if (isContinuePressed) return;
     isContinuePressed = true;
     sliderDT.pause();
     Custom_Advertisment* ads = Custom_Advertisment::instance;
-    // 2
+    // The free revive passes through the video's completion, as a watched video would.
     if (isFreeRevive) {
         isFreeRevive = false;
         ++TotalContinueCounter;
@@ -101,7 +103,7 @@ void Continue_Manager::ContinueButton_Click() {
         }
         return;
     }
-    // 3: no availability check before the request.
+    // No availability check before the request.
     if (!ads) return;
     ads->Show_Reward_Video(Custom_Advertisment::REWARD_TYPE::CONTINUE);
     Custom_Attribution::Log_Event("RV_Continue");
@@ -124,3 +126,5 @@ void Continue_Manager::Cancel_Click() {
     sliderDT.pause();
     if (Velo_Events* w = continueSetup.window.get(); w && w->gameObject().activeSelf()) w->CustomDisable();
 }
+
+}  // namespace tessera

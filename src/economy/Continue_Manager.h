@@ -9,6 +9,9 @@
 namespace te {
 class Image;
 }
+
+namespace tessera {
+
 class Velo_Events;
 
 class Continue_Manager : public te::Component {
@@ -45,3 +48,5 @@ public:
 private:
     void setBars(float fill);
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
 
+namespace tessera {
+
 namespace {
 
 constexpr te::NumberRange kSeconds{0, 600};
@@ -110,3 +112,5 @@ te::DataResult<EconomyData> EconomyData::load(const std::filesystem::path& path)
 te::DataResult<EconomyData> EconomyData::parse(std::string_view text, std::string file) {
     return read(te::DataDocument::parse(text, std::move(file)));
 }
+
+}  // namespace tessera

@@ -10,6 +10,8 @@
 
 #include "engine/data/DataResult.h"
 
+namespace tessera {
+
 struct EconomyData {
     struct Booster {
         float DURATION = 300;
@@ -54,3 +56,5 @@ struct EconomyData {
     static te::DataResult<EconomyData> load(const std::filesystem::path& path);
     static te::DataResult<EconomyData> parse(std::string_view text, std::string file);
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 // the collection window on it. The scene binds it to the vehicle carousel.
 #include <functional>
 
+namespace tessera {
+
 class GiftCollection {
 public:
     std::function<void(int index)> UnlockCharacter;
@@ -16,3 +18,5 @@ public:
     /// and the player's own must be stored again once it is given back.
     std::function<void()> SaveSelection;
 };
+
+}  // namespace tessera

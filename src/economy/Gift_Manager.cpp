@@ -13,6 +13,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Gift_Manager* Gift_Manager::instance = nullptr;
 int Gift_Manager::currentGiftIndex = 0;
 
@@ -63,19 +65,18 @@ void Gift_Manager::WriteData() {
 }
 
 void Gift_Manager::CheckForGift() {
-    // 1: saves the install time on the first launch.
+    // Saves the install time on the first launch.
     WriteData();
-    // 2
+    // The first gift due and not taken, in list order.
     const int64_t now = te::WallClock::nowMs();
     for (size_t i = 0; i < retention_gift.size(); ++i) {
         RETENTION_GIFT& g = retention_gift[i];
         const int64_t due = appInstallTime + static_cast<int64_t>(std::llround(g.hours * 3600000.0));
         if (due > now || g.takenStatus == 1) continue;
-        // 3: taken from this moment, whether or not the button is pressed.
+        // Taken from this moment, whether or not the button is pressed.
         g.availableStatus = 1;
         g.takenStatus = 1;
         WriteData();
-        // 4
         if (te::Text* t = gift_Number.get()) t->setText(std::to_string(i + 1));
         currentGiftIndex = static_cast<int>(i);
         return;
@@ -88,20 +89,18 @@ void Gift_Manager::GiftClick() {
 }
 
 te::Routine Gift_Manager::GiftSequence() {
-    // 1
+    // The fade covers the swap of screens.
     if (UI_Manager::instance) UI_Manager::instance->DoFade(VeloGlobal::HexToColor("202020FF"), 0.3f);
     co_await te::wait(0.3f);
     const int at = currentGiftIndex;
     if (at < 0 || at >= static_cast<int>(retention_gift.size())) co_return;
     RETENTION_GIFT& g = retention_gift[static_cast<size_t>(at)];
-    // 2
     lastGiftTime = te::WallClock::nowMs();
     if (Velo_Events* b = velo_GiftButton.get(); b && b->gameObject().activeSelf()) b->CustomDisable();
     g.takenStatus = 1;
     if (collection.ShowItem) collection.ShowItem(g.giftItem);
-    // 3
     if (collection.UnlockCharacter) collection.UnlockCharacter(g.giftItem);
-    // 4: the window opens on the gift's item; the player's choice comes back afterwards.
+    // The window opens on the gift's item; the player's choice comes back afterwards.
     const int selected = collection.getSelected ? collection.getSelected() : 0;
     if (collection.setSelected) collection.setSelected(g.giftItem);
     if (collection.UpdatePlacedIndex) collection.UpdatePlacedIndex();
@@ -115,10 +114,10 @@ te::Routine Gift_Manager::GiftSequence() {
 
 void Gift_Manager::PrepareNotifcations() {
     te::LocalNotifications& n = te::LocalNotifications::shared();
-    // 1
+    // A launch schedules everything anew; delivered ones go too.
     for (size_t i = 0; i < retention_gift.size(); ++i) n.cancel(static_cast<int>(i));
     n.clearDelivered();
-    // 2
+    // One per gift still to come; a gift already due gets none.
     const double sinceInstall = static_cast<double>(te::WallClock::nowMs() - appInstallTime) / 1000.0;
     for (size_t i = 0; i < retention_gift.size(); ++i) {
         const RETENTION_GIFT& g = retention_gift[i];
@@ -136,3 +135,5 @@ void Gift_Manager::PrepareNotifcations() {
         n.scheduleIn(note, delay * 1000);
     }
 }
+
+}  // namespace tessera

@@ -16,6 +16,9 @@ namespace te {
 class GameObject;
 class Text;
 }  // namespace te
+
+namespace tessera {
+
 class Velo_Events;
 
 class Gift_Manager : public te::Component {
@@ -59,3 +62,5 @@ private:
     te::Routine GiftSequence();
     te::RoutineId m_sequence;
 };
+
+}  // namespace tessera

@@ -19,6 +19,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Offline_Manager* Offline_Manager::instance = nullptr;
 bool Offline_Manager::isInQueue = true;
 
@@ -61,21 +63,20 @@ double Offline_Manager::Get_Second_Difference() {
 }
 
 void Offline_Manager::OnAppEnter() {
-    // 1
+    // The queue flag of a switched-off feature was cleared at creation already.
     if (!IS_FEATURE_ENABLED) return;
-    // 2: a damaged stored time counts as missing.
+    // A damaged stored time counts as missing.
     if (!StoredTime::Read(kTimeKey)) Save_Current_Time();
-    // 3
+    // The stored time stays: only a shown window replaces it.
     timeDifference = static_cast<float>(Get_Second_Difference());
-    // 4
     Calculate_Offline_Value();
-    // 5
+    // More than 90 s away at the defaults; the queue moves on when the window closes.
     if (amount > 15) {
         Show_Offline_Bonus_Window();
         Save_Current_Time();
         return;
     }
-    // 6: no window; the queue moves on in the tween facility's next update.
+    // No window; the queue moves on in the tween facility's next update.
     te::Sequence::create().appendCallback([] {
         isInQueue = false;
         recheckQueue();
@@ -85,15 +86,14 @@ void Offline_Manager::OnAppEnter() {
 void Offline_Manager::Calculate_Offline_Value() {
     const CONSTATNS defaults;
     const CONSTATNS& v = XML_CONSTANTS::instance ? XML_CONSTANTS::instance->VARIABLE : defaults;
-    // 1, 2: the factor caps the hours counted.
+    // The factor caps the hours counted.
     float hours = timeDifference / 3600.0f;
     if (hours > v.local_offline_factor) hours = v.local_offline_factor;
-    // 3: coins per minute
+    // Coins per minute.
     const float rate = v.OFFLINE_BASE * std::pow(v.local_offline_factor, v.OFFLINE_POWER_FACTOR);
-    // 4, 5
+    // Never more than 120 hours, whatever the factor allows.
     const float capped = std::min(hours, 120.0f);
     te::Log::debug("offline rate {} time Diff{}", rate, capped);
-    // 6
     amount = capped * rate * 60;
 }
 
@@ -102,12 +102,11 @@ void Offline_Manager::refreshAmount() {
 }
 
 void Offline_Manager::Show_Offline_Bonus_Window() {
-    // 1
+    // The buttons wait for the count-up.
     if (Velo_Events* w = window.get()) w->gameObject().setActive(true);
     if (Velo_Events* b = buttons_window.get()) b->gameObject().setActive(false);
-    // 2
+    // The doubled offer, with a space after the coin icon (the count-up's label has none).
     if (auto* t = lbl_double_amount.get()) t->setText("<sprite=0> " + VeloGlobal::FormatNumber(2.0 * amount));
-    // 3
     refreshAmount();
     VeloGlobal::Velo_KillTween(m_countUp);
     m_countUp = te::Tween::to(
@@ -152,3 +151,5 @@ void Offline_Manager::OnApplicationQuit() {
 void Offline_Manager::OnAppExit() {
     Save_Current_Time();
 }
+
+}  // namespace tessera

@@ -10,6 +10,9 @@
 namespace te {
 class Text;
 }
+
+namespace tessera {
+
 class Velo_Events;
 
 class Offline_Manager : public te::Component {
@@ -47,3 +50,5 @@ private:
     te::Tween m_countUp;
     te::RoutineId m_videoWait;
 };
+
+}  // namespace tessera

@@ -4,6 +4,8 @@
 
 #include "engine/storage/PlayerPrefs.h"
 
+namespace tessera {
+
 namespace {
 // The two kind bits on top of the ticks: 01 UTC, 10 local (11 is local too, in a repeated hour).
 constexpr uint64_t kKindMask = 0xC000000000000000ULL;
@@ -35,3 +37,5 @@ std::optional<int64_t> StoredTime::Read(std::string_view key) {
 void StoredTime::Write(std::string_view key, int64_t unixMs) {
     te::PlayerPrefs::setString(key, ToBinaryString(unixMs));
 }
+
+}  // namespace tessera

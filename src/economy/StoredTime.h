@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace tessera {
+
 class StoredTime {
 public:
     /// Ticks from 0001-01-01 to 1970-01-01.
@@ -24,3 +26,5 @@ public:
     /// Stores `unixMs` under `key`.
     static void Write(std::string_view key, int64_t unixMs);
 };
+
+}  // namespace tessera

@@ -11,6 +11,8 @@ class BoxCollider;
 class Rigidbody;
 }  // namespace te
 
+namespace tessera {
+
 enum class _CELLTYPE : int32_t { SOLID = 0, EMPTY = 1 };
 
 class Cell : public te::Component {
@@ -28,3 +30,5 @@ public:
     /// Finds the renderer, collider and body of its object when they were not given.
     void Awake() override;
 };
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 
 #include "level/LevelData.h"
 
+namespace tessera {
+
 namespace fs = std::filesystem;
 
 std::string LevelCatalog::fileOf(size_t index) const {
@@ -91,3 +93,5 @@ bool LevelCatalog::LoadForGame(const std::string& assetsDir, const std::string& 
     if (!catalogDir.empty()) return FromDirectory(catalogDir, out, errors);
     return Load(data, assetsDir, out, errors);
 }
+
+}  // namespace tessera

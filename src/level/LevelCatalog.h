@@ -5,6 +5,8 @@
 
 #include "level/LevelPicture.h"
 
+namespace tessera {
+
 struct LevelData;
 
 class LevelCatalog {
@@ -33,3 +35,5 @@ private:
     std::string m_root;
     bool readAll(std::vector<std::string>& errors);
 };
+
+}  // namespace tessera

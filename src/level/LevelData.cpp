@@ -5,6 +5,8 @@
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
 
+namespace tessera {
+
 namespace {
 
 constexpr te::NumberRange kScale{0.01, 10};
@@ -94,3 +96,5 @@ te::DataResult<LevelData> LevelData::parse(std::string_view text, std::string_vi
 te::DataResult<LevelData> LevelData::load(const std::string& path) {
     return read(te::DataDocument::load(path));
 }
+
+}  // namespace tessera

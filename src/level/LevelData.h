@@ -9,6 +9,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Types.h"
 
+namespace tessera {
+
 struct LevelData {
     // Catalogue.
     std::vector<std::string> finalPathList;  ///< picture paths relative to the assets folder
@@ -63,3 +65,5 @@ struct LevelData {
     /// Reads and parses a file.
     static te::DataResult<LevelData> load(const std::string& path);
 };
+
+}  // namespace tessera

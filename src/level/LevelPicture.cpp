@@ -5,6 +5,8 @@
 #include "engine/core/FileBytes.h"
 #include "engine/render/Png.h"
 
+namespace tessera {
+
 int LevelPicture::OpaqueCount() const {
     int n = 0;
     for (const auto& c : pixels)
@@ -73,3 +75,5 @@ bool LevelPicture::Load(const std::string& path, LevelPicture& out, std::string&
     }
     return true;
 }
+
+}  // namespace tessera

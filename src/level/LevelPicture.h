@@ -7,6 +7,8 @@
 
 #include "engine/math/Color.h"
 
+namespace tessera {
+
 class LevelPicture {
 public:
     /// Largest side of a picture, in pixels, and so of a board, in cells: a larger board has more
@@ -32,3 +34,5 @@ public:
     /// Reads and decodes a file; the error names the file.
     static bool Load(const std::string& path, LevelPicture& out, std::string& error);
 };
+
+}  // namespace tessera

@@ -21,6 +21,8 @@
 #include "shapes/GradientVerts.h"
 #include "ui/VeloGlobal.h"
 
+namespace tessera {
+
 using te::Vector3;
 
 namespace {
@@ -343,10 +345,10 @@ void Level_Creator::ComputeHeap() {
 }
 
 te::Routine Level_Creator::SpwanMovingCubes() {
-    // 1. Lay out the heap with the level's seed.
+    // Lay out the heap with the level's seed.
     ComputeHeap();
     co_await te::wait(0.03f);
-    // 2. One loose cube per hole, standing still until something touches the heap.
+    // One loose cube per hole, standing still until something touches the heap.
     te::Log::debug("EmptyCount - {}", emptyCount);
     te::GameObject* tmpl = movingCubeTemplate.get();
     te::GameObject* holder = GeneratedCubeParent.get();
@@ -376,3 +378,5 @@ te::Routine Level_Creator::SpwanMovingCubes() {
         if (auto* rb = cube.getComponent<te::Rigidbody>()) rb->Sleep();
     }
 }
+
+}  // namespace tessera

@@ -20,6 +20,9 @@ class GameObject;
 class Material;
 class Transform;
 }  // namespace te
+
+namespace tessera {
+
 class boundary;
 class LevelCatalog;
 
@@ -136,3 +139,5 @@ private:
     _SHAPETYPE m_heapKind = _SHAPETYPE::RANDOM;
     te::RoutineId m_spawn;
 };
+
+}  // namespace tessera

@@ -14,10 +14,12 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 void Level_Creator::DoPatternEffect() {
     // Every picture's show starts with a hop, whatever the previous level's waves left behind.
     waveCounter = 0;
-    // 1: the overlay darkens the field behind the picture.
+    // The overlay darkens the field behind the picture.
     if (te::GameObject* overlay = baseOverlay.get()) {
         overlay->setActive(true);
         if (auto* mr = overlay->getComponent<te::MeshRenderer>()) {
@@ -36,14 +38,14 @@ void Level_Creator::DoPatternEffect() {
     te::GameObject* holes = emptyCubeParent.get();
     if (!holes) return;
     te::Transform& t = holes->transform();
-    // 2-4: lift, enlarge and tilt the picture.
+    // Lift, enlarge and tilt the picture.
     te::TransformTween::localMove(t, {0, 25, -20}, 0.4f).setEase(te::Ease::InOutSine);
     te::TransformTween::scale(t, {1.25f, 1.25f, 1.25f}, 0.5f).setDelay(0.15f).setEase(te::Ease::InOutSine);
     te::TransformTween::localRotate(t, {-25, 0, 0}, 0.5f, te::RotateMode::Fast)
         .setDelay(0.15f)
         .setEase(te::Ease::InOutSine)
         .onComplete([this] {
-            // 5: the wave clock, a tween whose only purpose is its 2.3 s repetitions.
+            // The wave clock, a tween whose only purpose is its 2.3 s repetitions.
             VeloGlobal::Velo_KillTween(dt);
             dt = te::TransformTween::localMoveX(transform(), 0.2f, 2.3f)
                      .setLoops(-1, te::LoopType::Restart)
@@ -80,15 +82,15 @@ void Level_Creator::DoBreakEffect() {
     if (N <= 0) return;
     const int s = n / N;
     const int b = breakCounter;
-    // 1
+    // Taps after the last break do nothing.
     if (b >= N) return;
-    // 2
+    // The first break takes the tap hint's window away.
     if (b == 0 && PlayerController::instance)
         if (Velo_Events* w = PlayerController::instance->velo_BreakWindow.get()) w->CustomDisable();
-    // 3: the last tap takes the cells left over by the division.
+    // The last tap takes the cells left over by the division.
     const int r = b == N - 1 ? n % N : 0;
     if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Heavy();
-    // 4
+    // Each cell of this share flies loose in a random direction and spin, shrinking away.
     const int bound = static_cast<int>(BreakVelocity);
     for (int i = b * s; i < (b + 1) * s + r && i < n; ++i) {
         Cell* cell = emptyCubeList[static_cast<size_t>(i)].get();
@@ -113,10 +115,12 @@ void Level_Creator::DoBreakEffect() {
         cell->transform().setLocalRotation(
             te::Rotation::Euler(static_cast<float>(rx), static_cast<float>(ry), static_cast<float>(rz)));
     }
-    // 5
+    // The completion goes on shortly after the last break.
     ++breakCounter;
     if (breakCounter == N)
         invoke("EndBreakMode", 0.5f, [] {
             if (PlayerController::instance) PlayerController::instance->isBreakMode = false;
         });
 }
+
+}  // namespace tessera

@@ -8,6 +8,8 @@
 #include "engine/input/InputState.h"
 #include "ui/UI_Manager.h"
 
+namespace tessera {
+
 NewJoyStick* NewJoyStick::instance = nullptr;
 bool NewJoyStick::isJoyStickEnabled = false;
 te::Event<bool> NewJoyStick::onTouchStarted;
@@ -74,3 +76,5 @@ void NewJoyStick::RefreshJoyStick() {
     if (auto* b = JoyStickBtn.get()) b->setActive(false);
     invoke("EnableJoyStick", 0.2f, [this] { EnableJoyStick(); });
 }
+
+}  // namespace tessera

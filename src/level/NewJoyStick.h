@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
+namespace tessera {
+
 class NewJoyStick : public te::Component {
 public:
     static NewJoyStick* instance;
@@ -33,3 +35,5 @@ public:
     void EnableJoyStick();
     void RefreshJoyStick();
 };
+
+}  // namespace tessera

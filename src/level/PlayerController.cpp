@@ -24,6 +24,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 PlayerController* PlayerController::instance = nullptr;
 bool PlayerController::isMagnetism = false;
 
@@ -205,7 +207,7 @@ void PlayerController::DoMagnetism() {
     isMagnetism = true;
     ThemeManager* theme = ThemeManager::instance;
     if (!theme) return;
-    // 2: the open holes become visible in the flash material.
+    // The open holes become visible in the flash material.
     if (Level_Creator* lc = Level_Creator::instance) {
         for (auto& ref : lc->emptyCubeList) {
             Cell* hole = ref.get();
@@ -216,7 +218,7 @@ void PlayerController::DoMagnetism() {
             }
         }
     }
-    // 3: the loose cubes take the outline look in their own colour.
+    // The loose cubes take the outline look in their own colour.
     te::Material* cubes = theme->movingcube_Mat_Instance.get();
     te::Material* outline = theme->movingCubeOutline_Mat.get();
     if (cubes && outline) {
@@ -224,7 +226,7 @@ void PlayerController::DoMagnetism() {
         cubes->setShader(outline->shader());
         outline->setColor(c);
         cubes->CopyPropertiesFromMaterial(*outline);
-        // 4: a colour pulse, back and forth for ever.
+        // A colour pulse, back and forth for ever.
         auto mat = theme->movingcube_Mat_Instance;
         dt_movingCube = te::Tween::to(
                             this, [mat] { return mat->color(); }, [mat](te::Color v) { mat->setColor(v); },
@@ -232,7 +234,7 @@ void PlayerController::DoMagnetism() {
                             .setLoops(-1, te::LoopType::Yoyo)
                             .setDelay(0.15f);
     }
-    // 5: the open holes flash from black to flashColor.
+    // The open holes flash from black to flashColor.
     if (auto flash = theme->emptyCubeFlash_Mat) {
         flash->setColor(te::Color::black());
         dt_emptyCubeFlash = te::Tween::to(
@@ -242,3 +244,5 @@ void PlayerController::DoMagnetism() {
                                 .setDelay(0.1f);
     }
 }
+
+}  // namespace tessera

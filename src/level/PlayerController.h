@@ -13,6 +13,9 @@ class GameObject;
 class Text;
 class ParticleSystem;
 }  // namespace te
+
+namespace tessera {
+
 class Velo_Events;
 
 class PlayerController : public te::Component {
@@ -89,3 +92,5 @@ private:
     bool m_resetBoardBuilt = false;  // the running reset has built the next board
     te::Tween m_progressTween;
 };
+
+}  // namespace tessera

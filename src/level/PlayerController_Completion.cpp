@@ -31,6 +31,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 namespace {
 
 // The level just advanced: level-gated characters may unlock, and the badges follow.
@@ -58,9 +60,9 @@ void PlayerController::LevelFinished(bool isSkip, bool /*isReload*/) {
 }
 
 te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
-    // 1: a level that is not running cannot be finished twice.
+    // A level that is not running cannot be finished twice.
     if (!GameData::isStarted) co_return;
-    // 2
+    // Play stops: fills no longer count and the highlight's colour pulse ends.
     if (Custom_Vexo_CrossPromo::instance) Custom_Vexo_CrossPromo::instance->isCrossPromoReady = true;
     isBreakTapReady = false;
     isMagnetism = false;
@@ -68,30 +70,29 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
     GameData::isStarted = false;
     isLevelFinished = true;
     Level_Creator* lc = Level_Creator::instance;
-    // 3: the break phase opens.
+    // The break phase opens; the tap hint only on the first levels.
     if (!isSkip) {
         VeloGlobal::CustomActive(breakTapAnimation.get(), lc && lc->CurrentLevel < 6);
         invoke("ShowBreakWindow", 0.8f, [this] { showWindow(velo_BreakWindow, true); });
         invoke("BreakTapReady", 1.0f, [this] { isBreakTapReady = true; });
     }
-    // 4
+    // The joystick lets go, so a held finger does not steer into the next level.
     if (NewJoyStick::instance) NewJoyStick::instance->Reset();
     NewJoyStick::isJoyStickEnabled = false;
     co_await te::wait(0.02f);
-    // 5
+    // A skip breaks nothing; otherwise the picture's wave plays before the taps.
     if (isSkip) {
         co_await te::wait(0.01f);
     } else {
         if (lc) lc->DoPatternEffect();
         co_await te::wait(1.2f);
     }
-    // 6: each tap breaks part of the board until the last break clears isBreakMode.
+    // Each tap breaks part of the board until the last break clears isBreakMode; a skip passes at once.
     VeloGlobal::CustomActive(skipBtn.get(), false);
     Custom_Advertisment::isGamePlaying = false;
     co_await te::until([this] { return !isBreakMode; });
-    // 7
     co_await te::endOfFrame();
-    // 8: banner, fireworks, sound.
+    // Banner, fireworks, sound.
     VeloGlobal::CustomActive(progressBar.get(), false);
     lc = Level_Creator::instance;
     const int level = lc ? lc->CurrentLevel : 0;
@@ -110,27 +111,25 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
     if (AudioManager::instance)
         AudioManager::instance->PlayOneShot(AudioManager::instance->clip_LevelComplete);
     co_await te::endOfFrame();
-    // 9: reports, in this order.
+    // Reports, in this order.
     Custom_SocialSDK::LogLevelFailed("levelComplete", levelText);
     Custom_Analytics::LogLevelFailed("levelComplete", level);
     Custom_Attribution::AF_LevelComplete("af_level_achieved", levelText);
     Custom_LeaderBoard::PostScore(Custom_ID::GetLevelLeaderBoardName(), level);
-    // 10
     if (auto* t = lbl_Level.get()) t->setText("LEVEL " + levelText);
-    // 11
     if (!isSkip) {
         showWindow(velo_NextLevel, true);
         showWindow(velo_TopRightButtons, true);
         hideWindow(velo_TopButtonsGameplay);
     }
-    // 12: the level number advances and is saved at once.
+    // The level number advances and is saved at once.
     if ((lc = Level_Creator::instance)) {
         lc->CurrentLevel += 1;
         lc->WriteData();
     }
     checkCharacterUnlocks();
     isBreakFinished = true;
-    // 13
+    // A skip moves on by itself; a played level waits for the next-level button.
     if (isSkip) NextLevel_Click();
 }
 
@@ -143,12 +142,12 @@ void PlayerController::NextLevel_Click() {
 }
 
 te::Routine PlayerController::ResetGame() {
-    // 1: the white fade covers the screen.
+    // The white fade covers the screen.
     FadeDuration = 0.45f;
     if (Custom_Vexo_CrossPromo::instance) Custom_Vexo_CrossPromo::instance->HideCrossPromo_Visual();
     if (UI_Manager::instance) UI_Manager::instance->DoFadeForward(te::Color::white(), 0.45f);
     co_await te::wait(0.45f);
-    // 2: undo the highlight look of the loose cubes.
+    // Undo the highlight look of the loose cubes.
     showWindow(velo_TopRightButtons, false);
     showWindow(velo_TopButtonsGameplay, true);
     if (ThemeManager* theme = ThemeManager::instance;
@@ -157,7 +156,7 @@ te::Routine PlayerController::ResetGame() {
         theme->movingcube_Mat_Instance->CopyPropertiesFromMaterial(*theme->backupMovingCube);
     }
     co_await te::wait(0.12f);
-    // 3: the scooper, the HUD and the board of the new level.
+    // The scooper, the HUD and the board of the new level.
     VeloGlobal::CustomActive(reloadBtn.get(), true);
     if (WiperController::instance) WiperController::instance->Reset();
     if (auto* t = clearedText.get()) t->gameObject().setActive(false);
@@ -168,28 +167,28 @@ te::Routine PlayerController::ResetGame() {
     if (Level_Creator::instance) Level_Creator::instance->CreateLevel(-1);
     m_resetBoardBuilt = true;
     co_await te::wait(0.05f);
-    // 4: the fade clears.
+    // The fade clears.
     UpdateGUI();
     VeloGlobal::CustomActive(skipBtn.get(), true);
     VeloGlobal::CustomActive(progressBar.get(), true);
     if (UI_Manager::instance) UI_Manager::instance->DoFadeBackward(te::Color::white(), FadeDuration * 1.2f);
     co_await te::wait(0.45f);
-    // 5
+    // Plays are counted when the new board shows, not when a level ends.
     Level_Creator::levelPlayCounter += 1;
     if (Level_Creator::instance) Level_Creator::instance->WriteData();
-    // 6
+    // Notifications are asked for after a few plays, when the player knows the game.
     if (Level_Creator::levelPlayCounter == 3) {
         co_await te::wait(0.02f);
         if (Custom_PushNotification::instance) Custom_PushNotification::instance->RegisterForNotif();
     }
-    // 7
+    // The rating prompt at a few milestones of plays.
     const int plays = Level_Creator::levelPlayCounter;
     if (plays == 15 || plays == 35 || plays == 60) {
         co_await te::wait(0.02f);
         if (UI_Links::instance) UI_Links::instance->CheckForRating();
         checkForRating(true);
     }
-    // 8: the next level runs at once.
+    // The next level runs at once.
     checkForRating(false);
     GameData::isStarted = true;
     invoke("EnableJoyStick", 0.1f, [] { NewJoyStick::isJoyStickEnabled = true; });
@@ -231,13 +230,13 @@ void PlayerController::Sucessfull_video() {
 }
 
 void PlayerController::CheckAds() {
-    // 1: every move on counts.
+    // Every move on counts.
     Custom_Advertisment::ad_counter += 1;
     Custom_Advertisment* ads = Custom_Advertisment::instance;
     Level_Creator* lc = Level_Creator::instance;
     if (!ads || !lc || !XML_CONSTANTS::instance) return;
     const CONSTATNS& v = XML_CONSTANTS::instance->VARIABLE;
-    // 2
+    // CurrentLevel has already advanced to the next level here.
     if (lc->CurrentLevel < v.MIN_LEVEL_FOR_AD || !ads->isIntersitialAllowed) return;
     const bool ready = ads->isInterstitialAvailable();
     const bool byCount = Custom_Advertisment::ad_counter >= v.FREQUENCY_NUMBER;
@@ -257,7 +256,7 @@ void PlayerController::CheckAds() {
             break;
     }
     if (!show) return;
-    // 3
+    // Both paces start again from the interstitial shown.
     Custom_Advertisment::ad_counter = 0;
     Custom_Advertisment::ad_timer = 0;
     ads->Show_Interstitial();
@@ -265,3 +264,5 @@ void PlayerController::CheckAds() {
     Custom_SocialSDK::Log_Event("VideoIntersitial");
     Custom_Analytics::Log_Event("VideoIntersitial");
 }
+
+}  // namespace tessera

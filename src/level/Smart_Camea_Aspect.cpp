@@ -6,6 +6,8 @@
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 
+namespace tessera {
+
 float Smart_Camea_Aspect::FieldOfViewFor(float aspect, float higherRatio, float higherFov, float lowerRatio,
                                          float lowerFov) {
     const float span = higherRatio - lowerRatio;
@@ -37,3 +39,5 @@ void Smart_Camea_Aspect::CopySetting_Editor() {
     Higher_Aspect_FOV = cam->fieldOfView;
     Higher_Aspect_Pos = transform().localPosition();
 }
+
+}  // namespace tessera

@@ -8,6 +8,8 @@ namespace te {
 class Camera;
 }
 
+namespace tessera {
+
 class Smart_Camea_Aspect : public te::Component {
 public:
     bool IS_FEATURE_ENABLED = true;
@@ -34,3 +36,5 @@ private:
     int ScreenWidth = 0, ScreenHeight = 0;
     float currentAspet = 1;
 };
+
+}  // namespace tessera

@@ -2,6 +2,10 @@
 
 #include "engine/input/InputState.h"
 
+namespace tessera {
+
 void SwipeControl::Start() {
     te::Input::setMultiTouchEnabled(false);
 }
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Tutorial_Manager* Tutorial_Manager::instance = nullptr;
 
 namespace {
@@ -95,3 +97,5 @@ void Tutorial_Manager::EnableSwipe(SwipeControl::_SWIPE_DIRECTOIN dir) {
     if (arrow)
         if (te::GameObject* go = arrow->get()) go->setActive(true);
 }
+
+}  // namespace tessera

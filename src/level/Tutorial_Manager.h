@@ -13,6 +13,8 @@ class GameObject;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 class Velo_Events;
 
 class Tutorial_Manager : public te::Component {
@@ -48,3 +50,5 @@ public:
 private:
     void setInstruction(const std::string& text);
 };
+
+}  // namespace tessera

@@ -13,6 +13,8 @@
 #include "level/WiperController.h"
 #include "level/movingCube.h"
 
+namespace tessera {
+
 namespace {
 // How far the scooper must be from the board's centre for a returned cube to go there.
 constexpr float kCentreClearance = 2.2f;
@@ -209,3 +211,5 @@ void WallReturn::sendBack(te::GameObject& go) {
     body->setIsKinematic(true);
     m_flights.push_back({&go, from, to, std::max(from.y, to.y) + flightRise + lc->cubeScale, 0});
 }
+
+}  // namespace tessera

@@ -19,6 +19,8 @@ namespace te {
 class GameObject;
 }
 
+namespace tessera {
+
 class WallReturn : public te::Component {
 public:
     /// Top of the board's surface in world units.
@@ -70,3 +72,5 @@ private:
     std::vector<te::Vector3> m_occupied;  // kept for its storage
     float m_nextScan = 0;
 };
+
+}  // namespace tessera

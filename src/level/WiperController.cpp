@@ -15,6 +15,8 @@
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 WiperController* WiperController::instance = nullptr;
 
 namespace {
@@ -76,9 +78,8 @@ void WiperController::FixedUpdate() {
     if (!GameData::isStarted) return;
     te::Rigidbody* body = rb.get();
     NewJoyStick* joy = joyStickRef.get();
-    // 1
     deltaTime = te::Time::fixedDeltaTime();
-    // 2: the target moves only with a long enough drag
+    // The target moves only with a long enough drag.
     if (joy && glm::dot(joy->Axis, joy->Axis) > minDragRequired && joy->isDetect) {
         joystickAxis = {joy->rawAxis.x, 0, joy->rawAxis.y};
         targetPosition = touchStartPos + joystickAxis * moveSensitivity;
@@ -87,9 +88,9 @@ void WiperController::FixedUpdate() {
         dir = len > 0 ? d / len : te::Vector3(0, 0, 0);
         targetRotationAngle = std::atan2(dir.x, dir.z) * 57.29578f;
     }
-    // 3
+    // Shortest signed difference, -180 to 180 degrees; the checks below use it.
     deltaAngle = te::Mathf::DeltaAngle(currentRotationAngle, targetRotationAngle);
-    // 4: a sharp reversal turns on the spot and stops
+    // A sharp reversal turns on the spot and stops.
     if (std::fabs(deltaAngle) >= 110) {
         currentRotationAngle = targetRotationAngle;
         transform().setRotation(te::Rotation::Euler(-90, targetRotationAngle, 0));
@@ -98,25 +99,25 @@ void WiperController::FixedUpdate() {
             body->setVelocity({0, 0, 0});
         }
     }
-    // 5, 6
+    // Heading and chase point ease towards their targets.
     currentRotationAngle =
         te::Mathf::LerpAngle(currentRotationAngle, targetRotationAngle, deltaTime * turnSpeed);
     currentPosition = te::Mathf::Lerp(currentPosition, targetPosition, deltaTime * 2.6f);
-    // 7: small heading differences leave the body alone
+    // Small heading differences leave the body alone (measured before this step's turn).
     if (std::fabs(deltaAngle) > 2 && body)
         body->MoveRotation(te::Rotation::Euler(-90, currentRotationAngle, 0));
-    // 8
+    // The chase point's lag sets the push, scaled for the physics step.
     distanceBasedForce = glm::distance(currentPosition, targetPosition) * frameRateFactor;
-    // 9, 10
+    // The push builds up while touched and fades after release at frictionNoTouch's rate.
     const float goal = isTouch ? distanceBasedForce : 0.0f;
     const float rate = isTouch ? deltaTime * friction : deltaTime * friction * frictionNoTouch;
     finalForce = te::Mathf::Lerp(finalForce, goal, rate);
     finalForce = te::Mathf::Clamp(finalForce, 0.0f, frameRateFactor * forceLimit * frameRateFactor);
-    // 11: along the negative up axis, on the ground plane
+    // Along the negative up axis, on the ground plane.
     te::Vector3 down = -transform().up();
     forceAmount = down * finalForce * force;
     forceAmount.y = 0;
-    // 12
+    // A velocity change: the push ignores the body's mass.
     if (body) body->AddForce(forceAmount * 0.1f * frameRateFactor, te::ForceMode::VelocityChange);
 }
 
@@ -173,3 +174,5 @@ void WiperController::UpdateSize() {
         te::TransformTween::scale(transform(), initialScale, 0.5f).setDelay(0.5f);
     }
 }
+
+}  // namespace tessera

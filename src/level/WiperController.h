@@ -8,6 +8,9 @@
 namespace te {
 class Rigidbody;
 }
+
+namespace tessera {
+
 class NewJoyStick;
 
 class WiperController : public te::Component {
@@ -71,3 +74,5 @@ private:
 
     te::Vector3 m_colliderSize{1, 1, 1};
 };
+
+}  // namespace tessera

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace tessera {
+
 using te::Vector3;
 
 namespace {
@@ -33,3 +35,5 @@ void boundary::ApplyBoundary(float W, float H, float s) {
     rescale(topObj, {Inner_LeftMargin + Inner_RightMargin, 1, Inner_TopMargin - H / 2 * s});
     rescale(bottomObj, {Inner_LeftMargin + Inner_RightMargin, 1, Inner_BottomMargin - H / 2 * s});
 }
+
+}  // namespace tessera

@@ -7,6 +7,8 @@ namespace te {
 class GameObject;
 }
 
+namespace tessera {
+
 class boundary : public te::Component {
 public:
     te::Ref<te::GameObject> leftObj, rightObj, topObj, bottomObj;
@@ -23,3 +25,5 @@ public:
     /// Authoring command: ApplyBoundary with this component's own board size.
     void ApplyBoundary_Editor() { ApplyBoundary(grid_width, grid_height, cubeScale); }
 };
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 
+namespace tessera {
+
 te::Vector3 camFollow::initialCamPos{0, 0, 0};
 static te::StaticReset s_resetCamFollow([] { camFollow::initialCamPos = te::Vector3(0, 0, 0); });
 
@@ -53,3 +55,5 @@ void camFollow::LateUpdate() {
     const float t = te::Mathf::Clamp01(te::Time::smoothDeltaTime() * 3.5f * posSmoothFactor);
     setOwnPosition(te::Mathf::Lerp(ownPosition(), finalPos, t));
 }
+
+}  // namespace tessera

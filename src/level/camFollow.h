@@ -8,6 +8,8 @@ namespace te {
 class GameObject;
 }
 
+namespace tessera {
+
 class camFollow : public te::Component {
 public:
     /// The camera position recorded when the component was created, shared by every instance.
@@ -34,3 +36,5 @@ private:
     te::Vector3 ownPosition() const;
     void setOwnPosition(const te::Vector3& p);
 };
+
+}  // namespace tessera

@@ -4,6 +4,8 @@
 #include "engine/tween/TransformTween.h"
 #include "engine/ui/Image.h"
 
+namespace tessera {
+
 namespace {
 
 const te::Vector3 kHandDown{0, 0, 24};
@@ -68,21 +70,21 @@ void hold_Gesture_Sequence::buildTap(float holdDelay, float growTime, float alph
     te::GameObject* hand = handObject.get();
     te::GameObject* ring = ringObject.get();
     te::Image* img = ringImage.get();
-    // 1: the finger comes down.
+    // The finger comes down.
     mySequence.appendInterval(holdDelay * s);
     if (hand) mySequence.append(te::TransformTween::localRotate(hand->transform(), kHandDown, 0.5f * s));
-    // 2: the ring appears under it.
+    // The ring appears under it.
     if (ring)
         mySequence.append(ringScale(*ring, 1.0f, growTime * s).from(te::Vector3(0)));
     else
         mySequence.appendInterval(growTime * s);
     if (img) mySequence.join(ringAlpha(*img, 1.0f, alphaTime * s));
-    // 3: held.
+    // Held.
     if (ring)
         mySequence.append(ringScale(*ring, 1.001f, holdTime * s));
     else
         mySequence.appendInterval(holdTime * s);
-    // 4: released: the ring spreads and fades while the hand lifts.
+    // Released: the ring spreads and fades while the hand lifts.
     if (ring)
         mySequence.append(ringScale(*ring, endScale, 0.7f * s));
     else
@@ -96,12 +98,12 @@ void hold_Gesture_Sequence::buildTap(float holdDelay, float growTime, float alph
 
 void hold_Gesture_Sequence::buildTapFixed() {
     const float s = sequenceSpeed;
-    // 1
+    // Each loop starts from the unpressed picture at full size.
     for (const auto* r : {&spr1, &spr2})
         if (te::Image* i = r->get()) i->transform().setLocalScale(te::Vector3(1));
     setShown(spr1, true);
     setShown(spr2, false);
-    // 2: a press, forth and back.
+    // A press, forth and back.
     if (te::Image* i = spr1.get())
         mySequence.append(te::TransformTween::scale(i->transform(), te::Vector3(0.15f), s)
                               .setRelative()
@@ -113,9 +115,11 @@ void hold_Gesture_Sequence::buildTapFixed() {
         setShown(a, false);
         setShown(b, true);
     });
-    // 3: not scaled by the speed.
+    // The ring shrinks away; this part is not scaled by the speed.
     if (te::GameObject* ring = ringObject.get())
         mySequence.append(ringScale(*ring, 0.01f, 0.3f));
     else
         mySequence.appendInterval(0.3f);
 }
+
+}  // namespace tessera

@@ -10,6 +10,8 @@ class GameObject;
 class Image;
 }  // namespace te
 
+namespace tessera {
+
 enum class GESTURETYPE { TAP = 0, HOLD = 1, TAP_FIXED = 2 };
 
 class hold_Gesture_Sequence : public te::Component {
@@ -31,3 +33,5 @@ private:
     void buildTap(float holdDelay, float growTime, float alphaTime, float holdTime, float endScale);
     void buildTapFixed();
 };
+
+}  // namespace tessera

@@ -10,6 +10,8 @@
 #include "level/PlayerController.h"
 #include "level/WiperController.h"
 
+namespace tessera {
+
 namespace {
 // Glide speed into a filled hole, units per second.
 constexpr float kFillSpeed = 6.5f;
@@ -56,3 +58,5 @@ void movingCube::OnTriggerEnter(te::Collider& other) {
             transform().setPosition(WiperController::instance->transform().position() + te::Vector3(0, 2, 0));
     }
 }
+
+}  // namespace tessera

@@ -9,6 +9,8 @@ class BoxCollider;
 class Rigidbody;
 }  // namespace te
 
+namespace tessera {
+
 class movingCube : public te::Component {
 public:
     te::Ref<te::BoxCollider> bc;
@@ -17,3 +19,5 @@ public:
     void Awake() override;
     void OnTriggerEnter(te::Collider& other) override;
 };
+
+}  // namespace tessera

@@ -8,6 +8,8 @@
 #include "services/Custom_Advertisment.h"
 #include "services/Custom_GDPR.h"
 
+namespace tessera {
+
 Custom_AdMediation* Custom_AdMediation::instance = nullptr;
 te::Event<> Custom_AdMediation::onBannerLoaded, Custom_AdMediation::onBannerFailed,
     Custom_AdMediation::onBannerClicked;
@@ -81,14 +83,14 @@ void Custom_AdMediation::subscribe() {
 }
 
 void Custom_AdMediation::Start() {
-    // 1. the platform's identifier sets; 2. blanks pasted into unit ids removed
+    // The platform's identifier sets, with blanks pasted into unit ids removed.
     _ACTIVE_ID_CONTAINER = _ID_CONTAINER_ANDROID;
     for (ID_CONTAINER& c : _ACTIVE_ID_CONTAINER) {
         c._Banner_ID = withoutBlanks(c._Banner_ID);
         c._Interstitial_ID = withoutBlanks(c._Interstitial_ID);
         c._RewardVideo_ID = withoutBlanks(c._RewardVideo_ID);
     }
-    // 3. the chosen set
+    // The chosen set's key and unit ids; an index that names no set leaves ads empty.
     if (activeContainerIndex >= 0 && activeContainerIndex < static_cast<int>(_ACTIVE_ID_CONTAINER.size())) {
         const ID_CONTAINER& c = _ACTIVE_ID_CONTAINER[static_cast<size_t>(activeContainerIndex)];
         activeSDK_Key = c.SDK_KEY;
@@ -99,7 +101,7 @@ void Custom_AdMediation::Start() {
         te::Log::error("ads: activeContainerIndex {} names no identifier set ({} configured); ads stay empty",
                        activeContainerIndex, _ACTIVE_ID_CONTAINER.size());
     }
-    // 4. the key goes to the network, which initialises
+    // The key goes to the network, which initialises.
     network().initialize(activeSDK_Key);
 }
 
@@ -170,3 +172,5 @@ void Custom_AdMediation::RevokeConsent() {
 void Custom_AdMediation::ShowTestSuite() {
     network().showMediationDebugger();
 }
+
+}  // namespace tessera

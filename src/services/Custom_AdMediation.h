@@ -13,6 +13,8 @@ namespace te {
 class AdNetwork;
 }
 
+namespace tessera {
+
 struct ID_CONTAINER {
     std::string Description;  ///< for the editor only
     std::string SDK_KEY;
@@ -73,3 +75,5 @@ private:
     void OnSdkInitialized(te::ConsentDialogState state);
     void subscribe();
 };
+
+}  // namespace tessera

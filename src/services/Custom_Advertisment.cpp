@@ -10,6 +10,8 @@
 #include "services/Custom_Attribution.h"
 #include "services/Custom_GDPR.h"
 
+namespace tessera {
+
 Custom_Advertisment* Custom_Advertisment::instance = nullptr;
 bool Custom_Advertisment::isAdPlaying = false;
 bool Custom_Advertisment::isGamePlaying = false;
@@ -146,7 +148,7 @@ void Custom_Advertisment::UpdateGDPR(int flag, bool isEuropeRegion) {
 }
 
 te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again) {
-    // 2. busy indicator while a video may still arrive. If the requester's object goes away
+    // Busy indicator while a video may still arrive. If the requester's object goes away
     // mid-wait the routine ends here, and the indicator must not stay up with nobody to hide it.
     struct BusyGuard {
         bool armed = true;
@@ -161,11 +163,11 @@ te::Routine Custom_Advertisment::WaitForRewardVideo(std::function<void()> again)
         if (instance && instance->isRewardVideoAvailable()) {
             te::NativeDialogs::hideBusyIndicator();
             guard.armed = false;  // `again` may start a new wait with its own indicator
-            if (again) again();   // back to step 1 with the same reward
+            if (again) again();   // the request anew, with the same reward
             co_return;
         }
     }
-    // 3. no video in time
+    // No video in time.
     guard.armed = false;
     te::NativeDialogs::hideBusyIndicator();
     te::NativeDialogs::showAlert(videoNotAvailableText, "", {{okText, nullptr}});
@@ -205,3 +207,5 @@ void Custom_Advertisment::OnRewardVideoDisplayed() {
 void Custom_Advertisment::OnRewardVideoClicked() {
     report("af_RewardVideo_Clicked", "fb_RewardVideo_Clicked");
 }
+
+}  // namespace tessera

@@ -10,6 +10,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
+namespace tessera {
+
 class Custom_Advertisment : public te::Component {
 public:
     enum class REWARD_TYPE : int32_t {
@@ -60,9 +62,9 @@ public:
     /// Every consent decision passes through here.
     void UpdateGDPR(int flag, bool isEuropeRegion);
 
-    /// Steps 2 and 3 of the rewarded-video request procedure, run by the requester's own component
-    /// when no video was ready: a busy indicator while waiting up to RewardWaitDuration; as soon as
-    /// one is ready, `again` runs the procedure from step 1; otherwise the "not available" alert.
+    /// The wait of a rewarded-video request, run by the requester's own component when no video was
+    /// ready: a busy indicator for up to RewardWaitDuration; as soon as one is ready, `again` makes the
+    /// request anew (availability check first); otherwise the "not available" alert.
     static te::Routine WaitForRewardVideo(std::function<void()> again);
 
     // Handlers of the wrapper's callbacks.
@@ -85,3 +87,5 @@ private:
     te::Routine PreloadRewarded();
     te::Routine PreloadInterstitial();
 };
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/platform/local/EventOutbox.h"
 #include "services/ServiceNames.h"
 
+namespace tessera {
+
 Custom_Analytics* Custom_Analytics::instance = nullptr;
 
 namespace {
@@ -45,3 +47,5 @@ void Custom_Analytics::Awake() {
 void Custom_Analytics::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Custom_Analytics : public te::Component {
 public:
     static Custom_Analytics* instance;
@@ -26,3 +28,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/platform/local/EventOutbox.h"
 #include "services/ServiceNames.h"
 
+namespace tessera {
+
 Custom_Attribution* Custom_Attribution::instance = nullptr;
 std::string Custom_Attribution::activeAppId;
 std::string Custom_Attribution::activeDevKey;
@@ -47,3 +49,5 @@ void Custom_Attribution::Start() {
 void Custom_Attribution::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+}  // namespace tessera

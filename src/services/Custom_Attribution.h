@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Custom_Attribution : public te::Component {
 public:
     static Custom_Attribution* instance;
@@ -30,3 +32,5 @@ public:
     void Start() override;
     void OnDestroy() override;
 };
+
+}  // namespace tessera

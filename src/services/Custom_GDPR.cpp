@@ -9,6 +9,8 @@
 #include "services/Custom_Advertisment.h"
 #include "ui/ToggleAnimation.h"
 
+namespace tessera {
+
 Custom_GDPR* Custom_GDPR::instance = nullptr;
 int Custom_GDPR::GDPR_FLAG = 2;
 bool Custom_GDPR::isEuropeRegion = false;
@@ -112,3 +114,5 @@ void Custom_GDPR::Set_UI_Items() {
     AnaltyicsChange();
     AdvertismentChange();
 }
+
+}  // namespace tessera

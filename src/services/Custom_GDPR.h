@@ -13,6 +13,8 @@ class Button;
 class GameObject;
 }  // namespace te
 
+namespace tessera {
+
 class Custom_GDPR : public te::Component {
 public:
     static Custom_GDPR* instance;
@@ -48,3 +50,5 @@ public:
 private:
     void save();
 };
+
+}  // namespace tessera

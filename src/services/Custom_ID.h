@@ -2,6 +2,8 @@
 // Service identifiers and links (configuration of our own, from the services data file).
 #include <string>
 
+namespace tessera {
+
 class Custom_ID {
 public:
     static std::string android_Level_LeaderboardID;  ///< the level leaderboard with the games service
@@ -14,3 +16,5 @@ public:
 
     static std::string GetLevelLeaderBoardName() { return android_Level_LeaderboardID; }
 };
+
+}  // namespace tessera

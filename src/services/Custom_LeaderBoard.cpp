@@ -7,6 +7,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_ID.h"
 
+namespace tessera {
+
 Custom_LeaderBoard* Custom_LeaderBoard::_instance = nullptr;
 int Custom_LeaderBoard::androidLoginStatus = 0;
 bool Custom_LeaderBoard::isAndroidLoggedIN = false;
@@ -59,3 +61,5 @@ void Custom_LeaderBoard::PostScore(const std::string& leaderboardID, int Score) 
     if (!te::AppInfo::isReachable() || !isAndroidLoggedIN) return;
     te::GamesService::shared().reportScore(leaderboardID, Score);
 }
+
+}  // namespace tessera

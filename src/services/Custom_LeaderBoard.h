@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Custom_LeaderBoard : public te::Component {
 public:
     static Custom_LeaderBoard* _instance;
@@ -22,3 +24,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace tessera

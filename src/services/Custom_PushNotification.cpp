@@ -4,6 +4,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/core/Time.h"
 
+namespace tessera {
+
 Custom_PushNotification* Custom_PushNotification::instance = nullptr;
 
 namespace {
@@ -22,3 +24,5 @@ void Custom_PushNotification::OnDestroy() {
 void Custom_PushNotification::RegisterForNotif() {
     te::Log::debug("Calling for register");
 }
+
+}  // namespace tessera

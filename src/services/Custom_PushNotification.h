@@ -3,6 +3,8 @@
 // notifications themselves are scheduled by the retention gifts.
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Custom_PushNotification : public te::Component {
 public:
     static Custom_PushNotification* instance;
@@ -14,3 +16,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace tessera

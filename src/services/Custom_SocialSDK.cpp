@@ -2,6 +2,8 @@
 
 #include "engine/core/StaticRegistry.h"
 
+namespace tessera {
+
 Custom_SocialSDK* Custom_SocialSDK::instance = nullptr;
 
 namespace {
@@ -11,3 +13,5 @@ te::StaticReset s_reset([] { Custom_SocialSDK::instance = nullptr; });
 void Custom_SocialSDK::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+}  // namespace tessera

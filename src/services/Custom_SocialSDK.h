@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Custom_SocialSDK : public te::Component {
 public:
     static Custom_SocialSDK* instance;
@@ -20,3 +22,5 @@ public:
     void Awake() override { instance = this; }
     void OnDestroy() override;
 };
+
+}  // namespace tessera

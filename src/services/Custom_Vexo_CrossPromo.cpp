@@ -8,6 +8,8 @@
 #include "engine/platform/local/CrossPromo.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 Custom_Vexo_CrossPromo* Custom_Vexo_CrossPromo::instance = nullptr;
 
 namespace {
@@ -85,3 +87,5 @@ void Custom_Vexo_CrossPromo::HideCrossPromo() {
 void Custom_Vexo_CrossPromo::TestCrossPromo_Visual() {
     showRect();
 }
+
+}  // namespace tessera

@@ -7,6 +7,8 @@ namespace te {
 class CrossPromo;
 }
 
+namespace tessera {
+
 class Custom_Vexo_CrossPromo : public te::Component {
 public:
     static Custom_Vexo_CrossPromo* instance;
@@ -40,3 +42,5 @@ private:
     void showRect();
     static bool enabled();
 };
+
+}  // namespace tessera

@@ -11,6 +11,8 @@
 #include "services/Custom_Analytics.h"
 #include "services/Custom_Attribution.h"
 
+namespace tessera {
+
 Custom_Vexo_Events* Custom_Vexo_Events::instance = nullptr;
 int Custom_Vexo_Events::vexo_Session_Count = 0;
 float Custom_Vexo_Events::vexo_Game_Time = 0;
@@ -132,10 +134,10 @@ void Custom_Vexo_Events::WriteData() {
 
 void Custom_Vexo_Events::Awake() {
     instance = this;
-    // 1. saved fields; 2. the play time this session starts from
+    // Saved fields, and the play time this session starts from.
     ReadData();
     temp_start_vexo_Game_Time = vexo_Game_Time;
-    // 3. the install time, once; 4. whole hours since then
+    // The install time, once; whole hours since then.
     const int64_t now = te::WallClock::nowMs();
     if (!te::PlayerPrefs::hasKey(kInstallKey)) te::PlayerPrefs::setString(kInstallKey, std::to_string(now));
     const std::string stored = te::PlayerPrefs::getString(kInstallKey);
@@ -194,3 +196,5 @@ void Custom_Vexo_Events::UpdateData() {
 void Custom_Vexo_Events::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Custom_Vexo_Events : public te::Component {
 public:
     static Custom_Vexo_Events* instance;
@@ -40,3 +42,5 @@ private:
     void ReadData();
     void WriteData();
 };
+
+}  // namespace tessera

@@ -9,6 +9,8 @@
 #include "services/Custom_ID.h"
 #include "services/Custom_Vexo_CrossPromo.h"
 
+namespace tessera {
+
 namespace {
 
 constexpr te::NumberRange kSeconds{0, 3600};
@@ -166,3 +168,5 @@ void ServicesData::applyIds() const {
     set(Custom_ID::twitter_AppLink, twitter_AppLink);
     set(Custom_ID::twitter_WebLink, twitter_WebLink);
 }
+
+}  // namespace tessera

@@ -12,6 +12,8 @@
 #include "engine/platform/local/AdNetwork.h"
 #include "services/Custom_AdMediation.h"
 
+namespace tessera {
+
 class Custom_Attribution;
 class Custom_Analytics;
 class Custom_Vexo_CrossPromo;
@@ -49,3 +51,5 @@ public:
     /// Sets the class-wide identifiers and links of Custom_ID.
     void applyIds() const;
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/ui/NavigationView.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 void velo_crosspromo::Awake() {
     veloevent = getComponent<Velo_Events>();
     uiElement = getComponent<te::NavigationView>();
@@ -48,3 +50,5 @@ void velo_crosspromo::Awake() {
 void velo_crosspromo::OnDisable() {
     if (!veloevent || !useVeloEvent) CustomDisable();
 }
+
+}  // namespace tessera

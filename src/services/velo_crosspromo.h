@@ -4,10 +4,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
-class Velo_Events;
 namespace te {
 class NavigationView;
 }
+
+namespace tessera {
+
+class Velo_Events;
 
 class velo_crosspromo : public te::Component {
 public:
@@ -26,3 +29,5 @@ public:
     void Awake() override;
     void OnDisable() override;
 };
+
+}  // namespace tessera

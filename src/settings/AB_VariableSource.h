@@ -6,6 +6,8 @@
 
 #include "engine/core/Event.h"
 
+namespace tessera {
+
 class AB_VariableSource {
 public:
     virtual ~AB_VariableSource() = default;
@@ -17,3 +19,5 @@ public:
     /// The variable's text as delivered; empty when it has not arrived.
     virtual std::string variable(std::string_view name) const = 0;
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 // floor up; the scene connects an implementation.
 #include "engine/core/Event.h"
 
+namespace tessera {
+
 class BannerAds {
 public:
     virtual ~BannerAds() = default;
@@ -13,3 +15,5 @@ public:
     /// Raised when the first consent answer lets a held-back banner request through.
     virtual te::Event<>& BannerLoadAllowed() = 0;
 };
+
+}  // namespace tessera

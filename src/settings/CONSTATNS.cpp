@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tessera {
+
 namespace {
 
 using C = CONSTATNS;
@@ -127,3 +129,5 @@ std::optional<UNLOCKTYPE> parseUnlockType(std::string_view name) {
         if (name == kUnlockNames[i]) return static_cast<UNLOCKTYPE>(i);
     return std::nullopt;
 }
+
+}  // namespace tessera

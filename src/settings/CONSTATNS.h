@@ -13,6 +13,8 @@
 #include "engine/data/DataRange.h"
 #include "settings/UNLOCKTYPE.h"
 
+namespace tessera {
+
 struct CONSTATNS {
     /// One upgrade's price curve; entries 0 offline, 1 coin, 2 fuel, 3 speed.
     struct UPGRADES {
@@ -119,3 +121,5 @@ struct CONSTATNS {
 const char* toString(UNLOCKTYPE t);
 /// The unlock type of that member name, if it is one.
 std::optional<UNLOCKTYPE> parseUnlockType(std::string_view name);
+
+}  // namespace tessera

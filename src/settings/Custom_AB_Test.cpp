@@ -9,6 +9,8 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "settings/TuningOverride.h"
 
+namespace tessera {
+
 Custom_AB_Test* Custom_AB_Test::instance = nullptr;
 
 namespace {
@@ -60,13 +62,11 @@ void Custom_AB_Test::Start() {
 }
 
 void Custom_AB_Test::ApplyData() {
-    // 1
     if (_DISABLE_MODE == DISABLE_MODE::GLOBAL) return;
     if (m_applied) return;  // once per launch: the network initialises once
     m_applied = true;
-    // 2
     if (variables) variables->loadVariables();
-    // 3: in table order; a missing scooper or record still caches what arrived
+    // In table order; a missing scooper or record still caches what arrived.
     CONSTATNS scratchRecord;
     CONSTATNS& rec = XML_CONSTANTS::instance ? XML_CONSTANTS::instance->VARIABLE : scratchRecord;
     Mapvalue("interstitial_delay", rec.FREQUENCY_DURATION);
@@ -76,7 +76,7 @@ void Custom_AB_Test::ApplyData() {
         Mapvalue(f.name, scooper ? (*scooper).*f.value : scratch);
     }
     if (scooper) onScooperTuned(*scooper);
-    // 4
+    // Re-applies the graphics profile and tells the settings' subscribers.
     if (XML_CONSTANTS::instance) XML_CONSTANTS::instance->OnRemoteConfigUpdate();
     te::Log::debug("{}", log);
     te::Log::debug("duration {}", rec.FREQUENCY_DURATION);
@@ -117,3 +117,5 @@ void Custom_AB_Test::Mapvalue(std::string_view sourceString, int& targetVariable
     }
     log += fmt::format("\n{}{} : {}", from, sourceString, targetVariable);
 }
+
+}  // namespace tessera

@@ -12,6 +12,8 @@
 #include "settings/ScooperTuning.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 class Custom_AB_Test : public te::Component {
 public:
     using DISABLE_MODE = XML_CONSTANTS::DISABLE_MODE;
@@ -45,3 +47,5 @@ private:
 
     bool m_applied = false;
 };
+
+}  // namespace tessera

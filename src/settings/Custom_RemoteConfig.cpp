@@ -10,6 +10,8 @@
 #include "settings/CONSTATNS.h"
 #include "settings/TuningOverride.h"
 
+namespace tessera {
+
 Custom_RemoteConfig* Custom_RemoteConfig::instance = nullptr;
 
 namespace {
@@ -125,7 +127,7 @@ void Custom_RemoteConfig::OnDestroy() {
 }
 
 void Custom_RemoteConfig::Start() {
-    // 1. The service checks what it needs; without it nothing is fetched this launch.
+    // The service checks what it needs; without it nothing is fetched this launch.
     te::Ref<Custom_RemoteConfig> self(this);
     te::RemoteConfig::shared().checkAndFixDependencies([self](int status) {
         Custom_RemoteConfig* c = self.get();
@@ -134,7 +136,7 @@ void Custom_RemoteConfig::Start() {
             te::Log::error("Could not resolve all RemoteConfig dependencies: {}", status);
             return;
         }
-        // 2. Defaults, then 3. the fetch.
+        // Defaults first, so a key the fetch lacks reads as the record's current value.
         c->SetDefaults();
         te::Log::debug("RemoteConfig configured and ready!");
         c->FetchDataAsync();
@@ -194,13 +196,12 @@ std::shared_ptr<const Custom_RemoteConfig::FetchTask> Custom_RemoteConfig::Fetch
 }
 
 void Custom_RemoteConfig::ApplyData() {
-    // 1
     if (_DISABLE_MODE == DISABLE_MODE::GLOBAL) return;
     XML_CONSTANTS* x = XML_CONSTANTS::instance;
     if (!x) return;
     CONSTATNS& rec = x->VARIABLE;
     const te::RemoteConfig& service = te::RemoteConfig::shared();
-    // 2
+    // Only the applied keys of the table; a value out of range is logged and the field keeps its own.
     for (const Key& k : kKeys) {
         if (!k.applied) continue;
         if (const CONSTATNS::Field* f = CONSTATNS::findField(k.name)) {
@@ -220,8 +221,9 @@ void Custom_RemoteConfig::ApplyData() {
                                        kSource, k.name);
         }
     }
-    // 3
+    // Re-applies the graphics profile and tells the settings' subscribers.
     x->OnRemoteConfigUpdate();
-    // 4
     te::Log::debug("duration {}", rec.FREQUENCY_DURATION);
 }
+
+}  // namespace tessera

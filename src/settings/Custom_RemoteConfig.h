@@ -12,6 +12,8 @@
 #include "engine/platform/local/RemoteConfig.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 class Custom_RemoteConfig : public te::Component {
 public:
     using DISABLE_MODE = XML_CONSTANTS::DISABLE_MODE;
@@ -52,3 +54,5 @@ public:
 private:
     void completionStep(te::RemoteTaskState state);  // worker thread
 };
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "settings/BannerAds.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 Game_Manager* Game_Manager::instance = nullptr;
 int Game_Manager::modeSelect = 0;
 int Game_Manager::seassionCount = 0;
@@ -120,3 +122,5 @@ void Game_Manager::requestBottomBanner() {
         requestBottomBanner();
     });
 }
+
+}  // namespace tessera

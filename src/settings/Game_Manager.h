@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+namespace tessera {
+
 class BannerAds;
 
 class Game_Manager : public te::Component {
@@ -50,3 +52,5 @@ private:
     te::RoutineId m_banner;
     bool m_bannerAwaitsConsent = false;  ///< the 8 s request came before the consent decision
 };
+
+}  // namespace tessera

@@ -7,6 +7,8 @@
 #include "engine/data/DataList.h"
 #include "engine/data/DataSection.h"
 
+namespace tessera {
+
 namespace {
 
 using Q = Quality_Manager;
@@ -78,3 +80,5 @@ void QualityData::applyTo(Quality_Manager& q, te::Scene& scene) const {
         q.quality.push_back(std::move(v));
     }
 }
+
+}  // namespace tessera

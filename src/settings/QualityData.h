@@ -12,6 +12,8 @@ namespace te {
 class Scene;
 }
 
+namespace tessera {
+
 struct QualityData {
     struct Profile {
         Quality_Manager::Quality values;
@@ -27,3 +29,5 @@ struct QualityData {
     /// logged and left out).
     void applyTo(Quality_Manager& q, te::Scene& scene) const;
 };
+
+}  // namespace tessera

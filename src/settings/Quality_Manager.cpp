@@ -11,6 +11,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 Quality_Manager* Quality_Manager::instance = nullptr;
 int Quality_Manager::currentIndex = 4;
 
@@ -53,23 +55,22 @@ void Quality_Manager::ChangeProfile(bool /*isInitial*/) {
 
 void Quality_Manager::UpdateProfile() {
     if (quality.empty()) return;
-    // 1
+    // An index past either end falls back to the nearest profile.
     const int last = static_cast<int>(quality.size()) - 1;
     if (currentIndex > last) currentIndex = last;
     if (currentIndex < 0) currentIndex = 0;
-    // 2
+    // Only the chosen profile's objects stay on; the list remembers them for the next switch.
     for (const auto& o : current_activateList)
         if (te::GameObject* go = o.get()) go->setActive(false);
     for (const auto& o : quality[static_cast<size_t>(currentIndex)]._ActivateObject) {
         if (te::GameObject* go = o.get()) go->setActive(true);
         current_activateList.push_back(o);
     }
-    // 3
     if (te::Text* t = qualityNumber.get()) t->setText(std::to_string(currentIndex));
-    // 4
+    // GLOBAL renders with profile 0, while the objects and the number above keep the chosen index.
     if (_DISABLE_MODE == DISABLE_MODE::GLOBAL) currentIndex = 0;
     const Quality& q = quality[static_cast<size_t>(currentIndex)];
-    // 5
+    // Hard shadows at the profile's resolution, or none.
     if (te::Light* light = dl.get()) {
         light->shadows = q.shadowtype == ShadowType::DISABLED ? te::LightShadows::None : te::LightShadows::Hard;
         switch (q.shadowtype) {
@@ -80,14 +81,13 @@ void Quality_Manager::UpdateProfile() {
             case ShadowType::VERYHIGH: light->shadowResolution = te::ShadowResolution::VeryHigh; break;
         }
     }
-    // 6
+    // The quality enums are in the order of these tables.
     constexpr int kSamples[] = {0, 2, 4, 8};
     te::QualitySettings::setAntiAliasing(kSamples[static_cast<int>(q.antialiasingType) & 3]);
-    // 7
     constexpr te::AnisotropicFiltering kAniso[] = {te::AnisotropicFiltering::Disable, te::AnisotropicFiltering::Enable,
                                                    te::AnisotropicFiltering::ForceEnable};
     te::QualitySettings::setAnisotropicFiltering(kAniso[static_cast<int>(q.antistropicTexture) % 3]);
-    // 8: a factor of 1 renders at the full size again (a profile after a reduced one must not keep it)
+    // A factor of 1 renders at the full size again (a profile after a reduced one must not keep it).
     if (q.ResolutionFactor != 1 && q.ResolutionFactor > 0) {
         te::QualitySettings::setRenderResolution(static_cast<int>(static_cast<float>(ScreenWidth) / q.ResolutionFactor),
                                                  static_cast<int>(static_cast<float>(ScreenHeight) / q.ResolutionFactor));
@@ -95,8 +95,10 @@ void Quality_Manager::UpdateProfile() {
         te::QualitySettings::setRenderResolution(0, 0);
     }
     onResolutionApplied();
-    // 9
+    // The scooper recomputes its frame-rate factor from these (onProfileApplied).
     te::Time::setTargetFrameRate(q.FrameRate);
     te::Time::setFixedDeltaTime(q.TimeStep);
     onProfileApplied();
 }
+
+}  // namespace tessera

@@ -15,6 +15,8 @@ class Light;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 /// The device's benchmark scores (shown by a developer panel; they choose nothing).
 class DeviceRating : public te::Component {
 public:
@@ -72,3 +74,5 @@ public:
     /// Copies the device rating's scores.
     void UpdateScore();
 };
+
+}  // namespace tessera

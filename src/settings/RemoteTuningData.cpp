@@ -5,6 +5,8 @@
 #include "settings/Custom_AB_Test.h"
 #include "settings/Custom_RemoteConfig.h"
 
+namespace tessera {
+
 namespace {
 
 using Mode = XML_CONSTANTS::DISABLE_MODE;
@@ -47,3 +49,5 @@ void RemoteTuningData::applyTo(Custom_RemoteConfig& c) const {
 void RemoteTuningData::applyTo(Custom_AB_Test& c) const {
     c._DISABLE_MODE = abTestMode;
 }
+
+}  // namespace tessera

@@ -7,6 +7,8 @@
 #include "engine/data/DataResult.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 class Custom_RemoteConfig;
 class Custom_AB_Test;
 
@@ -23,3 +25,5 @@ struct RemoteTuningData {
     void applyTo(Custom_RemoteConfig& c) const;
     void applyTo(Custom_AB_Test& c) const;
 };
+
+}  // namespace tessera

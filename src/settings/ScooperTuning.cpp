@@ -2,6 +2,8 @@
 
 #include "engine/data/DataSection.h"
 
+namespace tessera {
+
 const std::array<ScooperTuning::Field, 8> ScooperTuning::kFields{{
     {"moveSensitivity", &ScooperTuning::moveSensitivity, {0, 100}},
     {"turnSpeed", &ScooperTuning::turnSpeed, {0, 1000}},
@@ -22,3 +24,5 @@ const ScooperTuning::Field* ScooperTuning::find(std::string_view name) {
 void ScooperTuning::read(te::DataSection& s) {
     for (const Field& f : kFields) s.number(f.name, this->*f.value, f.range);
 }
+
+}  // namespace tessera

@@ -11,6 +11,8 @@ namespace te {
 class DataSection;
 }
 
+namespace tessera {
+
 struct ScooperTuning {
     float moveSensitivity = 0.105f;     ///< world units per reference pixel of finger movement
     float turnSpeed = 15;               ///< heading interpolation rate, per second
@@ -35,3 +37,5 @@ struct ScooperTuning {
     /// Reads each value present in `s` within its bounds (errors go to the section's document).
     void read(te::DataSection& s);
 };
+
+}  // namespace tessera

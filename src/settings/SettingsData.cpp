@@ -5,6 +5,8 @@
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
 
+namespace tessera {
+
 namespace {
 
 // Bounds of an entry field, from the tuning record's table.
@@ -151,3 +153,5 @@ void SettingsData::applyTo(Stats& s) const {
     s.TESTMODE = TESTMODE;
     s.checkKeys = checkKeys;
 }
+
+}  // namespace tessera

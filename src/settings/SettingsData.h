@@ -14,6 +14,8 @@
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 
+namespace tessera {
+
 class SettingsData {
 public:
     XML_CONSTANTS::DISABLE_MODE _DISABLE_MODE = XML_CONSTANTS::DISABLE_MODE::NONE;
@@ -37,3 +39,5 @@ public:
     void applyTo(Game_Manager& g) const;
     void applyTo(Stats& s) const;
 };
+
+}  // namespace tessera

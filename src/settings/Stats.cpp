@@ -6,6 +6,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/storage/CheckedPrefs.h"
 
+namespace tessera {
+
 int Stats::LEVEL_SET_COUNT = 5;
 std::vector<int> Stats::LEVEL_COUNT;
 int Stats::LEVELS_TOTAL = 0;
@@ -67,3 +69,5 @@ void Stats::Write_Lock_Status() {
     for (size_t i = 0; i < LevelLockStatus.size(); ++i)
         te::CheckedPrefs::setInt(lockKey(i), LevelLockStatus[i]);
 }
+
+}  // namespace tessera

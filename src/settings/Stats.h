@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class Stats : public te::Component {
 public:
     static int LEVEL_SET_COUNT;
@@ -31,3 +33,5 @@ public:
     static void Read_Lock_Status();
     static void Write_Lock_Status();
 };
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "settings/CONSTATNS.h"
 
+namespace tessera {
+
 te::NumberRange TuningOverride::rangeOf(std::string_view field) {
     // The same table the settings file is checked against.
     const te::NumberRange* r = CONSTATNS::rangeOf(field);
@@ -34,3 +36,5 @@ bool TuningOverride::writeInt(int& target, int64_t value, te::NumberRange range,
     target = static_cast<int>(value);
     return true;
 }
+
+}  // namespace tessera

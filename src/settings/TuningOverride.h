@@ -7,6 +7,8 @@
 
 #include "engine/data/DataRange.h"
 
+namespace tessera {
+
 class TuningOverride {
 public:
     /// The bounds of the tuning field (or upgrades entry field) of that name; any finite 32-bit
@@ -19,3 +21,5 @@ public:
     static bool writeInt(int& target, int64_t value, te::NumberRange range, std::string_view source,
                          std::string_view key);
 };
+
+}  // namespace tessera

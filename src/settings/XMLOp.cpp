@@ -17,6 +17,8 @@
 
 #include "engine/core/FileBytes.h"
 
+namespace tessera {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -335,3 +337,5 @@ te::DataResult<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path)
     }
     return DeserializeText(*bytes, path);
 }
+
+}  // namespace tessera

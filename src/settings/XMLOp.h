@@ -11,6 +11,8 @@
 #include "engine/data/DataResult.h"
 #include "settings/CONSTATNS.h"
 
+namespace tessera {
+
 /// Why a settings file could not be written or read: the file, the element's path
 /// ("characters/CHARACTERS[2]/TYPE") as the key, its text as the value, and what is expected.
 using XmlError = te::DataError;
@@ -41,3 +43,5 @@ public:
 
 template <>
 te::DataResult<CONSTATNS> XMLOp::Deserialize<CONSTATNS>(const std::string& path);
+
+}  // namespace tessera

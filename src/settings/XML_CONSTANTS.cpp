@@ -11,6 +11,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "settings/Quality_Manager.h"
 
+namespace tessera {
+
 namespace fs = std::filesystem;
 
 XML_CONSTANTS* XML_CONSTANTS::instance = nullptr;
@@ -87,7 +89,7 @@ bool XML_CONSTANTS::isAppUpdated() {
 }
 
 te::Routine XML_CONSTANTS::LoadXML_Setting() {
-    // 1. Request serverpath; the answer comes back on the main thread in a later frame.
+    // Request serverpath; the answer comes back on the main thread in a later frame.
     te::Log::debug("{}", serverpath);
     auto reply = std::make_shared<std::optional<te::HttpResponse>>();
     te::HttpRequest request;
@@ -99,23 +101,23 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     co_await answered;
     const te::HttpResponse& response = **reply;
 
-    // 2. No answer, or an error status.
+    // No answer, or an error status: the cached copy stays in use.
     if (response.status == 0 || response.status >= 400) {
         te::Log::debug("null error server");
         if (!response.error.empty()) te::Log::warning("settings: {}: {}", serverpath, response.error);
         co_return;
     }
-    // 3. A page instead of a settings file, or nothing at all.
+    // A page instead of a settings file, or nothing at all.
     const std::string& text = response.body;
     if (text.empty() || text.find("DOCTYPE") != std::string::npos) {
         te::Log::debug("no date error server");
         co_return;
     }
-    // 4. Parse first: a response that does not read must not replace a good cached copy.
+    // Parse first: a response that does not read must not replace a good cached copy.
     te::Log::debug("Loaded From Server ");
     auto loaded = XMLOp::DeserializeText(text, serverpath);
     if (!loaded) {
-        // 5. The live record, the cached copy and the stored version stay as they were.
+        // The live record, the cached copy and the stored version stay as they were.
         te::Log::debug("xml error server{}", loaded.error.message());
         co_return;
     }
@@ -137,3 +139,5 @@ std::optional<XmlError> XML_CONSTANTS::Export() {
 std::optional<XmlError> XML_CONSTANTS::Export_XML(const std::string& path) {
     return XMLOp::Serialize(VARIABLE, path);
 }
+
+}  // namespace tessera

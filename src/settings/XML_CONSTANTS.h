@@ -10,9 +10,11 @@
 #include "settings/CONSTATNS.h"
 #include "settings/XMLOp.h"
 
+namespace tessera {
+
 class XML_CONSTANTS : public te::Component {
 public:
-    using CONSTATNS = ::CONSTATNS;
+    using CONSTATNS = tessera::CONSTATNS;
     using ON_XML_LOADED = te::Event<>;
     /// MOBILE and GLOBAL switch the server download off.
     enum class DISABLE_MODE { NONE = 0, EDITOR = 1, MOBILE = 2, GLOBAL = 3 };
@@ -59,3 +61,5 @@ public:
 private:
     void applyQualityProfile();
 };
+
+}  // namespace tessera

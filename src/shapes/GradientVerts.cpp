@@ -10,6 +10,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace tessera {
+
 namespace {
 
 // Painted copies of a mesh, one per geometry and colour list: a board paints thousands of holes
@@ -115,3 +117,5 @@ void GradientVerts::DoApply() {
     msh = s_painted.get(*msh, corners);
     if (m_renderer) m_renderer->setSharedMesh(msh);
 }
+
+}  // namespace tessera

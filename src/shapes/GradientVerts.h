@@ -11,6 +11,8 @@ class Mesh;
 class MeshRenderer;
 }  // namespace te
 
+namespace tessera {
+
 class GradientVerts : public te::Component {
 public:
     /// The four corner colours of one face.
@@ -52,3 +54,5 @@ private:
     te::MeshRenderer* m_renderer = nullptr;  // on the same object: lives exactly as long as this one
     std::shared_ptr<te::Mesh> msh;
 };
+
+}  // namespace tessera

@@ -2,6 +2,8 @@
 
 #include "engine/core/Transform.h"
 
+namespace tessera {
+
 using te::Vector3;
 
 namespace {
@@ -44,3 +46,5 @@ void HollowSquare::AssignHeight() {
         corner->setLocalScale({s.x, s.y, d});
     }
 }
+
+}  // namespace tessera

@@ -7,6 +7,8 @@ namespace te {
 class Transform;
 }
 
+namespace tessera {
+
 class HollowSquare : public te::Component {
 public:
     float Shape_Width = 4;
@@ -29,3 +31,5 @@ public:
     /// Puts every piece back at the origin with unit scale.
     void ResetVar();
 };
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 
 #include "engine/math/Color.h"
 
+namespace tessera {
+
 struct PixelGrid {
     int width = 0;
     int height = 0;
@@ -16,3 +18,5 @@ struct PixelGrid {
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     }
 };
+
+}  // namespace tessera

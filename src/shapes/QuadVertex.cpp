@@ -5,6 +5,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace tessera {
+
 std::vector<te::Color> QuadVertex::colors;
 static te::StaticReset s_resetQuadVertex([] { QuadVertex::colors.clear(); });
 
@@ -69,3 +71,5 @@ void QuadVertex::Update() {
         isTweenColor = false;
     }
 }
+
+}  // namespace tessera

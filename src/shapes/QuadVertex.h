@@ -10,6 +10,8 @@ namespace te {
 class Mesh;
 }
 
+namespace tessera {
+
 class QuadVertex : public te::Component {
 public:
     struct Front {
@@ -53,3 +55,5 @@ private:
 
     void store();
 };
+
+}  // namespace tessera

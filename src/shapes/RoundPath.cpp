@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace tessera {
+
 void RoundPath::Start() {
     m_transform = &transform();
 }
@@ -15,3 +17,5 @@ void RoundPath::Update() {
     m_transform->setLocalPosition(center +
                                   te::Vector3(radiusA * std::cos(angle), radiusB * std::sin(angle), 0));
 }
+
+}  // namespace tessera

@@ -7,6 +7,8 @@ namespace te {
 class Transform;
 }
 
+namespace tessera {
+
 class RoundPath : public te::Component {
 public:
     te::Vector3 center{0, 1, 0};
@@ -22,3 +24,5 @@ private:
     te::Transform* m_transform = nullptr;
     float angle = 0;
 };
+
+}  // namespace tessera

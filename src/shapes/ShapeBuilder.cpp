@@ -14,6 +14,8 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace tessera {
+
 using te::Vector3;
 
 ShapeBuilder* ShapeBuilder::instance = nullptr;
@@ -319,3 +321,5 @@ void ShapeBuilder::BuildShape() {
         }
     }
 }
+
+}  // namespace tessera

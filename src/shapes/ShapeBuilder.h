@@ -17,6 +17,8 @@ class GameObject;
 class Transform;
 }  // namespace te
 
+namespace tessera {
+
 enum class _SHAPETYPE : int32_t { RANDOM = 0, CIRCLE = 1, RECTANGLE = 2, PYRAMID = 3, IMAGES = 4 };
 
 /// "CIRCLE", "RECTANGLE", ... for a kind; "UNKNOWN" outside the enumeration.
@@ -101,3 +103,5 @@ private:
     void buildPyramid(std::span<te::Vector3> positions, std::span<te::Vector3> rotations, float cubeScale,
                       te::Vector3 parentPosition);
 };
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace tessera {
+
 void _3Color_Gradient::Awake() {
     if (mf_1) {
         part1 = mf_1->transform().parent();
@@ -40,3 +42,5 @@ void _3Color_Gradient::DoApply() {
     msh_1->setColors(std::move(upper));
     if (msh_2) msh_2->setColors(std::move(lower));
 }
+
+}  // namespace tessera

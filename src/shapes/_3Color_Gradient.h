@@ -11,6 +11,8 @@ class MeshRenderer;
 class Transform;
 }  // namespace te
 
+namespace tessera {
+
 class _3Color_Gradient : public te::Component {
 public:
     te::Color TopColor = te::Color::white();
@@ -33,3 +35,5 @@ private:
     te::Transform* part2 = nullptr;
     std::shared_ptr<te::Mesh> msh_1, msh_2;
 };
+
+}  // namespace tessera

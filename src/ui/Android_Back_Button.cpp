@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/NavigationButton.h"
 
+namespace tessera {
+
 void Android_Back_Button::ExecuteBack_Button() {
     te::Button* b = button.get();
     if (b && b->interactable()) b->click();
@@ -17,3 +19,5 @@ bool Android_Back_Button::isOnScreen() const {
     const te::Canvas* c = parentCanvas.get();
     return !c || c->enabled();
 }
+
+}  // namespace tessera

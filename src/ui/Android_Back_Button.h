@@ -10,6 +10,8 @@ class NavigationButton;
 class Canvas;
 }  // namespace te
 
+namespace tessera {
+
 class Android_Back_Button : public te::Component {
 public:
     te::Ref<te::Button> button;                      ///< the standard button on the same object
@@ -21,3 +23,5 @@ public:
     /// Its object is active and its canvas (when it has one) enabled.
     bool isOnScreen() const;
 };
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 #include "engine/ui/NativeDialogs.h"
 #include "ui/Android_Back_Button.h"
 
+namespace tessera {
+
 Android_Back_Button_Manager* Android_Back_Button_Manager::instance = nullptr;
 
 namespace {
@@ -33,3 +35,5 @@ void Android_Back_Button_Manager::OnBackKey() {
         if (Android_Back_Button* b = ref.get(); b && b->isOnScreen()) activeList.push_back(b);
     if (activeList.size() == 1) activeList.front()->ExecuteBack_Button();
 }
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace tessera {
+
 class Android_Back_Button;
 
 class Android_Back_Button_Manager : public te::Component {
@@ -27,3 +29,5 @@ private:
     // A native alert takes the back key for itself (it closes); the game must not see it as well.
     bool m_alertWasShown = false;
 };
+
+}  // namespace tessera

@@ -7,6 +7,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Toggle.h"
 
+namespace tessera {
+
 AudioManager* AudioManager::instance = nullptr;
 float AudioManager::BackGroundVolume = 1;
 bool AudioManager::isSound = false;
@@ -22,13 +24,12 @@ te::StaticReset s_reset([] {
 }  // namespace
 
 void AudioManager::Awake() {
-    // 1
     instance = this;
     if (auto* music = Background_AudioSource.get()) BackGroundVolume = music->volume;
-    // 2: only a stored 1 means on.
+    // Only a stored 1 means on.
     isMusic = te::PlayerPrefs::getInt("isMusic", 1) == 1;
     isSound = te::PlayerPrefs::getInt("isSound", 0) == 1;
-    // 3
+    // The toggles show the stored state without calling back; the music toggle reads as mute.
     if (auto* t = soundToggle.get()) {
         t->setIsOnWithoutNotify(isSound);
         listen(t->onValueChanged, [this](bool) { SoundChange(); });
@@ -37,7 +38,7 @@ void AudioManager::Awake() {
         t->setIsOnWithoutNotify(!isMusic);
         listen(t->onValueChanged, [this](bool) { MusicChange(); });
     }
-    // 4
+    // Read the toggles back, apply them to the sources and save both keys.
     SoundChange();
     MusicChange();
 }
@@ -83,3 +84,5 @@ void AudioManager::MuteAllClip() {
 void AudioManager::UnMuteAllClip() {
     te::AudioListener::setVolume(1);
 }
+
+}  // namespace tessera

@@ -13,6 +13,8 @@ class AudioSource;
 class Toggle;
 }  // namespace te
 
+namespace tessera {
+
 struct CustomAudioClip {
     std::shared_ptr<te::AudioClip> audioClip;
     float volume = 1;
@@ -46,3 +48,5 @@ public:
     void MuteAllClip();
     void UnMuteAllClip();
 };
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/ui/Toggle.h"
 #include "ui/iOSHapticController.h"
 
+namespace tessera {
+
 CustomHaptic* CustomHaptic::instance = nullptr;
 bool CustomHaptic::isHaptic = true;
 
@@ -63,3 +65,5 @@ void CustomHaptic::Trigger_Success() {
 void CustomHaptic::Trigger_SelectionChange() {
     device(&iOSHapticController::TriggerSelectionChange);
 }
+
+}  // namespace tessera

@@ -8,6 +8,8 @@ class Toggle;
 class GameObject;
 }  // namespace te
 
+namespace tessera {
+
 class CustomHaptic : public te::Component {
 public:
     static CustomHaptic* instance;
@@ -29,3 +31,5 @@ public:
     /// Bound to the haptic toggle: reads it back, saves, shows or hides OffLine.
     void HapticButton_Click();
 };
+
+}  // namespace tessera

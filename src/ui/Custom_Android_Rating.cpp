@@ -11,6 +11,8 @@
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
+namespace tessera {
+
 Custom_Android_Rating* Custom_Android_Rating::instace = nullptr;
 int Custom_Android_Rating::ActiveRating = 0;
 int Custom_Android_Rating::ratingCounter = 0;
@@ -100,3 +102,5 @@ std::string Custom_Android_Rating::FeedbackMailLink() const {
     return "mailto:" + supportMail + "?subject=" + UI_Links::MyEscapeURL("Pavlet Issues") +
            "&body=" + UI_Links::MyEscapeURL("Tell us what you didn't like  ");
 }
+
+}  // namespace tessera

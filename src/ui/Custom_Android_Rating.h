@@ -16,6 +16,8 @@ class Image;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 class Velo_Events;
 
 class Custom_Android_Rating : public te::Component {
@@ -52,3 +54,5 @@ private:
     void closeWindow();
     static void save();
 };
+
+}  // namespace tessera

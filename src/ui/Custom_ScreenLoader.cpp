@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 Custom_ScreenLoader* Custom_ScreenLoader::instance = nullptr;
 
 namespace {
@@ -54,3 +56,5 @@ void Custom_ScreenLoader::show(float value) {
     if (te::Image* img = img_Loading.get()) img->setFillAmount(value);
     if (te::Text* t = lbl_Percentage.get()) t->setText(PercentText(value));
 }
+
+}  // namespace tessera

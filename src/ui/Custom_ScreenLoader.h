@@ -14,6 +14,8 @@ class Image;
 class Text;
 }  // namespace te
 
+namespace tessera {
+
 class Custom_ScreenLoader : public te::Component {
 public:
     using DISABLE_MODE = XML_CONSTANTS::DISABLE_MODE;
@@ -40,3 +42,5 @@ private:
     void show(float value);
     te::Tween m_progress;
 };
+
+}  // namespace tessera

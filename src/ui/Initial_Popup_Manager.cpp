@@ -2,6 +2,8 @@
 
 #include "engine/core/StaticRegistry.h"
 
+namespace tessera {
+
 Initial_Popup_Manager* Initial_Popup_Manager::instance = nullptr;
 te::Event<> Initial_Popup_Manager::c_OnReCheckPopup;
 
@@ -27,3 +29,5 @@ void Initial_Popup_Manager::OnDestroy() {
 void Initial_Popup_Manager::ReCheckPopup() {
     c_OnReCheckPopup.invoke();
 }
+
+}  // namespace tessera

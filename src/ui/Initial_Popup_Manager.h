@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+namespace tessera {
+
 class Initial_Popup_Manager : public te::Component {
 public:
     static Initial_Popup_Manager* instance;
@@ -18,3 +20,5 @@ public:
     /// Opens the first popup still waiting: offline earnings, else the booster offer, else nothing.
     void ReCheckPopup();
 };
+
+}  // namespace tessera

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace tessera {
+
 struct LinkAddresses {
     std::string ios_StoreLink;
     std::string android_RatingLink;
@@ -16,3 +18,5 @@ struct LinkAddresses {
 
     static LinkAddresses Get() { return source ? source() : LinkAddresses{}; }
 };
+
+}  // namespace tessera

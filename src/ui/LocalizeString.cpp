@@ -3,6 +3,8 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/ui/Text.h"
 
+namespace tessera {
+
 std::optional<CURRENT_LANGUAGE> LocalizeString::fromDevice(std::string_view l) {
     if (l == "English") return CURRENT_LANGUAGE::ENGLISH;
     if (l == "Russian") return CURRENT_LANGUAGE::RUSSIA;
@@ -25,13 +27,15 @@ std::array<const std::string*, 8> LocalizeString::texts() const {
 
 void LocalizeString::Awake() {
     if (status != STATUS::ENABLED) return;
-    // 1. The label on this object.
+    // The label on this object.
     te::Text* label = getComponent<te::Text>();
     if (!label) return;
     textType = 1;
-    // 2. The device language, when it is one of ours.
+    // The device language, when it is one of ours.
     if (auto l = fromDevice(te::AppInfo::language())) currentLanguage = *l;
-    // 3. A blank translation leaves the label as authored.
+    // A blank translation leaves the label as authored.
     const std::string& t = textOf(texts(), currentLanguage);
     if (t.find_first_not_of(" \t\r\n") != std::string::npos) label->setText(t);
 }
+
+}  // namespace tessera

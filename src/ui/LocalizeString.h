@@ -9,6 +9,8 @@
 
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 enum class CURRENT_LANGUAGE {
     ENGLISH = 0,
     RUSSIA = 1,
@@ -39,3 +41,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace tessera

@@ -2,8 +2,12 @@
 
 #include "engine/core/StaticRegistry.h"
 
+namespace tessera {
+
 std::function<std::optional<int>()> PlayedLevel::source;
 
 namespace {
 te::StaticReset s_reset([] { PlayedLevel::source = nullptr; });
 }
+
+}  // namespace tessera

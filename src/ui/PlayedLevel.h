@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+namespace tessera {
+
 class PlayedLevel {
 public:
     /// Answers the current level number, or nothing while no level exists. Unset: nothing.
@@ -11,3 +13,5 @@ public:
 
     static std::optional<int> Get() { return source ? source() : std::nullopt; }
 };
+
+}  // namespace tessera

@@ -2,6 +2,8 @@
 
 #include "engine/ui/Toggle.h"
 
+namespace tessera {
+
 void ToggleAnimation::Awake() {
     if (te::Toggle* t = toggle.get()) listen(t->onValueChanged, [this](bool on) { OnTargetToggleValueChanged(on); });
 }
@@ -16,3 +18,5 @@ void ToggleAnimation::OnTargetToggleValueChanged(bool on) {
     else
         targetDT.playBackwards();
 }
+
+}  // namespace tessera

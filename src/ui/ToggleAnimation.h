@@ -8,6 +8,8 @@ namespace te {
 class Toggle;
 }
 
+namespace tessera {
+
 class ToggleAnimation : public te::Component {
 public:
     /// The animation: built paused and kept (not auto-killed), so it can play both ways.
@@ -18,3 +20,5 @@ public:
     void OnDestroy() override;
     void OnTargetToggleValueChanged(bool on);
 };
+
+}  // namespace tessera

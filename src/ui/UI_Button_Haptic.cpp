@@ -4,6 +4,8 @@
 #include "engine/ui/Toggle.h"
 #include "ui/CustomHaptic.h"
 
+namespace tessera {
+
 void UI_Button_Haptic::Awake() {
     isEnabled = true;
     button = getComponent<te::Button>();
@@ -34,3 +36,5 @@ void UI_Button_Haptic::OnClick() {
             break;
     }
 }
+
+}  // namespace tessera

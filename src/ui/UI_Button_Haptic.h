@@ -9,6 +9,8 @@ class Button;
 class Toggle;
 }  // namespace te
 
+namespace tessera {
+
 enum class HAPTIC_TYPE { LIGHT = 0, MEDIUM = 1, HEAVY = 2, ERROR = 3, SUCCESS = 4 };
 
 class UI_Button_Haptic : public te::Component {
@@ -22,3 +24,5 @@ public:
     void Awake() override;
     void OnClick();
 };
+
+}  // namespace tessera

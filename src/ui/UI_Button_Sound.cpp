@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "ui/AudioManager.h"
 
+namespace tessera {
+
 void UI_Button_Sound::Awake() {
     isEnabled = true;
     button = getComponent<te::Button>();
@@ -19,3 +21,5 @@ void UI_Button_Sound::OnClick() {
     te::AudioSource* src = AudioManager::instance->effect_AudioSource.get();
     if (src && src->enabled()) src->playOneShot(clip, volume);
 }
+
+}  // namespace tessera

@@ -12,6 +12,8 @@ class Button;
 class Toggle;
 }  // namespace te
 
+namespace tessera {
+
 class UI_Button_Sound : public te::Component {
 public:
     std::shared_ptr<te::AudioClip> clip;
@@ -24,3 +26,5 @@ public:
     void Awake() override;
     void OnClick();
 };
+
+}  // namespace tessera

@@ -8,6 +8,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "ui/LinkAddresses.h"
 
+namespace tessera {
+
 UI_Links* UI_Links::instance = nullptr;
 int UI_Links::global_Session_Count = 0;
 int UI_Links::global_gameplay_Count = 0;
@@ -118,3 +120,5 @@ void UI_Links::GameOver() {
     local_gameplay_Count += 1;
     save();
 }
+
+}  // namespace tessera

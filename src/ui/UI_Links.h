@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+namespace tessera {
+
 class UI_Links : public te::Component {
 public:
     static UI_Links* instance;
@@ -49,3 +51,5 @@ private:
     void save();
     te::RoutineId m_open[kNetworks];
 };
+
+}  // namespace tessera

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+namespace tessera {
+
 UI_Manager* UI_Manager::instance = nullptr;
 bool UI_Manager::isTouchDetectPressed = false;
 te::Event<bool> UI_Manager::onTouchDetectPressed;
@@ -97,3 +99,5 @@ void UI_Manager::DoFlash(const te::Color& color, float duration, float alpha, fl
     setOverlay(color, alpha);
     alphaTween(img, 0, duration).setDelay(initialDealy);
 }
+
+}  // namespace tessera

@@ -14,6 +14,8 @@ class NavigationButton;
 class GameObject;
 }  // namespace te
 
+namespace tessera {
+
 class UI_Manager : public te::Component {
 public:
     struct MAINMENU {
@@ -66,3 +68,5 @@ private:
     void setOverlay(const te::Color& color, float alpha);
     te::Image* overlay() const;
 };
+
+}  // namespace tessera

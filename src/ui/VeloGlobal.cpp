@@ -10,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
 
+namespace tessera {
+
 const std::vector<std::string> VeloGlobal::units = {"",  "k", "m", "b", "t", "q", "Q",
                                                     "s", "S", "o", "n", "d", "u"};
 
@@ -116,3 +118,5 @@ void VeloGlobal::DestroyChildren(te::GameObject* parent) {
 void VeloGlobal::Velo_KillTween(te::Tween& handle) {
     if (handle) handle.kill(false);
 }
+
+}  // namespace tessera

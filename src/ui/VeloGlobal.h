@@ -12,6 +12,8 @@ class GameObject;
 class Tween;
 }  // namespace te
 
+namespace tessera {
+
 class VeloGlobal {
 public:
     /// Suffix of each power of 1000, index 0 (no suffix) to 12; larger powers use two letters.
@@ -43,3 +45,5 @@ public:
 private:
     static std::string format(double value, bool keepZeros);
 };
+
+}  // namespace tessera

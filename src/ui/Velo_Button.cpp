@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 
+namespace tessera {
+
 void Velo_Button::Awake() {
     button = getComponent<te::Button>();
     if (auto* b = button.get()) listen(b->onClick, [this] { OnClick(); });
@@ -39,3 +41,5 @@ void Velo_Button::ManualInvoke() {
     else
         OnClick();
 }
+
+}  // namespace tessera

@@ -11,6 +11,8 @@ namespace te {
 class Button;
 }
 
+namespace tessera {
+
 class Velo_Button : public te::Component {
 public:
     struct CLICK_EVENT {
@@ -34,3 +36,5 @@ public:
 private:
     te::Routine DelayedClick(size_t index, float delay);
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
+namespace tessera {
+
 void Velo_Events::Awake() {
     LEVEL_LOAD_TIME = te::Time::time();
 }
@@ -72,3 +74,5 @@ void Velo_Events::OnDisable() {
     c_OnDirectDisable.invoke();
     if (isNormalDisable) applyArrays(Disable_Activated_Obj, Disable_De_Activated_Obj);
 }
+
+}  // namespace tessera

@@ -8,6 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
+namespace tessera {
+
 class Velo_Events : public te::Component {
 public:
     std::vector<te::Ref<te::GameObject>> Enable_Activated_Obj;
@@ -46,3 +48,5 @@ private:
                             const std::vector<te::Ref<te::GameObject>>& off);
     te::RoutineId m_hide;
 };
+
+}  // namespace tessera

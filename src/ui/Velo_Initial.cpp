@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace tessera {
+
 namespace {
 void place(const Velo_Initial::INIT_OBJECT& e, bool final, bool active, bool activateFirst) {
     te::GameObject* go = e.targetObj.get();
@@ -36,3 +38,5 @@ te::Routine Velo_Initial::Run() {
     c_OnComplete.invoke();
     co_await te::nextFrame();
 }
+
+}  // namespace tessera

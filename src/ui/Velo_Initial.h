@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
+namespace tessera {
+
 class Velo_Initial : public te::Component {
 public:
     struct INIT_OBJECT {
@@ -27,3 +29,5 @@ private:
     te::Routine Run();
     bool m_complete = false;
 };
+
+}  // namespace tessera

@@ -1,5 +1,7 @@
 #include "ui/Velo_OnEnable.h"
 
+namespace tessera {
+
 void Velo_OnEnable::OnEnable() {
     if (actionDealy != 0)
         startRoutine(Delayed());
@@ -11,3 +13,5 @@ te::Routine Velo_OnEnable::Delayed() {
     co_await te::wait(actionDealy);
     c_OnEnable.invoke();
 }
+
+}  // namespace tessera

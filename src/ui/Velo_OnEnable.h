@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+namespace tessera {
+
 /// Raises an action list each time its object is activated, at once or after a delay.
 class Velo_OnEnable : public te::Component {
 public:
@@ -13,3 +15,5 @@ public:
 private:
     te::Routine Delayed();
 };
+
+}  // namespace tessera

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace tessera {
+
 void Velo_Tranform::applyEnable(const std::vector<TRANFORM__POSITION_CLASS>& p,
                                 const std::vector<TRANFORM__SCALE_CLASS>& s) {
     for (auto& e : p)
@@ -21,3 +23,5 @@ void Velo_Tranform::applyDisable(const std::vector<TRANFORM__POSITION_CLASS>& p,
         if (auto* go = e.targetTranform.get(); go && e.isDisableScale)
             go->transform().setLocalScale(e.OnDisableScale);
 }
+
+}  // namespace tessera

@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 
+namespace tessera {
+
 struct TRANFORM__POSITION_CLASS {
     te::Ref<te::GameObject> targetTranform;
     bool isEnabledPosition = false;
@@ -37,3 +39,5 @@ public:
     static void applyDisable(const std::vector<TRANFORM__POSITION_CLASS>& p,
                              const std::vector<TRANFORM__SCALE_CLASS>& s);
 };
+
+}  // namespace tessera

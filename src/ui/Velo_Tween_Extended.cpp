@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+namespace tessera {
+
 void Velo_Tween_Extended::OnEnable_Custom() {
     te::Log::debug("calling on custom");
     Velo_Tranform::applyEnable(position_Objects, scale_Objects);
@@ -10,3 +12,5 @@ void Velo_Tween_Extended::OnEnable_Custom() {
 void Velo_Tween_Extended::OnDisable_Custom() {
     Velo_Tranform::applyDisable(position_Objects, scale_Objects);
 }
+
+}  // namespace tessera

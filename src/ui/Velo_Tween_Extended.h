@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "ui/Velo_Tranform.h"
 
+namespace tessera {
+
 class Velo_Tween_Extended : public te::Component {
 public:
     std::vector<TRANFORM__POSITION_CLASS> position_Objects;
@@ -15,3 +17,5 @@ public:
     void OnEnable_Custom();
     void OnDisable_Custom();
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/VeloGlobal.h"
 
+namespace tessera {
+
 void glowTween::Awake() {
     m_random = te::Random(seed);
 }
@@ -51,3 +53,5 @@ te::Routine glowTween::Sweeps() {
         co_await done;
     } while (canAnimate);
 }
+
+}  // namespace tessera

@@ -13,6 +13,8 @@ namespace te {
 class RectTransform;
 }
 
+namespace tessera {
+
 class glowTween : public te::Component {
 public:
     te::Ref<te::RectTransform> childGlow;  ///< the streak
@@ -37,3 +39,5 @@ private:
     te::Tween m_move;
     te::RoutineId m_sweeps;
 };
+
+}  // namespace tessera

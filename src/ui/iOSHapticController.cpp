@@ -3,6 +3,8 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/Haptics.h"
 
+namespace tessera {
+
 iOSHapticController* iOSHapticController::instance = nullptr;
 
 namespace {
@@ -40,3 +42,5 @@ void iOSHapticController::TriggerNotificationError() {
 void iOSHapticController::TriggerSelectionChange() {
     te::Haptics::play(te::HapticKind::SelectionChange);
 }
+
+}  // namespace tessera

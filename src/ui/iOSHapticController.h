@@ -3,6 +3,8 @@
 // records it and rumbles a connected game controller.
 #include "engine/core/Component.h"
 
+namespace tessera {
+
 class iOSHapticController : public te::Component {
 public:
     static iOSHapticController* instance;
@@ -22,3 +24,5 @@ public:
     void PrepareHapticEngine() {}
     void ReleaseHapticGenerators() {}
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/ui/Button.h"
 
+namespace tessera {
+
 namespace {
 std::string trimmed(const std::string& s) {
     const char* blanks = " \t\r\n\v\f";
@@ -19,3 +21,5 @@ void openURL::Open() {
     const std::string url = trimmed(URL);
     if (!url.empty()) te::AppInfo::openURL(url);
 }
+
+}  // namespace tessera

@@ -9,6 +9,8 @@ namespace te {
 class Button;
 }
 
+namespace tessera {
+
 class openURL : public te::Component {
 public:
     std::string URL;
@@ -18,3 +20,5 @@ public:
     /// Opens URL (trimmed) unless it is empty.
     void Open();
 };
+
+}  // namespace tessera

@@ -3,6 +3,8 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/ui/Button.h"
 
+namespace tessera {
+
 namespace {
 std::string trimmed(const std::string& s) {
     const char* blanks = " \t\r\n\v\f";
@@ -35,3 +37,5 @@ te::Routine openURL_Global::OpenSequence(std::string appLink, std::string webLin
     }
     te::AppInfo::openURL(webLink);
 }
+
+}  // namespace tessera

@@ -10,6 +10,8 @@ namespace te {
 class Button;
 }
 
+namespace tessera {
+
 class openURL_Global : public te::Component {
 public:
     std::string Android_URL;  ///< the app link
@@ -28,3 +30,5 @@ private:
     te::Routine OpenSequence(std::string appLink, std::string webLink);
     te::RoutineId m_open;
 };
+
+}  // namespace tessera

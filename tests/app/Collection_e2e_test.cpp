@@ -46,6 +46,8 @@
 #include "support/TempDir.h"
 #include "support/game/GameFiles.h"
 
+using namespace tessera;
+
 namespace {
 
 namespace fs = std::filesystem;

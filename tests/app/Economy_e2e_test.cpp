@@ -28,6 +28,8 @@
 #include "support/game/AssetsCopy.h"
 #include "support/game/GameFiles.h"
 
+using namespace tessera;
+
 namespace fs = std::filesystem;
 
 namespace {

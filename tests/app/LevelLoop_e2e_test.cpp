@@ -33,6 +33,8 @@
 #include "support/TempDir.h"
 #include "support/game/GameFiles.h"
 
+using namespace tessera;
+
 namespace fs = std::filesystem;
 
 namespace {

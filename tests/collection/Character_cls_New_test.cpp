@@ -9,6 +9,8 @@
 #include "level/Level_Creator.h"
 #include "settings/XML_CONSTANTS.h"
 
+using namespace tessera;
+
 using namespace collection_test;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "settings/XML_CONSTANTS.h"
 #include "app/bot/AutoplayBot.h"
 
+using namespace tessera;
+
 using namespace collection_test;
 
 namespace {

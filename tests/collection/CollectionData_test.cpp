@@ -4,6 +4,8 @@
 
 #include "settings/SettingsData.h"
 
+using namespace tessera;
+
 namespace {
 const std::string kAssets = std::string(TESSERA_SOURCE_DIR) + "/assets";
 }

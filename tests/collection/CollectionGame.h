@@ -31,6 +31,8 @@
 
 namespace collection_test {
 
+using namespace tessera;
+
 /// Stored settings and outbox are process-wide: each game starts from what the last one left
 /// unless told to start clean.
 struct Game : te::testing::RealGame {

@@ -15,6 +15,8 @@
 #include "engine/render/Png.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Capture {

@@ -8,6 +8,8 @@
 #include "engine/render/Material.h"
 #include "level/Level_Creator.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Rig {

@@ -12,6 +12,8 @@
 #include "services/Custom_Advertisment.h"
 #include "settings/Game_Manager.h"
 
+using namespace tessera;
+
 using namespace collection_test;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "services/Custom_Advertisment.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 using namespace collection_test;
 
 // The tile window and the carousel are two front-ends over one record.

@@ -7,6 +7,8 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSystem.h"
 
+using namespace tessera;
+
 using namespace collection_test;
 
 TEST(Vehicle_Manager, ShowsOneModelAndAnIndexOutsideHidesThemAll) {

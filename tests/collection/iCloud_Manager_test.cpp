@@ -9,6 +9,8 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 using namespace collection_test;
 
 TEST(iCloud_Manager, WithoutAStoreWritesAreDroppedAndEveryReadIsZero) {

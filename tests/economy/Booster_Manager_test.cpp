@@ -11,6 +11,8 @@
 #include "settings/XML_CONSTANTS.h"
 #include "ui/Initial_Popup_Manager.h"
 
+using namespace tessera;
+
 namespace {
 
 using economy_test::kStart;

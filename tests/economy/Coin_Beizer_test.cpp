@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+using namespace tessera;
+
 namespace {
 
 struct FlightScene {

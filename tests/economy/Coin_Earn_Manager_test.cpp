@@ -8,6 +8,8 @@
 #include "settings/Game_Manager.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 struct RewardScene {

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 struct ContinueScene {

@@ -7,6 +7,8 @@
 #include "engine/platform/local/LocalNotifications.h"
 #include "engine/ui/Text.h"
 
+using namespace tessera;
+
 namespace {
 
 using economy_test::kStart;

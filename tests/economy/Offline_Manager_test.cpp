@@ -12,6 +12,8 @@
 #include "ui/Initial_Popup_Manager.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 using economy_test::kStart;

@@ -4,6 +4,8 @@
 
 #include "EconomyFixture.h"
 
+using namespace tessera;
+
 TEST(StoredTime, RoundTripsAsANegativeTickString) {
     economy_test::ClockAndStore env;
     for (int64_t ms : {int64_t{0}, economy_test::kStart, int64_t{-62135596800000}, int64_t{253402300799999}}) {

@@ -18,6 +18,8 @@
 #include "level/Level_Creator.h"
 #include "level/boundary.h"
 
+using namespace tessera;
+
 namespace {
 
 // The share of the screen's width the board of a level spans, walls included, as the fixed

@@ -10,6 +10,8 @@
 #include "level/LevelCatalog.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace {
 
 const std::string kMinimal = R"({"finalPathList": ["a.png", "b.png"], "levelList": [1, 0]})";

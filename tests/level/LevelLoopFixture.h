@@ -47,6 +47,8 @@
 
 namespace loop_test {
 
+using namespace tessera;
+
 /// A w x h picture whose first `holes` pixels (bottom row first, left to right) are opaque.
 inline LevelPicture picture(int w, int h, int holes) {
     LevelPicture p;

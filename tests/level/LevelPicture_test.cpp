@@ -9,6 +9,8 @@
 #include "engine/render/Png.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace {
 
 std::string fixture(const char* name) {

@@ -7,6 +7,8 @@
 #include "level/Level_Creator.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 using loop_test::Loop;

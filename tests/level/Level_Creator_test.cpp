@@ -19,6 +19,8 @@
 #include "level/LevelData.h"
 #include "shapes/GradientVerts.h"
 
+using namespace tessera;
+
 namespace {
 
 using te::Color;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tessera;
+
 using tessera::PlayData;
 
 TEST(PlayData, TheShippedFileLoadsAndMissingKeysKeepTheDefaults) {

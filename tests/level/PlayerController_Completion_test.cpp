@@ -13,6 +13,8 @@
 #include "ui/UI_Manager.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 using loop_test::count;

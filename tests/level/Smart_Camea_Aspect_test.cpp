@@ -7,6 +7,8 @@
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 
+using namespace tessera;
+
 namespace {
 
 TEST(Smart_Camea_Aspect, FieldOfViewIsTheLineThroughBothReferences) {

@@ -16,6 +16,8 @@
 #include "level/hold_Gesture_Sequence.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 using Dir = SwipeControl::_SWIPE_DIRECTOIN;

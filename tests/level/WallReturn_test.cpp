@@ -7,6 +7,8 @@
 #include "LevelLoopFixture.h"
 #include "level/WiperController.h"
 
+using namespace tessera;
+
 namespace {
 
 using loop_test::Loop;

@@ -14,6 +14,8 @@
 #include "settings/GameData.h"
 #include "ui/UI_Manager.h"
 
+using namespace tessera;
+
 namespace {
 
 // A joystick and a scooper on an empty field, without gravity, driven by scripted touches the way the

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+using namespace tessera;
+
 namespace {
 
 using te::Vector3;

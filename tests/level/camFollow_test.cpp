@@ -6,6 +6,8 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Time.h"
 
+using namespace tessera;
+
 namespace {
 
 using te::Vector3;

@@ -7,6 +7,8 @@
 #include "LevelLoopFixture.h"
 #include "engine/render/MeshRenderer.h"
 
+using namespace tessera;
+
 namespace {
 
 using loop_test::Loop;

@@ -9,6 +9,8 @@
 
 namespace services_test {
 
+using namespace tessera;
+
 struct AdStack {
     te::SceneRunner run{0.1f};
     Custom_GDPR* gdpr = nullptr;

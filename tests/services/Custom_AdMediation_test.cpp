@@ -4,6 +4,8 @@
 
 #include "AdStackFixture.h"
 
+using namespace tessera;
+
 namespace {
 
 using services_test::AdStack;

@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/NativeDialogs.h"
 
+using namespace tessera;
+
 namespace {
 
 using services_test::AdStack;

@@ -6,6 +6,8 @@
 #include "services/Custom_Analytics.h"
 #include "services/Custom_SocialSDK.h"
 
+using namespace tessera;
+
 namespace {
 
 using services_test::events;

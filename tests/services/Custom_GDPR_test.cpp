@@ -5,6 +5,8 @@
 #include "AdStackFixture.h"
 #include "engine/ui/Toggle.h"
 
+using namespace tessera;
+
 namespace {
 
 using services_test::AdStack;

@@ -9,6 +9,8 @@
 #include "services/Custom_ID.h"
 #include "services/Custom_PushNotification.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Games {

@@ -11,6 +11,8 @@
 #include "support/TempDir.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Promo {

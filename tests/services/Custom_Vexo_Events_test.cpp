@@ -4,6 +4,8 @@
 
 #include "ServicesFixture.h"
 
+using namespace tessera;
+
 namespace {
 
 using services_test::events;

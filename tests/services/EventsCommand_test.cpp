@@ -14,6 +14,8 @@ namespace tessera {
 void registerEventsCommands(CLI::App&, AppOptions&, CommandAction&);
 }
 
+using namespace tessera;
+
 namespace {
 
 // Runs `tessera <args>` as far as the events command goes; returns stdout and the exit code.

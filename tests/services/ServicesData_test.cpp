@@ -7,6 +7,8 @@
 #include "services/Custom_GDPR.h"
 #include "services/Custom_ID.h"
 
+using namespace tessera;
+
 namespace {
 
 TEST(ServicesData, TheShippedFileLoads) {

@@ -12,6 +12,8 @@
 #include "services/AdStackFixture.h"
 #include "settings/XML_CONSTANTS.h"
 
+using namespace tessera;
+
 namespace {
 
 class GameManagerLaunch : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "level/WiperController.h"
 #include "settings/QualityData.h"
 
+using namespace tessera;
+
 namespace {
 
 using Q = Quality_Manager;

@@ -14,6 +14,8 @@
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 
+using namespace tessera;
+
 namespace {
 
 constexpr const char* kUrl = "http://remote.test/rc.json";

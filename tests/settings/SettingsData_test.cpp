@@ -13,6 +13,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 TEST(SettingsData, TheShippedFileLoadsAndGivesTheSceneItsValues) {
     auto d = SettingsData::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/settings.json");
     ASSERT_TRUE(d) << d.error.message();

@@ -7,6 +7,8 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
 
+using namespace tessera;
+
 namespace {
 
 class StatsLaunch : public ::testing::Test {

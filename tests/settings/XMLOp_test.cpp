@@ -8,6 +8,8 @@
 
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace {
 
 std::string wrap(const std::string& body) {

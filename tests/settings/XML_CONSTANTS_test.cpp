@@ -14,6 +14,8 @@
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 

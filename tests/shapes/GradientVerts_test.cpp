@@ -14,6 +14,8 @@
 #include "shapes/QuadVertex.h"
 #include "shapes/_3Color_Gradient.h"
 
+using namespace tessera;
+
 namespace {
 
 using te::Color;

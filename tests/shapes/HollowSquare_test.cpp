@@ -6,6 +6,8 @@
 #include "engine/core/SceneRunner.h"
 #include "shapes/RoundPath.h"
 
+using namespace tessera;
+
 namespace {
 
 using te::Vector3;

@@ -7,6 +7,8 @@
 #include "app/scene/FloorLinks.h"
 #include "engine/core/Scene.h"
 
+using namespace tessera;
+
 namespace {
 
 using te::Vector3;

@@ -10,6 +10,8 @@
 #include "engine/ui/NavigationButton.h"
 #include "ui/Android_Back_Button.h"
 
+using namespace tessera;
+
 namespace {
 
 // Back buttons on canvases of their own, each counting its clicks.

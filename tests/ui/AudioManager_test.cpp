@@ -12,6 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "ui/UI_Button_Sound.h"
 
+using namespace tessera;
+
 namespace {
 std::shared_ptr<te::AudioClip> tone(const char* name) {
     return te::AudioClip::fromSamples(name, 8000, 1, std::vector<int16_t>(800, 1000));

@@ -11,6 +11,8 @@
 #include "ui/UI_Button_Haptic.h"
 #include "ui/iOSHapticController.h"
 
+using namespace tessera;
+
 namespace {
 struct Rig {
     te::SceneRunner r{0.05f};

@@ -12,6 +12,8 @@
 #include "services/Custom_ID.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 // The rating component with its window, the menu's rate button, five stars and the submit label.

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+using namespace tessera;
+
 TEST(Custom_ScreenLoader, ThePercentageNeverShowsADecimalPoint) {
     struct Case {
         float value;

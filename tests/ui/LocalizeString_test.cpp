@@ -6,6 +6,8 @@
 #include "engine/platform/AppInfo.h"
 #include "engine/ui/Text.h"
 
+using namespace tessera;
+
 namespace {
 
 TEST(LocalizeString, TheDeviceLanguagePicksTheTextAndOtherwiseTheLabelStaysAsAuthored) {

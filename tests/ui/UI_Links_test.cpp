@@ -9,6 +9,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_ID.h"
 
+using namespace tessera;
+
 TEST(UI_Links, SessionAndGameCountersAcrossLaunches) {
     te::PlayerPrefs::deleteAll();
     {

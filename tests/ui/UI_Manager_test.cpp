@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TouchDetector.h"
 
+using namespace tessera;
+
 namespace {
 struct Hub {
     te::SceneRunner r{0.05f};

@@ -8,6 +8,8 @@
 #include "engine/audio/AudioClip.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 using tessera::UiSceneData;
 
 TEST(UiSceneData, BadValuesNameTheFileTheKeyTheValueAndWhatIsExpected) {

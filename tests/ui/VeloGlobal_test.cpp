@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 
+using namespace tessera;
+
 namespace {
 
 struct FormatCase {

@@ -6,6 +6,8 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/ui/Button.h"
 
+using namespace tessera;
+
 TEST(Velo_Button, ClicksCloserThanTheLockRunOnceWhateverTheTimeScale) {
     for (float scale : {1.0f, 0.25f, 2.0f}) {
         SCOPED_TRACE(scale);

@@ -7,6 +7,8 @@
 #include "ui/Velo_Initial.h"
 #include "ui/Velo_OnEnable.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Window {

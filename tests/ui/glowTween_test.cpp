@@ -8,6 +8,8 @@
 #include "engine/ui/Toggle.h"
 #include "ui/ToggleAnimation.h"
 
+using namespace tessera;
+
 namespace {
 struct Glow {
     te::SceneRunner runner{0.01f};

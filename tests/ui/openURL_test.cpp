@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "ui/openURL_Global.h"
 
+using namespace tessera;
+
 namespace {
 std::vector<std::string> opened() {
     return te::AppInfo::openedURLs();

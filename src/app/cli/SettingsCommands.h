@@ -3,9 +3,9 @@
 
 #include "app/run/AppOptions.h"
 
-class SettingsData;
-
 namespace tessera {
+
+class SettingsData;
 
 /// The scene data of the settings components: assets/data/settings.json of the assets folder, with
 /// the command-line options applied. The error names the file, the key and what is wrong.

@@ -5,10 +5,11 @@ namespace te {
 class Scene;
 class Button;
 }  // namespace te
-class Android_Back_Button;
-class Android_Back_Button_Manager;
 
 namespace tessera {
+
+class Android_Back_Button;
+class Android_Back_Button_Manager;
 
 /// Makes `button` a back button (on its own object, with the nearest canvas above it).
 Android_Back_Button& addBackButton(te::Button& button);

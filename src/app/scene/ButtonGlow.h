@@ -4,9 +4,10 @@ namespace te {
 class Scene;
 class Button;
 }  // namespace te
-class glowTween;
 
 namespace tessera {
+
+class glowTween;
 
 /// Adds the streak to `button`'s face; call while the button's window is still being built.
 glowTween& addGlow(te::Scene& scene, te::Button& button);

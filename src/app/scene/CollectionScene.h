@@ -14,6 +14,9 @@ class GameObject;
 class Button;
 class Camera;
 }  // namespace te
+
+namespace tessera {
+
 class Vehicle_Manager;
 class Character_cls_New;
 class Theme_cls_new;
@@ -21,8 +24,6 @@ class Characters_cls;
 class DayNight_Manager;
 class iCloud_Manager;
 class ThemeManager;
-
-namespace tessera {
 
 struct UiScene;
 struct UiSceneData;

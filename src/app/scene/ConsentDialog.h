@@ -6,9 +6,10 @@
 namespace te {
 class Scene;
 }
-class Custom_GDPR;
 
 namespace tessera {
+
+class Custom_GDPR;
 
 /// Builds the dialog with `texts` and binds it to `gdpr`, whose object must still be inactive (its
 /// creation reads the toggles).

@@ -12,6 +12,9 @@ class Scene;
 class Camera;
 class GameObject;
 }  // namespace te
+
+namespace tessera {
+
 class Booster_Manager;
 class Offline_Manager;
 class Coin_Earn_Manager;
@@ -20,8 +23,6 @@ class Continue_Manager;
 class Gift_Manager;
 class Initial_Popup_Manager;
 struct EconomyData;
-
-namespace tessera {
 
 struct UiScene;
 struct UiSceneData;

@@ -7,11 +7,12 @@ namespace te {
 class GameObject;
 class Scene;
 }  // namespace te
+
+namespace tessera {
+
 class Level_Creator;
 class LevelCatalog;
 struct LevelData;
-
-namespace tessera {
 
 class LevelRigBuilder {
 public:

@@ -6,9 +6,10 @@
 namespace te {
 class Scene;
 }
-class Custom_ScreenLoader;
 
 namespace tessera {
+
+class Custom_ScreenLoader;
 
 /// Builds the loading window and its component, which shows it at once (unless its disable mode says
 /// otherwise) and hides it when the bar is full. It takes no presses: a touch goes to the game.

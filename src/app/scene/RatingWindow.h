@@ -11,10 +11,11 @@ class Scene;
 class GameObject;
 class Button;
 }  // namespace te
-class Custom_Android_Rating;
-class Velo_Events;
 
 namespace tessera {
+
+class Custom_Android_Rating;
+class Velo_Events;
 
 struct RatingWindow {
     te::Ref<Custom_Android_Rating> rating;

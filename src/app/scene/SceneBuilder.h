@@ -13,11 +13,12 @@ class Scene;
 class GameObject;
 class Button;
 }  // namespace te
+
+namespace tessera {
+
 class Level_Creator;
 class PlayerController;
 class WiperController;
-
-namespace tessera {
 
 struct PlayData;
 struct CollectionScene;

@@ -12,9 +12,10 @@
 namespace te {
 class Button;
 }  // namespace te
-class Velo_Events;
 
 namespace tessera {
+
+class Velo_Events;
 
 struct UiSceneData;
 

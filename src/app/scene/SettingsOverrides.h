@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
-class SettingsData;
-
 namespace tessera {
+
+class SettingsData;
 
 /// Applies a settings server address (sets dmain and switches the download on) and a settings
 /// version to the scene data of the tuning record; an empty address or no version leaves that part

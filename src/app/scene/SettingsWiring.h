@@ -5,9 +5,10 @@
 namespace te {
 class GameObject;
 }
-class SettingsData;
 
 namespace tessera {
+
+class SettingsData;
 
 class SettingsWiring {
 public:

@@ -1,12 +1,13 @@
 #pragma once
 // Connects the settings floor's tuning components to the objects they tune: the A/B test's scooper
 // record reaches the scooper, and a quality profile tells the joystick and the scooper what changed.
+
+namespace tessera {
+
 class Custom_AB_Test;
 class Quality_Manager;
 class WiperController;
 struct ScooperTuning;
-
-namespace tessera {
 
 class TuningWiring {
 public:

@@ -20,6 +20,8 @@ class NavigationView;
 class NavigationButton;
 }  // namespace te
 
+namespace tessera {
+
 class UI_Manager;
 class AudioManager;
 class CustomHaptic;
@@ -29,8 +31,6 @@ class Velo_Events;
 class Velo_Button;
 class PlayerController;
 class velo_crosspromo;
-
-namespace tessera {
 
 /// What buildUiScene made, for the scene builder, the bot and the tests.
 struct UiScene {

@@ -13,6 +13,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace fs = std::filesystem;
 using app_test::CommandRun;
 using app_test::runTessera;

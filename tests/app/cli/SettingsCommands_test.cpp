@@ -15,6 +15,8 @@
 #include "settings/SettingsData.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace {
 
 using app_test::CommandRun;

@@ -14,6 +14,8 @@
 #include "app/recording/RecordingFixture.h"
 #include "app/recording/Recorder.h"
 
+using namespace tessera;
+
 using namespace recording_fixture;
 using tessera::Recording;
 

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace {
 std::string readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -26,6 +26,8 @@
 #include "level/PlayerController.h"
 #include "services/Custom_Advertisment.h"
 
+using namespace tessera;
+
 using namespace recording_fixture;
 
 TEST(RecordingRun, ReplayWithoutAnyServerGivesTheSameTraceAndStoredSettings) {

@@ -14,6 +14,8 @@
 #include "support/ReadOnly.h"
 #include "support/TempDir.h"
 
+using namespace tessera;
+
 namespace fs = std::filesystem;
 
 TEST(StorageNotice, AFailingStoreIsToldOnceOnScreenAndOnStderr) {

@@ -10,6 +10,8 @@
 #include "engine/ui/Toggle.h"
 #include "services/Custom_GDPR.h"
 
+using namespace tessera;
+
 TEST(ConsentDialog, OpensByItselfInTheRegionAndTheAnswerIsSaved) {
     te::PlayerPrefs::deleteAll();
     te::SceneRunner r(0.05f);

@@ -20,6 +20,8 @@
 #include "support/game/RealGame.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 te::GameObject* findAny(te::GameObject& go, std::string_view name) {

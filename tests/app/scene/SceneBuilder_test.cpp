@@ -34,6 +34,8 @@
 #include "settings/XML_CONSTANTS.h"
 #include "support/game/RealGame.h"
 
+using namespace tessera;
+
 namespace {
 
 struct Game : te::testing::RealGame {

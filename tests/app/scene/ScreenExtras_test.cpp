@@ -31,6 +31,8 @@
 #include "ui/Custom_ScreenLoader.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 namespace {
 
 // The device language for one game, pinned before it is built (links are recorded, not opened).

@@ -12,6 +12,8 @@
 #include "ui/UiSceneData.h"
 #include "ui/Velo_Events.h"
 
+using namespace tessera;
+
 using tessera::ScreenKit;
 
 TEST(ScreenKit, AWindowFadesInWhileItsCardGrowsAndClosesByItsMotion) {

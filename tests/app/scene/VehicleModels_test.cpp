@@ -9,6 +9,8 @@
 #include "collection/CollectionData.h"
 #include "engine/render/Mesh.h"
 
+using namespace tessera;
+
 using tessera::VehicleMesh;
 using tessera::VehicleModels;
 
