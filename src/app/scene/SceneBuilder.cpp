@@ -298,10 +298,11 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     bindLevelToTheme(lc, theme, play, cam);
     if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
     buildQuality(scene, d.quality);
-    buildBackButtonManager(scene);
 
     EconomyScene economy;
     if (!buildEconomyScene(scene, d.economy, screens, d.ui, cam, economy, error)) return false;
+    // Once every window exists: the back key knows all their close buttons.
+    buildBackButtonManager(scene);
 
     out.level = &lc;
     out.player = &pc;

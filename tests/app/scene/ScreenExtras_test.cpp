@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/sdl/AppInfo.h"
 #include "engine/render/FrameCapture.h"
@@ -23,7 +24,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "economy/Coin_Beizer.h"
+#include "economy/Coin_Earn_Manager.h"
 #include "level/Tutorial_Manager.h"
+#include "services/Custom_Advertisment.h"
 #include "services/Custom_GDPR.h"
 #include "support/game/RealGame.h"
 #include "ui/Android_Back_Button_Manager.h"
@@ -86,7 +90,8 @@ TEST(ScreenExtras, EscapeClosesTheWindowWithTheOneBackButtonOnScreen) {
     Game g;
     g.runner->runFor(1.5f);
     ASSERT_TRUE(Android_Back_Button_Manager::instance);
-    EXPECT_EQ(Android_Back_Button_Manager::instance->backButtons.size(), 2u) << "settings and rating windows";
+    EXPECT_EQ(Android_Back_Button_Manager::instance->backButtons.size(), 8u)
+        << "settings, rating, offline, booster, reward, continue, collection and garage windows";
     Velo_Events* settings = windowNamed(g, "SettingsWindow");
     ASSERT_TRUE(settings);
     te::GameObject* gear = g.find("settingsButton");
@@ -117,6 +122,66 @@ TEST(ScreenExtras, EscapeClosesTheWindowWithTheOneBackButtonOnScreen) {
     g.back();
     EXPECT_FALSE(rating->gameObject().activeSelf());
     EXPECT_EQ(Custom_Android_Rating::ratingCounter, 0) << "the back key said not now";
+}
+
+// Every window the player can close answers the back key as its close button does.
+TEST(ScreenExtras, TheBackKeyClosesEveryClosableWindow) {
+    const char* windows[] = {"OfflineWindow", "BoosterWindow",    "RewardWindow",
+                             "ContinueWindow", "CollectionWindow", "GarageWindow"};
+    Game g;
+    g.runner->runFor(1.5f);
+    for (const char* name : windows) {
+        SCOPED_TRACE(name);
+        Velo_Events* w = windowNamed(g, name);
+        ASSERT_TRUE(w);
+        w->gameObject().setActive(true);
+        g.runner->runFor(0.6f);
+        g.back();
+        g.runner->runFor(1.0f);
+        EXPECT_FALSE(w->gameObject().activeSelf());
+    }
+}
+
+// The reward window shows its amount under the heading, and the coins burst from there as it
+// closes; a second tap on the free doubling while the window goes shows no video.
+TEST(ScreenExtras, TheRewardAmountSitsUnderItsHeadingAndAClosingWindowTakesNoTaps) {
+    Game g;
+    g.runner->runFor(1.5f);
+    ASSERT_TRUE(Coin_Earn_Manager::instance);
+    Coin_Earn_Manager& cm = *Coin_Earn_Manager::instance;
+    Coin_Earn_Manager::TotalEarnCounter = 0;
+    cm.ShowWindow();
+    g.runner->runFor(1.0f);
+    auto bounds = [](te::GameObject& go) { return go.getComponent<te::RectTransform>()->frame().screenBounds(); };
+    te::GameObject* heading = nullptr;
+    for (te::GameObject* h : {cm.levelSucessfull.get(), cm.levelGameover.get()})
+        if (h && h->activeInHierarchy()) heading = h;
+    ASSERT_TRUE(heading && cm.lbl_amount && cm.lbl_double_amount);
+    const te::UiRect head = bounds(*heading), amount = bounds(cm.lbl_amount->gameObject());
+    const te::UiRect dbl = bounds(cm.lbl_double_amount->gameObject());
+    EXPECT_LE(amount.max.y, head.min.y) << "the amount is wholly below the heading";
+    EXPECT_GE(amount.min.y, dbl.max.y) << "and above the doubling button";
+
+    te::Button* doubleButton = nullptr;
+    for (te::Transform* t = &cm.lbl_double_amount->transform(); t && !doubleButton; t = t->parent())
+        doubleButton = t->gameObject().getComponent<te::Button>();
+    ASSERT_TRUE(doubleButton && Custom_Advertisment::instance);
+    ASSERT_TRUE(Coin_Earn_Manager::isFreeDoubleEarn);
+    g.tapOn(*doubleButton);
+    g.runner->runFor(0.1f);
+    g.tapOn(*doubleButton);
+    g.runner->runFor(0.1f);
+    EXPECT_FALSE(Custom_Advertisment::isAdPlaying) << "the second tap came as the window closed";
+    ASSERT_TRUE(cm.window && cm.window->isClosing());
+    // The burst starts where the amount was shown.
+    std::vector<Coin_Beizer*> bursts;
+    for (te::GameObject* r : g.scene->roots()) r->getComponentsInChildren<Coin_Beizer>(bursts, true);
+    ASSERT_EQ(bursts.size(), 1u);
+    const te::Vector2 at = bursts.front()->getComponent<te::RectTransform>()->screenPosition();
+    EXPECT_TRUE(amount.contains(at)) << at.x << "," << at.y;
+    EXPECT_LT(at.y, head.min.y);
+    g.runner->runFor(1.0f);
+    EXPECT_FALSE(cm.window->gameObject().activeSelf());
 }
 
 // Each language shows its own texts on the windows, the tutorial and the consent dialog; a device
