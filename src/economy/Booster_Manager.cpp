@@ -1,8 +1,8 @@
 #include "economy/Booster_Manager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "economy/StoredTime.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +20,7 @@
 #include "settings/Game_Manager.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/Initial_Popup_Manager.h"
+#include "ui/LocalizeString.h"
 #include "ui/UI_Button_Haptic.h"
 #include "ui/UI_Button_Sound.h"
 #include "ui/VeloGlobal.h"
@@ -80,8 +81,8 @@ void Booster_Manager::ResetText(int index) {
     b.shownSeconds = -1;
     const int minutes = static_cast<int>(b.DURATION / 60);
     const std::string m = std::to_string(minutes);
-    if (auto* t = b.timer_LBL.get()) t->setText(m + "mins");
-    if (auto* t = b.timer_LBL_2.get()) t->setText(m + "mins");
+    if (auto* t = b.timer_LBL.get()) t->setText(m + LocalizeString::phrase("mins"));
+    if (auto* t = b.timer_LBL_2.get()) t->setText(m + LocalizeString::phrase("mins"));
     if (auto* t = b.popupMessage.get()) t->setText("DOUBLE THE SIZE OF YOUR SCOOPER FOR " + m + " MINUTES");
 }
 
@@ -144,8 +145,8 @@ void Booster_Manager::Booster_Click(int index) {
     }
     // 3: wait for one, then ask again for the same booster.
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
-    m_videoWait = startRoutine(
-        Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
+    m_videoWait =
+        startRoutine(Custom_Advertisment::WaitForRewardVideo([this] { Booster_Click(rewardBooster_Index); }));
 }
 
 void Booster_Manager::Sucessfull_video() {
@@ -226,7 +227,8 @@ void Booster_Manager::Update() {
     // resumes with what it had, less the time away.
     if (!running) return;
     m_sinceSave += te::Time::unscaledDeltaTime();
-    const bool ended = std::none_of(boosters.begin(), boosters.end(), [](const BOOSTER& b) { return b.isTicking; });
+    const bool ended =
+        std::none_of(boosters.begin(), boosters.end(), [](const BOOSTER& b) { return b.isTicking; });
     if (m_sinceSave >= saveInterval || ended) {
         m_sinceSave = 0;
         WriteData();

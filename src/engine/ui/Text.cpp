@@ -24,7 +24,8 @@ bool fits(const Font& font, std::string_view text, const TextLayout& lay, Vector
         size_t end = text.find_first_of(" \n", start);
         if (end == std::string_view::npos) end = text.size();
         if (end > start &&
-            TextLayout::build(font, text.substr(start, end - start), lay.fontSize, 0, false).width > box.x + 0.5f)
+            TextLayout::build(font, text.substr(start, end - start), lay.fontSize, 0, false).width >
+                box.x + 0.5f)
             return false;
         start = end + 1;
     }

@@ -156,11 +156,10 @@ bool UiSystem::pointerDown(const InputEvent& e) {
     if (!h.object && !h.handler) return false;
     // A widget that has just appeared lets the press through to nothing: the press is still taken,
     // so it reaches nothing beneath either.
-    Selectable* target =
-        h.handler && h.interactable && h.handler->acceptsPressNow() ? h.handler : nullptr;
+    Selectable* target = h.handler && h.interactable && h.handler->acceptsPressNow() ? h.handler : nullptr;
     if (target || scroll) {
-        Press p{e.pointer, Ref<Selectable>(target), Ref<ScrollRect>(scroll), e.position, e.position,
-                Time::realtimeSinceStartup()};
+        Press p{e.pointer,  Ref<Selectable>(target),     Ref<ScrollRect>(scroll), e.position,
+                e.position, Time::realtimeSinceStartup()};
         m_presses.push_back(p);
         if (target) target->pointerDown();
     }

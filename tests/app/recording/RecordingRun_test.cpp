@@ -477,6 +477,7 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
                        Custom_Advertisment::instance->isRewardVideoAvailable();
             },
             600));
+        finger.stepUntil([] { return false; }, 30);  // the skip button takes taps once it has settled
         finger.tap(*finger.buttonAt("skipBtn"));
         const te::AdNetwork& ads = scene.system<te::AdNetwork>();
         ASSERT_TRUE(finger.stepUntil([&] { return ads.showing() && ads.showing()->rewarded; }, 600));

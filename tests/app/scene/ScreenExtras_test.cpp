@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/scene/SceneBuilder.h"
+#include "economy/Coin_Beizer.h"
+#include "economy/Coin_Earn_Manager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -24,8 +26,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "economy/Coin_Beizer.h"
-#include "economy/Coin_Earn_Manager.h"
 #include "level/Tutorial_Manager.h"
 #include "services/Custom_Advertisment.h"
 #include "services/Custom_GDPR.h"
@@ -33,6 +33,7 @@
 #include "ui/Android_Back_Button_Manager.h"
 #include "ui/Custom_Android_Rating.h"
 #include "ui/Custom_ScreenLoader.h"
+#include "ui/LocalizeString.h"
 #include "ui/Velo_Events.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST(ScreenExtras, EscapeClosesTheWindowWithTheOneBackButtonOnScreen) {
 
 // Every window the player can close answers the back key as its close button does.
 TEST(ScreenExtras, TheBackKeyClosesEveryClosableWindow) {
-    const char* windows[] = {"OfflineWindow", "BoosterWindow",    "RewardWindow",
+    const char* windows[] = {"OfflineWindow",  "BoosterWindow",    "RewardWindow",
                              "ContinueWindow", "CollectionWindow", "GarageWindow"};
     Game g;
     g.runner->runFor(1.5f);
@@ -152,7 +153,9 @@ TEST(ScreenExtras, TheRewardAmountSitsUnderItsHeadingAndAClosingWindowTakesNoTap
     Coin_Earn_Manager::TotalEarnCounter = 0;
     cm.ShowWindow();
     g.runner->runFor(1.0f);
-    auto bounds = [](te::GameObject& go) { return go.getComponent<te::RectTransform>()->frame().screenBounds(); };
+    auto bounds = [](te::GameObject& go) {
+        return go.getComponent<te::RectTransform>()->frame().screenBounds();
+    };
     te::GameObject* heading = nullptr;
     for (te::GameObject* h : {cm.levelSucessfull.get(), cm.levelGameover.get()})
         if (h && h->activeInHierarchy()) heading = h;
@@ -184,6 +187,36 @@ TEST(ScreenExtras, TheRewardAmountSitsUnderItsHeadingAndAClosingWindowTakesNoTap
     EXPECT_FALSE(cm.window->gameObject().activeSelf());
 }
 
+// The economy's and the collection's windows and the captions composed in code take the device
+// language as well; English stays as authored.
+TEST(ScreenExtras, TheOtherWindowsAndTheComposedCaptionsAreTranslated) {
+    struct Case {
+        const char* locale;
+        const char* noThanks;
+        const char* collection;
+        const char* left;
+        const char* levelPrefix;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "NO THANKS", "COLLECTION", "LEFT", "LEVEL "},
+        {"de_DE.UTF-8", "NEIN, DANKE", "SAMMLUNG", "ÜBRIG", "LEVEL "},
+        {"ja_JP.UTF-8", "いいえ", "コレクション", "残り", "レベル "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Game g(c.locale);
+        g.runner->runFor(1.5f);
+        for (const char* name : {"RewardWindow", "CollectionWindow"})
+            if (Velo_Events* w = windowNamed(g, name)) w->gameObject().setActive(true);
+        g.runner->runFor(0.6f);
+        const auto texts = g.textsUnder("UI_Canvas");
+        EXPECT_TRUE(contains(texts, c.noThanks));
+        EXPECT_TRUE(contains(texts, c.collection));
+        EXPECT_EQ(LocalizeString::phrase("LEFT"), c.left);
+        EXPECT_EQ(LocalizeString::phrase("LEVEL "), c.levelPrefix);
+    }
+}
+
 // Each language shows its own texts on the windows, the tutorial and the consent dialog; a device
 // language the game is not translated into (French) keeps the English ones. With TESSERA_UI_SHOTS
 // set to a folder the menu, settings, rating and consent screens of each language are kept there.
@@ -200,7 +233,8 @@ TEST(ScreenExtras, EveryLanguageShowsItsTranslatedLabels) {
     const Case cases[] = {
         {"en", "en_US.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
         {"fr", "fr_FR.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
-        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN: SCHNELLER", "Deine Privatsphäre", "LÄDT"},
+        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN: SCHNELLER", "Deine Privatsphäre",
+         "LÄDT"},
         {"ru", "ru_RU.UTF-8", "НАСТРОЙКИ", "НЕ СЕЙЧАС", "УДЕРЖИВАЙ, ЧТОБЫ УСКОРИТЬСЯ", "Конфиденциальность",
          "ЗАГРУЗКА"},
         {"es", "es_ES.UTF-8", "AJUSTES", "AHORA NO", "MANTÉN PARA ACELERAR", "Tu privacidad", "CARGANDO"},
@@ -216,7 +250,8 @@ TEST(ScreenExtras, EveryLanguageShowsItsTranslatedLabels) {
         Game g(c.locale);
         auto shot = [&](const std::string& name) {
             if (!gl || !keep) return;
-            const std::filesystem::path file = std::filesystem::path(keep) / (std::string(c.code) + "_" + name + ".png");
+            const std::filesystem::path file =
+                std::filesystem::path(keep) / (std::string(c.code) + "_" + name + ".png");
             EXPECT_TRUE(te::Png::write(file.string(), te::FrameCapture::read()));
         };
         g.runner->runFor(0.3f);

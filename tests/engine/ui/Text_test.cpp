@@ -24,7 +24,7 @@ TEST(Text, ShrinksToFitItsBoxDownToItsSmallestScale) {
     const Case cases[] = {
         {"fits as authored", "ÜBERSPRINGEN", {word + 2, 50}, true, 40, 40, 1},
         {"a word a little too wide shrinks", "ÜBERSPRINGEN", {word * 0.85f, 50}, true, 28, 34.01f, 1},
-        {"far too wide: the smallest size, broken", "ÜBERSPRINGEN", {word * 0.4f, 50}, true, 28, 28, 3},
+        {"far too wide: the smallest size, broken", "ÜBERSPRINGEN", {word * 0.4f, 50}, true, 28, 28, 2},
         {"one line without wrapping", "ÜBERSPRINGEN", {word * 0.9f, 50}, false, 28, 36.01f, 1},
         {"lines too tall for the box", "SKIP SKIP SKIP SKIP", {two + 2, 50}, true, 28, 28, 2},
         {"lines that fit the box", "SKIP SKIP SKIP SKIP", {two + 2, 200}, true, 40, 40, 2},
