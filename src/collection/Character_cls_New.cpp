@@ -18,6 +18,7 @@
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/LocalizeString.h"
 #include "ui/PlayedLevel.h"
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
@@ -82,8 +83,9 @@ void Character_cls_New::RefreshCharacter_Index() {
         ch_Elements[i]->GetIndex();
         ch_Elements[i]->PlacedIndex = static_cast<int>(i);
     }
-    std::stable_sort(ch_Elements.begin(), ch_Elements.end(),
-                     [](const te::Ref<ch_element>& a, const te::Ref<ch_element>& b) { return a->Index < b->Index; });
+    std::stable_sort(
+        ch_Elements.begin(), ch_Elements.end(),
+        [](const te::Ref<ch_element>& a, const te::Ref<ch_element>& b) { return a->Index < b->Index; });
 }
 
 void Character_cls_New::Start() {
@@ -113,7 +115,8 @@ void Character_cls_New::CheckForUnlock() {
     const int level = PlayedLevel::Get().value_or(1);
     for (int i = 0; i < character_Count; ++i) {
         ch_element* e = entry(i);
-        if (!e || ScS[static_cast<size_t>(i)] == 1 || e->unlock_Type != ch_element::UNLOCKTYPE::DISTANCE) continue;
+        if (!e || ScS[static_cast<size_t>(i)] == 1 || e->unlock_Type != ch_element::UNLOCKTYPE::DISTANCE)
+            continue;
         if (e->REQUIRED_DISTANCE_AMOUNT <= static_cast<float>(level)) {
             ScS[static_cast<size_t>(i)] = 1;
             c_notificationStatus = 1;
@@ -174,20 +177,22 @@ void Character_cls_New::RefreshCharacters_UI() {
         switch (e->unlock_Type) {
             case ch_element::UNLOCKTYPE::COINS:
                 show(e->coin_btn, true);
-                setText(e->lbl_require_coin,
-                        "<sprite=0> " + VeloGlobal::FormatNumber_Without_Decimal_Zero(e->REQUIRED_COIN_AMOUNT));
+                setText(e->lbl_require_coin, "<sprite=0> " + VeloGlobal::FormatNumber_Without_Decimal_Zero(
+                                                                 e->REQUIRED_COIN_AMOUNT));
                 break;
             case ch_element::UNLOCKTYPE::VIDEOS:
                 show(e->video_btn, true);
                 setText(e->lbl_require_video,
-                        std::to_string(e->REQUIRED_VIDEO_AMOUNT - e->watchedVideoAmount) + " LEFT");
+                        std::to_string(e->REQUIRED_VIDEO_AMOUNT - e->watchedVideoAmount) + " " +
+                            LocalizeString::phrase("LEFT"));
                 break;
             case ch_element::UNLOCKTYPE::DISTANCE:
                 show(e->distance_btn, true);
-                setText(e->lbl_require_distance,
-                        ch_element::shortestDecimal(e->REQUIRED_DISTANCE_AMOUNT) + " LEVELS");
+                setText(e->lbl_require_distance, ch_element::shortestDecimal(e->REQUIRED_DISTANCE_AMOUNT) +
+                                                     " " + LocalizeString::phrase("LEVELS"));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -223,7 +228,8 @@ void Character_cls_New::Video_Click(int index) {
         return;
     }
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
-    m_videoWait = startRoutine(Custom_Advertisment::WaitForRewardVideo([this, index] { Video_Click(index); }));
+    m_videoWait =
+        startRoutine(Custom_Advertisment::WaitForRewardVideo([this, index] { Video_Click(index); }));
 }
 
 void Character_cls_New::Sucessfull_video() {
@@ -252,7 +258,8 @@ void Character_cls_New::UnlockCharacter(int ch_Index) {
     Write_Achievement_Data();
     if (e->unlock_Type != ch_element::UNLOCKTYPE::RETENTION) Custom_Analytics::LogVehicleUnlock(ch_Index);
     if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Medium();
-    if (AudioManager::instance) AudioManager::instance->PlayOneShot(AudioManager::instance->clip_New_Character);
+    if (AudioManager::instance)
+        AudioManager::instance->PlayOneShot(AudioManager::instance->clip_New_Character);
 }
 
 void Character_cls_New::Read_Achievement_Data() {
@@ -270,7 +277,8 @@ void Character_cls_New::TestUnlockAll() {
 }
 
 void Character_cls_New::on_XML_Update() {
-    if (XML_CONSTANTS::instance && XML_CONSTANTS::instance->VARIABLE.TEST_STATUS_UPGRADE == 1) TestUnlockAll();
+    if (XML_CONSTANTS::instance && XML_CONSTANTS::instance->VARIABLE.TEST_STATUS_UPGRADE == 1)
+        TestUnlockAll();
 }
 
 }  // namespace tessera

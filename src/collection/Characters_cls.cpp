@@ -19,6 +19,7 @@
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/LocalizeString.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
 #include "ui/VeloGlobal.h"
@@ -120,7 +121,8 @@ void Characters_cls::Refresh_Character_Stats() {
         if (!it) continue;
         it->Read_Data();  // the tile window may have counted a video since
         int& flag = ScS[static_cast<size_t>(i)];
-        if (it->unlock_Type == UNLOCKTYPE::VIDEOS && it->watchedVideoAmount >= it->REQUIRED_VIDEO_AMOUNT) flag = 1;
+        if (it->unlock_Type == UNLOCKTYPE::VIDEOS && it->watchedVideoAmount >= it->REQUIRED_VIDEO_AMOUNT)
+            flag = 1;
         it->SetLockLook(flag != 1);
     }
     Write_Achievement_Data();
@@ -146,11 +148,13 @@ void Characters_cls::Update_GUI() {
     if (it->unlock_Type == UNLOCKTYPE::VIDEOS) {
         show(req_Video_Btn, true);
         if (te::Text* t = req_Video_lbl.get())
-            t->setText(std::to_string(it->REQUIRED_VIDEO_AMOUNT - it->watchedVideoAmount) + " LEFT");
+            t->setText(std::to_string(it->REQUIRED_VIDEO_AMOUNT - it->watchedVideoAmount) + " " +
+                       LocalizeString::phrase("LEFT"));
     } else if (it->unlock_Type == UNLOCKTYPE::COINS) {
         show(req_Coin_Btn, true);
         if (te::Text* t = req_Coin_lbl.get())
-            t->setText("<sprite=0>" + VeloGlobal::FormatNumber_Without_Decimal_Zero(it->REQUIRED_COIN_AMOUNT));
+            t->setText("<sprite=0>" +
+                       VeloGlobal::FormatNumber_Without_Decimal_Zero(it->REQUIRED_COIN_AMOUNT));
     }
 }
 
@@ -217,7 +221,8 @@ void Characters_cls::UnlockCharacter(int ch_Index) {
         if (totalUnlockedCar == 3 && UI_Links::instance) UI_Links::instance->Show_Native_Rating();
     }
     if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Medium();
-    if (AudioManager::instance) AudioManager::instance->PlayOneShot(AudioManager::instance->clip_New_Character);
+    if (AudioManager::instance)
+        AudioManager::instance->PlayOneShot(AudioManager::instance->clip_New_Character);
     if (UI_Manager::instance)
         if (te::GameObject* par = UI_Manager::instance->effects.gift_Par.get()) {
             par->setActive(true);

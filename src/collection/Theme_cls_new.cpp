@@ -13,6 +13,7 @@
 #include "settings/Game_Manager.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/LocalizeString.h"
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
@@ -64,7 +65,8 @@ void Theme_cls_new::Awake() {
         ch_Elements[i]->PlacedIndex = static_cast<int>(i);
         ch_Elements[i]->Read_Data();
     }
-    for (int i = 0; i < character_Count; ++i) StS[static_cast<size_t>(i)] = te::CheckedPrefs::getInt(flagKey(i), 0);
+    for (int i = 0; i < character_Count; ++i)
+        StS[static_cast<size_t>(i)] = te::CheckedPrefs::getInt(flagKey(i), 0);
     ScurrentThemeSelected = te::CheckedPrefs::getInt("ScurrentThemeSelected", DEFAULT_CHAR_INDEX);
     t_notificationStatus = te::CheckedPrefs::getInt("t_notificationStatus", 0);
 }
@@ -89,7 +91,8 @@ void Theme_cls_new::OnDestroy() {
 void Theme_cls_new::CheckForUnlock() {
     for (int i = 0; i < character_Count; ++i) {
         ch_element* e = entry(i);
-        if (!e || StS[static_cast<size_t>(i)] == 1 || e->unlock_Type != ch_element::UNLOCKTYPE::DISTANCE) continue;
+        if (!e || StS[static_cast<size_t>(i)] == 1 || e->unlock_Type != ch_element::UNLOCKTYPE::DISTANCE)
+            continue;
         if (e->REQUIRED_DISTANCE_AMOUNT <= static_cast<float>(Game_Manager::HighScore)) {
             StS[static_cast<size_t>(i)] = 1;
             t_notificationStatus = 1;
@@ -112,19 +115,22 @@ void Theme_cls_new::RefreshCharacters_UI() {
         switch (e->unlock_Type) {
             case ch_element::UNLOCKTYPE::COINS:
                 show(e->coin_btn, true);
-                setText(e->lbl_require_coin,
-                        "<sprite=0>" + VeloGlobal::FormatNumber_Without_Decimal_Zero(e->REQUIRED_COIN_AMOUNT));
+                setText(e->lbl_require_coin, "<sprite=0>" + VeloGlobal::FormatNumber_Without_Decimal_Zero(
+                                                                e->REQUIRED_COIN_AMOUNT));
                 break;
             case ch_element::UNLOCKTYPE::VIDEOS:
                 show(e->video_btn, true);
                 setText(e->lbl_require_video,
-                        std::to_string(e->REQUIRED_VIDEO_AMOUNT - e->watchedVideoAmount) + " LEFT");
+                        std::to_string(e->REQUIRED_VIDEO_AMOUNT - e->watchedVideoAmount) + " " +
+                            LocalizeString::phrase("LEFT"));
                 break;
             case ch_element::UNLOCKTYPE::DISTANCE:
                 show(e->distance_btn, true);
-                setText(e->lbl_require_distance, ch_element::shortestDecimal(e->REQUIRED_DISTANCE_AMOUNT) + "m");
+                setText(e->lbl_require_distance, ch_element::shortestDecimal(e->REQUIRED_DISTANCE_AMOUNT) +
+                                                     LocalizeString::phrase("m"));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -153,7 +159,8 @@ void Theme_cls_new::Video_Click(int index) {
         return;
     }
     if (m_videoWait && isRoutineRunning(m_videoWait)) return;
-    m_videoWait = startRoutine(Custom_Advertisment::WaitForRewardVideo([this, index] { Video_Click(index); }));
+    m_videoWait =
+        startRoutine(Custom_Advertisment::WaitForRewardVideo([this, index] { Video_Click(index); }));
 }
 
 void Theme_cls_new::Sucessfull_video() {
@@ -174,7 +181,8 @@ void Theme_cls_new::UnlockCharacter(int ch_Index) {
     StS[static_cast<size_t>(ch_Index)] = 1;
     Write_Achievement_Data();
     if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Medium();
-    if (AudioManager::instance) AudioManager::instance->PlayOneShot(AudioManager::instance->clip_New_Character);
+    if (AudioManager::instance)
+        AudioManager::instance->PlayOneShot(AudioManager::instance->clip_New_Character);
 }
 
 void Theme_cls_new::Distance_Click(int /*index*/) {
@@ -185,7 +193,8 @@ void Theme_cls_new::Distance_Click(int /*index*/) {
 void Theme_cls_new::Coin_Click(int /*index*/) {}
 
 void Theme_cls_new::Write_Achievement_Data() {
-    for (int i = 0; i < character_Count; ++i) te::CheckedPrefs::setInt(flagKey(i), StS[static_cast<size_t>(i)]);
+    for (int i = 0; i < character_Count; ++i)
+        te::CheckedPrefs::setInt(flagKey(i), StS[static_cast<size_t>(i)]);
     te::CheckedPrefs::setInt("ScurrentThemeSelected", ScurrentThemeSelected);
     te::CheckedPrefs::setInt("t_notificationStatus", t_notificationStatus);
 }

@@ -20,6 +20,7 @@
 #include "settings/Game_Manager.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/Initial_Popup_Manager.h"
+#include "ui/LocalizeString.h"
 #include "ui/UI_Button_Haptic.h"
 #include "ui/UI_Button_Sound.h"
 #include "ui/VeloGlobal.h"
@@ -81,8 +82,8 @@ void Booster_Manager::ResetText(int index) {
     b.shownSeconds = -1;
     const int minutes = static_cast<int>(b.DURATION / 60);
     const std::string m = std::to_string(minutes);
-    if (auto* t = b.timer_LBL.get()) t->setText(m + "mins");
-    if (auto* t = b.timer_LBL_2.get()) t->setText(m + "mins");
+    if (auto* t = b.timer_LBL.get()) t->setText(m + LocalizeString::phrase("mins"));
+    if (auto* t = b.timer_LBL_2.get()) t->setText(m + LocalizeString::phrase("mins"));
     if (auto* t = b.popupMessage.get()) t->setText("DOUBLE THE SIZE OF YOUR SCOOPER FOR " + m + " MINUTES");
 }
 

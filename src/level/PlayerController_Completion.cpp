@@ -24,8 +24,9 @@
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
-#include "ui/Custom_Android_Rating.h"
 #include "ui/CustomHaptic.h"
+#include "ui/Custom_Android_Rating.h"
+#include "ui/LocalizeString.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
 #include "ui/VeloGlobal.h"
@@ -101,7 +102,8 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
         if (CustomHaptic::instance) CustomHaptic::instance->Trigger_Error();
         if (auto* t = clearedText.get()) {
             t->gameObject().setActive(true);
-            t->setText("LEVEL " + levelText + "\n CLEARED!");
+            t->setText(LocalizeString::phrase("LEVEL ") + levelText + "\n " +
+                       LocalizeString::phrase("CLEARED!"));
         }
         if (auto* f = win_Fireworks.get()) {
             f->gameObject().setActive(true);

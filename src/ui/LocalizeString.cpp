@@ -1,9 +1,21 @@
 #include "ui/LocalizeString.h"
 
+#include "engine/core/StaticRegistry.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/ui/Text.h"
 
 namespace tessera {
+
+std::map<std::string, std::string, std::less<>> LocalizeString::phrases;
+
+namespace {
+te::StaticReset s_reset([] { LocalizeString::phrases.clear(); });
+}  // namespace
+
+const std::string& LocalizeString::phrase(const std::string& english) {
+    auto it = phrases.find(english);
+    return it == phrases.end() ? english : it->second;
+}
 
 std::optional<CURRENT_LANGUAGE> LocalizeString::fromDevice(std::string_view l) {
     if (l == "English") return CURRENT_LANGUAGE::ENGLISH;
@@ -17,7 +29,8 @@ std::optional<CURRENT_LANGUAGE> LocalizeString::fromDevice(std::string_view l) {
     return std::nullopt;
 }
 
-const std::string& LocalizeString::textOf(const std::array<const std::string*, 8>& texts, CURRENT_LANGUAGE language) {
+const std::string& LocalizeString::textOf(const std::array<const std::string*, 8>& texts,
+                                          CURRENT_LANGUAGE language) {
     return *texts[static_cast<size_t>(language) & 7];
 }
 

@@ -3,6 +3,7 @@
 // device speaks replaces the authored one, unless that text is blank or the language is not one
 // of the eight the game is translated into.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,13 @@ public:
     /// The language a device language name (AppInfo::language()) selects, if it is one of ours.
     static std::optional<CURRENT_LANGUAGE> fromDevice(std::string_view deviceLanguage);
     /// The text of `language` among the eight (in CURRENT_LANGUAGE order).
-    static const std::string& textOf(const std::array<const std::string*, 8>& texts, CURRENT_LANGUAGE language);
+    static const std::string& textOf(const std::array<const std::string*, 8>& texts,
+                                     CURRENT_LANGUAGE language);
+    /// The device language's texts of the words the game composes captions from, by their English
+    /// ("LEFT", "LEVEL "); set once the scene is built.
+    static std::map<std::string, std::string, std::less<>> phrases;
+    /// The device language's text for an English word of a caption, or the word itself.
+    static const std::string& phrase(const std::string& english);
     /// The eight texts in CURRENT_LANGUAGE order.
     std::array<const std::string*, 8> texts() const;
 

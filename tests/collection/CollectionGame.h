@@ -53,6 +53,8 @@ struct Game : te::testing::RealGame {
         auto* rt = go.getComponent<te::RectTransform>();
         ASSERT_NE(rt, nullptr) << go.name();
         const te::Vector2 p = rt->frame().screenBounds().center();
+        // As a player's finger would: a button that has just appeared takes no tap yet.
+        runner->runFor(0.35f);
         runner->press(p);
         runner->step();
         runner->release(p);

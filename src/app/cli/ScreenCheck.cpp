@@ -181,7 +181,7 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             if (t->text().empty() || d.object->getComponent<UiTextShadow>()) continue;
             // A coin on its own is an icon (the flying coins of a reward), not a text.
             if (t->text() == "<sprite=0>") continue;
-            const te::TextLayout& lay = t->layoutFor(d.frame.rect.width());
+            const te::TextLayout& lay = t->layoutFor({d.frame.rect.width(), d.frame.rect.height()});
             const te::UiRect ink = screenBoundsOf(d.frame, inkOf(*t, lay, d.frame.rect));
             if (hidden(i, d.object, ink)) continue;
             e.kind = Kind::Text;

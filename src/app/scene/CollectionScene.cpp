@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
@@ -210,6 +211,7 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
         if (Character_cls_New* c = Character_cls_New::instance) c->Close_Click();
     });
     k.label(k.fill("label", close.gameObject()), "X", 30, col.light);
+    addBackButton(close);
     out.closeButton = &close;
 
     te::GameObject& vehiclesContent = buildTab(w, card, "velo_characterParent", w.data.vehicles, false);
@@ -367,6 +369,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         if (Characters_cls* c = Characters_cls::instance) c->Close_Click();
     });
     k.label(k.fill("label", close.gameObject()), "X", 30, col.light);
+    addBackButton(close);
     te::Button& select = k.pill("select_Btn", root, kBottom, {300, 96}, {0, 170}, col.good, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Select_Click();
     });

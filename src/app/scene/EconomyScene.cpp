@@ -7,6 +7,7 @@
 // reward window's collect closes it and sends the coins to the counter.
 #include "app/scene/EconomyScene.h"
 
+#include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
@@ -91,6 +92,7 @@ void buildOffline(Ctx& c, Offline_Manager& om) {
             ref->Hide_Window();
         });
     c.kit.label(c.kit.fill("label", collect.gameObject()), t.collect, 32, look.colors.light);
+    addBackButton(collect);
     om.window = &ev;
 }
 
@@ -131,6 +133,7 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
             if (Initial_Popup_Manager::instance) Initial_Popup_Manager::instance->ReCheckPopup();
         });
     c.kit.label(c.kit.fill("label", close.gameObject()), "X", 30, look.colors.light);
+    addBackButton(close);
     b.otherObjects[3] = &c.kit.holderOf(close);
 
     // The button on the menu that opens the offer, with the countdown while the booster runs.
@@ -194,7 +197,10 @@ void buildReward(Ctx& c, Coin_Earn_Manager& cm) {
     cm.continueStatus_Sucess = status("continueStatus_Sucess", t.continueSucess);
     cm.continueStatus_Failed = status("continueStatus_Failed", t.continueFailed);
     cm.continueStatus_NoThanks = status("continueStatus_NoThanks", t.continueNoThanks);
-    te::GameObject& pivot = c.kit.node("sprPivot", holder, kTop, {420, 100}, {0, -160});
+    // The amount's place under the heading; the pivot inside it is zeroed when the window starts
+    // (RefreshPosition), so both the amount and the coin burst sit here.
+    te::GameObject& amountPlace = c.kit.node("amount", holder, kTop, {420, 100}, {0, -160});
+    te::GameObject& pivot = c.kit.node("sprPivot", amountPlace, kCenter, {420, 100});
     cm.sprPivot = &pivot;
     cm.lbl_amount = &c.kit.label(pivot, "<sprite=0>0", 80, look.colors.ink);
     te::GameObject& bonus = c.kit.node("bonusText", holder, kTop, {300, 40}, {0, -270});
@@ -225,6 +231,7 @@ void buildReward(Ctx& c, Coin_Earn_Manager& cm) {
             closeWindow(evRef);
         });
     c.kit.label(c.kit.fill("label", collect.gameObject()), t.noThanks, 30, look.colors.light);
+    addBackButton(collect);
     cm.window = &ev;
 
     // The two side windows: a ribbon over the card and a tag at its side.
@@ -337,6 +344,7 @@ void buildContinue(Ctx& c, Continue_Manager& cont) {
             if (ref) ref->Cancel_Click();
         });
     c.kit.label(c.kit.fill("label", cancel.gameObject()), t.noThanks, 30, look.colors.light);
+    addBackButton(cancel);
     cont.continueSetup.window = &ev;
 }
 

@@ -66,6 +66,20 @@ bool readTranslations(const std::string& assetsDir, Translations& out, std::stri
         s.onlyKnownKeys();
     }
     texts.onlyKnownKeys();
+    // Every phrase is translated into every language: a blank one would show English unnoticed.
+    te::DataSection phrases = root.section("phrases");
+    for (const std::string& english : phrases.keys()) {
+        te::DataSection s = phrases.section(english.c_str());
+        Translations::Text& t = out.phrases[english];
+        s.text("Russia", t.Russia, te::TextRule::NotEmpty);
+        s.text("Korea", t.Korea, te::TextRule::NotEmpty);
+        s.text("Japan", t.Japan, te::TextRule::NotEmpty);
+        s.text("Spain", t.Spain, te::TextRule::NotEmpty);
+        s.text("Germany", t.Germany, te::TextRule::NotEmpty);
+        s.text("Chinese_Simple", t.Chinese_Simple, te::TextRule::NotEmpty);
+        s.text("Chinese_Traditional", t.Chinese_Traditional, te::TextRule::NotEmpty);
+        s.onlyKnownKeys();
+    }
     root.onlyKnownKeys();
     if (!doc.ok()) {
         error = doc.error().message();
@@ -81,8 +95,9 @@ void localizeTexts(const Translations& tr, UiSceneData& ui) {
         if (!setAtRunTime(key)) continue;
         const Translations::Text& x = tr.byKey.at(key);
         const std::string english = *field;
-        const std::array<const std::string*, 8> all{&english, &x.Russia, &x.Korea, &x.Japan,
-                                                    &x.Spain, &x.Germany, &x.Chinese_Simple, &x.Chinese_Traditional};
+        const std::array<const std::string*, 8> all{
+            &english, &x.Russia,  &x.Korea,          &x.Japan,
+            &x.Spain, &x.Germany, &x.Chinese_Simple, &x.Chinese_Traditional};
         const std::string t = LocalizeString::textOf(all, *lang);
         if (t.find_first_not_of(" \t") != std::string::npos) *field = t;
     }
@@ -90,20 +105,32 @@ void localizeTexts(const Translations& tr, UiSceneData& ui) {
 
 void localizeLabels(te::Scene& scene, const Translations& tr, const UiSceneData& english) {
     UiSceneData::Texts texts = english.texts;
-    std::map<std::string, std::string> keyOf;  // English text → key
+    std::map<std::string, const Translations::Text*> byEnglish;
     for (auto& [field, key] : textsOf(texts))
-        if (!field->empty()) keyOf.emplace(*field, key);
+        if (!field->empty()) byEnglish.emplace(*field, &tr.byKey.at(key));
+    for (const auto& [en, t] : tr.phrases) byEnglish.emplace(en, &t);
+
+    LocalizeString::phrases.clear();
+    if (const auto lang = LocalizeString::fromDevice(te::AppInfo::language()))
+        for (const auto& [en, x] : byEnglish) {
+            const std::array<const std::string*, 8> all{
+                &en,       &x->Russia,  &x->Korea,          &x->Japan,
+                &x->Spain, &x->Germany, &x->Chinese_Simple, &x->Chinese_Traditional};
+            const std::string& t = LocalizeString::textOf(all, *lang);
+            if (t.find_first_not_of(" \t") != std::string::npos) LocalizeString::phrases.emplace(en, t);
+        }
+
     std::vector<te::Text*> labels;
     for (te::GameObject* root : scene.roots()) root->getComponentsInChildren<te::Text>(labels, true);
     for (te::Text* label : labels) {
-        auto it = keyOf.find(label->text());
-        if (it == keyOf.end() || label->getComponent<LocalizeString>()) continue;
+        auto it = byEnglish.find(label->text());
+        if (it == byEnglish.end() || label->getComponent<LocalizeString>()) continue;
         te::GameObject& go = label->gameObject();
         // Its values first, then Awake, as for every component of the scene data (a label not yet
         // active wakes, and picks its text, when it is first shown).
         const bool active = go.activeSelf();
         go.setActive(false);
-        fill(go.addComponent<LocalizeString>(), it->first, tr.byKey.at(it->second));
+        fill(go.addComponent<LocalizeString>(), it->first, *it->second);
         go.setActive(active);
     }
 }

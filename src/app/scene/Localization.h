@@ -19,14 +19,16 @@ struct Translations {
     struct Text {
         std::string Russia, Korea, Japan, Spain, Germany, Chinese_Simple, Chinese_Traditional;
     };
-    std::map<std::string, Text> byKey;  ///< every key of ui.json's texts, present or not in the file
+    std::map<std::string, Text> byKey;    ///< every key of ui.json's texts, present or not in the file
+    std::map<std::string, Text> phrases;  ///< the other windows' texts and caption words, by their English
 };
 
 /// Reads `assetsDir`/data/localization.json; on a bad file returns false with `error` naming it.
 bool readTranslations(const std::string& assetsDir, Translations& out, std::string& error);
 /// Before the screens are built: the composed and switched texts in the device language.
 void localizeTexts(const Translations& tr, UiSceneData& ui);
-/// After: a LocalizeString with its translations on every label showing one of the texts.
+/// Once every window is built: a LocalizeString with its translations on every label showing one of
+/// the texts or phrases, and the caption words in the device language (LocalizeString::phrase).
 void localizeLabels(te::Scene& scene, const Translations& tr, const UiSceneData& english);
 
 }  // namespace tessera

@@ -8,21 +8,25 @@
 #include "app/scene/Localization.h"
 #include "app/scene/SettingsOverrides.h"
 #include "app/scene/BackButtons.h"
+#include "app/scene/CollectionScene.h"
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
 #include "app/scene/FloorLinks.h"
 #include "app/scene/LevelRigBuilder.h"
+#include "app/scene/Localization.h"
 #include "app/scene/SceneData.h"
 #include "app/scene/ScreenExtras.h"
 #include "app/scene/SettingsWiring.h"
 #include "app/scene/TuningWiring.h"
 #include "app/scene/UiScene.h"
+#include "collection/DayNight_Manager.h"
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/local/RemoteConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -54,14 +58,13 @@
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "services/Custom_Vexo_Events.h"
 #include "services/ServicesData.h"
-#include "engine/platform/local/RemoteConfig.h"
 #include "settings/Custom_AB_Test.h"
 #include "settings/Custom_RemoteConfig.h"
 #include "settings/GameData.h"
 #include "settings/Game_Manager.h"
-#include "settings/SettingsData.h"
 #include "settings/QualityData.h"
 #include "settings/RemoteTuningData.h"
+#include "settings/SettingsData.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
@@ -245,7 +248,6 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     // Screen hub, sound and haptics exist before the level components subscribe to them.
     UiScene screens = buildUiScene(scene, d.ui);
     buildScreenExtras(scene, d.ui, screens);
-    localizeLabels(scene, d.translations, d.english);
     scene.createObject("iOSHapticController").addComponent<iOSHapticController>();
 
     te::GameObject& camera = LevelRigBuilder::BuildCamera(scene, d.level);
@@ -285,10 +287,13 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     bindLevelToTheme(lc, theme, play, cam);
     if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
     buildQuality(scene, d.quality);
-    buildBackButtonManager(scene);
 
     EconomyScene economy;
     if (!buildEconomyScene(scene, d.economy, screens, d.ui, cam, economy, error)) return false;
+    // Once every window exists: the back key knows all their close buttons, and every label shows
+    // the device language.
+    buildBackButtonManager(scene);
+    localizeLabels(scene, d.translations, d.english);
 
     out.level = &lc;
     out.player = &pc;

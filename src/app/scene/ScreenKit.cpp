@@ -135,6 +135,7 @@ void ScreenKit::animate(Velo_Events& ev, te::GameObject* card, Motion motion) co
         VeloGlobal::Velo_KillTween(tweens->first);
         VeloGlobal::Velo_KillTween(tweens->second);
         g->alpha = 0;
+        g->interactable = true;
         tweens->first = fade(1, open * 0.7f, te::Ease::OutQuad);
         if (te::GameObject* k = cardRef.get()) {
             k->transform().setLocalScale(te::Vector3(motion.openScale));
@@ -143,6 +144,8 @@ void ScreenKit::animate(Velo_Events& ev, te::GameObject* card, Motion motion) co
     };
     ev.c_OnDisable += [=] {
         if (!g) return;
+        // A closing window's buttons do nothing: a second tap on one as it fades would act again.
+        g->interactable = false;
         VeloGlobal::Velo_KillTween(tweens->first);
         tweens->first = fade(0, close * 0.9f, te::Ease::Linear);
         // A card that keeps its size finishes growing if the window closes while it opens.

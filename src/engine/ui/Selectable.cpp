@@ -1,10 +1,22 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Time.h"
+
 namespace te {
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = getComponent<Graphic>();
     updateTint();
+}
+
+void Selectable::OnEnable() {
+    m_shownAt = Time::realtimeSinceStartup();
+    // What the scene starts with is there before any touch: only what appears later waits.
+    m_appeared = Time::frameCount() > 0;
+}
+
+bool Selectable::acceptsPressNow() const {
+    return !m_appeared || Time::realtimeSinceStartup() - m_shownAt >= appearGuard;
 }
 
 void Selectable::OnDisable() {

@@ -20,7 +20,15 @@ public:
     Event<> onPointerDown;
     Event<> onPointerUp;
 
+    /// Real-clock seconds after it appears (not when the scene starts with it) during which presses on
+    /// it do nothing: a tap meant for what was there before must not land on a window just opened.
+    float appearGuard = 0.3f;
+
     bool interactable() const { return m_interactable; }
+    /// Real-clock time it last appeared (became active and enabled).
+    float shownAt() const { return m_shownAt; }
+    /// Whether a press starting now may go to it (its appear guard is over).
+    bool acceptsPressNow() const;
     void setInteractable(bool on);
     bool isPressed() const { return m_pressed; }
 
@@ -30,6 +38,7 @@ public:
     void pointerClick();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:
@@ -40,6 +49,8 @@ protected:
 private:
     bool m_interactable = true;
     bool m_pressed = false;
+    float m_shownAt = 0;
+    bool m_appeared = false;
 };
 
 }  // namespace te

@@ -1,23 +1,61 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/ui/Font.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace te {
 
-const TextLayout& Text::layout() const {
-    return layoutFor(RectTransform::frameOf(gameObject()).rect.width());
+namespace {
+
+// Steps of the shrinking, as fractions of the authored size.
+constexpr float kFitStep = 0.05f;
+
+// Whether every word keeps whole on its line and the lines keep inside `box`. One line never
+// overflows upwards: many labels are drawn in boxes a little lower than their line.
+bool fits(const Font& font, std::string_view text, const TextLayout& lay, Vector2 box, bool wrap) {
+    if (box.x <= 0) return true;
+    if (!wrap) return lay.width <= box.x + 0.5f;
+    if (lay.lines.size() > 1 && lay.height() > box.y + 0.5f) return false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start &&
+            TextLayout::build(font, text.substr(start, end - start), lay.fontSize, 0, false).width >
+                box.x + 0.5f)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
-const TextLayout& Text::layoutFor(float width) const {
-    if (width != m_layoutWidth || fontSize != m_layoutSize || lineSpacing != m_layoutSpacing ||
-        wordWrap != m_layoutWrap || m_text != m_layoutText) {
-        m_layout = TextLayout::build(Font::defaultFont(), m_text, fontSize, width, wordWrap, lineSpacing);
+}  // namespace
+
+const TextLayout& Text::layout() const {
+    return layoutFor(RectTransform::frameOf(gameObject()).rect.size());
+}
+
+const TextLayout& Text::layoutFor(Vector2 box) const {
+    if (box != m_layoutBox || fontSize != m_layoutSize || lineSpacing != m_layoutSpacing ||
+        wordWrap != m_layoutWrap || minFontScale != m_layoutMinScale || m_text != m_layoutText) {
+        const Font& font = Font::defaultFont();
+        // The authored size when it fits, else the largest step down that does, else the smallest.
+        for (float scale = 1.0f;; scale -= kFitStep) {
+            const float last = std::min(1.0f, minFontScale);
+            const bool smallest = scale <= last + 1e-4f;
+            if (smallest) scale = last;
+            m_layout = TextLayout::build(font, m_text, fontSize * scale, box.x, wordWrap, lineSpacing);
+            if (smallest || fits(font, m_text, m_layout, box, wordWrap)) break;
+        }
         m_layoutText = m_text;
-        m_layoutWidth = width;
+        m_layoutBox = box;
         m_layoutSize = fontSize;
         m_layoutSpacing = lineSpacing;
         m_layoutWrap = wordWrap;
+        m_layoutMinScale = minFontScale;
     }
     return m_layout;
 }
@@ -26,7 +64,7 @@ void Text::populate(UiDrawList& out, const UiFrame& frame, float alpha) const {
     const Color c = drawColor(alpha);
     if (c.a <= 0.0f || m_text.empty()) return;
     const Font& font = Font::defaultFont();
-    const TextLayout& lay = layoutFor(frame.rect.width());
+    const TextLayout& lay = layoutFor(frame.rect.size());
     const UiRect& r = frame.rect;
     const int col = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(alignment) / 3;  // 0 top, 1 middle, 2 bottom

@@ -23,14 +23,17 @@ public:
     bool wordWrap = true;
     /// Multiplies the distance between baselines.
     float lineSpacing = 1.0f;
+    /// The smallest fraction of fontSize the label shrinks to so that no word breaks and its lines
+    /// stay inside the rectangle; 1 keeps the authored size whatever the text.
+    float minFontScale = 0.7f;
 
     const std::string& text() const { return m_text; }
     void setText(std::string t) { m_text = std::move(t); }
 
     /// The lines for this label's current rectangle (cached while nothing changes).
     const TextLayout& layout() const;
-    /// The lines for a given width.
-    const TextLayout& layoutFor(float width) const;
+    /// The lines for a rectangle of `size`, shrunk to fit it as minFontScale allows.
+    const TextLayout& layoutFor(Vector2 size) const;
 
     void populate(UiDrawList& out, const UiFrame& frame, float alpha) const override;
 
@@ -39,7 +42,8 @@ private:
     // Layout cache and what it was made from.
     mutable TextLayout m_layout;
     mutable std::string m_layoutText;
-    mutable float m_layoutWidth = -1, m_layoutSize = -1, m_layoutSpacing = -1;
+    mutable Vector2 m_layoutBox{-1, -1};
+    mutable float m_layoutSize = -1, m_layoutSpacing = -1, m_layoutMinScale = -1;
     mutable bool m_layoutWrap = false;
 };
 

@@ -8,6 +8,8 @@ namespace te {
 /// whatever its rectangle. Its own graphics (if any) never stop a press.
 class TouchDetector : public Button {
 public:
+    // Play takes every touch at once; only windows wait before they listen.
+    TouchDetector() { appearGuard = 0; }
     void Awake() override;
     void OnDestroy() override;
 };

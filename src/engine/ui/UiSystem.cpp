@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/RenderContext.h"
 #include "engine/ui/Canvas.h"
@@ -153,9 +154,12 @@ bool UiSystem::pointerDown(const InputEvent& e) {
     ScrollRect* scroll = nullptr;
     const Hit h = hitTest(e.position, &scroll);
     if (!h.object && !h.handler) return false;
-    Selectable* target = h.handler && h.interactable ? h.handler : nullptr;
+    // A widget that has just appeared lets the press through to nothing: the press is still taken,
+    // so it reaches nothing beneath either.
+    Selectable* target = h.handler && h.interactable && h.handler->acceptsPressNow() ? h.handler : nullptr;
     if (target || scroll) {
-        Press p{e.pointer, Ref<Selectable>(target), Ref<ScrollRect>(scroll), e.position, e.position};
+        Press p{e.pointer,  Ref<Selectable>(target),     Ref<ScrollRect>(scroll), e.position,
+                e.position, Time::realtimeSinceStartup()};
         m_presses.push_back(p);
         if (target) target->pointerDown();
     }
@@ -193,7 +197,9 @@ bool UiSystem::pointerUp(const InputEvent& e) {
     // was hidden meanwhile; only a release over it, still active, clicks, and never after a drag.
     target->pointerUp();
     const Hit h = hitTest(e.position);
-    if (!p.dragging && h.handler == target && h.interactable && target->isActiveAndEnabled())
+    // A widget hidden and shown again while the finger was down saw only the end of this touch.
+    if (!p.dragging && h.handler == target && h.interactable && target->isActiveAndEnabled() &&
+        p.time >= target->shownAt())
         target->pointerClick();
     return true;
 }

@@ -94,6 +94,7 @@ private:
         Ref<Selectable> target;  ///< may be null (a press on a scroll list's picture)
         Ref<ScrollRect> scroll;  ///< the scroll list a drag moves, may be null
         Vector2 start, last;
+        float time = 0;  ///< real clock at the press
         bool dragging = false;
     };
     /// Where a press lands: the hit, plus the scroll list around it.

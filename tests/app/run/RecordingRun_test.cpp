@@ -354,7 +354,7 @@ size_t linesStartingWith(const std::string& text, const std::string& start) {
 TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents) {
     te::testing::TempDir dir;
     const CommandRun played =
-        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "120", "--catalog",
+        runTessera({"--headless", "--autoplay", "--levels", "2", "--seconds", "600", "--catalog",
                     tinyCatalogue(dir / "levels").string(), "--data-dir", (dir / "played").string(),
                     "--record", (dir / "run.rec").string(), "--trace", (dir / "run.trace").string()});
     tessera::TraceProbes::clear();
@@ -484,6 +484,7 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
                        Custom_Advertisment::instance->isRewardVideoAvailable();
             },
             600));
+        finger.stepUntil([] { return false; }, 30);  // the skip button takes taps once it has settled
         finger.tap(*finger.buttonAt("skipBtn"));
         const te::AdNetwork& ads = scene.system<te::AdNetwork>();
         ASSERT_TRUE(finger.stepUntil([&] { return ads.showing() && ads.showing()->rewarded; }, 600));

@@ -134,6 +134,7 @@ TEST(ContinueOffer, WaitsAtTimeScaleZeroAndContinuesThroughItsButton) {
     g.offer->CheckFreeRevive();
     EXPECT_FALSE(Continue_Manager::isFreeRevive);
     g.offer->ShowContinue();
+    g.runner->runFor(0.35f);  // a window that has just opened takes no taps
     g.press("continueButton");
     g.press("continueButton");
     EXPECT_TRUE(g.offer->isContinuePressed);

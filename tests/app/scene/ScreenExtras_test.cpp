@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/scene/SceneBuilder.h"
+#include "economy/Coin_Beizer.h"
+#include "economy/Coin_Earn_Manager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/core/Transform.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/render/FrameCapture.h"
@@ -24,11 +27,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "level/Tutorial_Manager.h"
+#include "services/Custom_Advertisment.h"
 #include "services/Custom_GDPR.h"
 #include "support/game/RealGame.h"
 #include "ui/Android_Back_Button_Manager.h"
 #include "ui/Custom_Android_Rating.h"
 #include "ui/Custom_ScreenLoader.h"
+#include "ui/LocalizeString.h"
 #include "ui/Velo_Events.h"
 
 using namespace tessera;
@@ -88,7 +93,8 @@ TEST(ScreenExtras, EscapeClosesTheWindowWithTheOneBackButtonOnScreen) {
     Game g;
     g.runner->runFor(1.5f);
     ASSERT_TRUE(Android_Back_Button_Manager::instance);
-    EXPECT_EQ(Android_Back_Button_Manager::instance->backButtons.size(), 2u) << "settings and rating windows";
+    EXPECT_EQ(Android_Back_Button_Manager::instance->backButtons.size(), 8u)
+        << "settings, rating, offline, booster, reward, continue, collection and garage windows";
     Velo_Events* settings = windowNamed(g, "SettingsWindow");
     ASSERT_TRUE(settings);
     te::GameObject* gear = g.find("settingsButton");
@@ -121,6 +127,98 @@ TEST(ScreenExtras, EscapeClosesTheWindowWithTheOneBackButtonOnScreen) {
     EXPECT_EQ(Custom_Android_Rating::ratingCounter, 0) << "the back key said not now";
 }
 
+// Every window the player can close answers the back key as its close button does.
+TEST(ScreenExtras, TheBackKeyClosesEveryClosableWindow) {
+    const char* windows[] = {"OfflineWindow",  "BoosterWindow",    "RewardWindow",
+                             "ContinueWindow", "CollectionWindow", "GarageWindow"};
+    Game g;
+    g.runner->runFor(1.5f);
+    for (const char* name : windows) {
+        SCOPED_TRACE(name);
+        Velo_Events* w = windowNamed(g, name);
+        ASSERT_TRUE(w);
+        w->gameObject().setActive(true);
+        g.runner->runFor(0.6f);
+        g.back();
+        g.runner->runFor(1.0f);
+        EXPECT_FALSE(w->gameObject().activeSelf());
+    }
+}
+
+// The reward window shows its amount under the heading, and the coins burst from there as it
+// closes; a second tap on the free doubling while the window goes shows no video.
+TEST(ScreenExtras, TheRewardAmountSitsUnderItsHeadingAndAClosingWindowTakesNoTaps) {
+    Game g;
+    g.runner->runFor(1.5f);
+    ASSERT_TRUE(Coin_Earn_Manager::instance);
+    Coin_Earn_Manager& cm = *Coin_Earn_Manager::instance;
+    Coin_Earn_Manager::TotalEarnCounter = 0;
+    cm.ShowWindow();
+    g.runner->runFor(1.0f);
+    auto bounds = [](te::GameObject& go) {
+        return go.getComponent<te::RectTransform>()->frame().screenBounds();
+    };
+    te::GameObject* heading = nullptr;
+    for (te::GameObject* h : {cm.levelSucessfull.get(), cm.levelGameover.get()})
+        if (h && h->activeInHierarchy()) heading = h;
+    ASSERT_TRUE(heading && cm.lbl_amount && cm.lbl_double_amount);
+    const te::UiRect head = bounds(*heading), amount = bounds(cm.lbl_amount->gameObject());
+    const te::UiRect dbl = bounds(cm.lbl_double_amount->gameObject());
+    EXPECT_LE(amount.max.y, head.min.y) << "the amount is wholly below the heading";
+    EXPECT_GE(amount.min.y, dbl.max.y) << "and above the doubling button";
+
+    te::Button* doubleButton = nullptr;
+    for (te::Transform* t = &cm.lbl_double_amount->transform(); t && !doubleButton; t = t->parent())
+        doubleButton = t->gameObject().getComponent<te::Button>();
+    ASSERT_TRUE(doubleButton && Custom_Advertisment::instance);
+    ASSERT_TRUE(Coin_Earn_Manager::isFreeDoubleEarn);
+    g.tapOn(*doubleButton);
+    g.runner->runFor(0.1f);
+    g.tapOn(*doubleButton);
+    g.runner->runFor(0.1f);
+    EXPECT_FALSE(Custom_Advertisment::isAdPlaying) << "the second tap came as the window closed";
+    ASSERT_TRUE(cm.window && cm.window->isClosing());
+    // The burst starts where the amount was shown.
+    std::vector<Coin_Beizer*> bursts;
+    for (te::GameObject* r : g.scene->roots()) r->getComponentsInChildren<Coin_Beizer>(bursts, true);
+    ASSERT_EQ(bursts.size(), 1u);
+    const te::Vector2 at = bursts.front()->getComponent<te::RectTransform>()->screenPosition();
+    EXPECT_TRUE(amount.contains(at)) << at.x << "," << at.y;
+    EXPECT_LT(at.y, head.min.y);
+    g.runner->runFor(1.0f);
+    EXPECT_FALSE(cm.window->gameObject().activeSelf());
+}
+
+// The economy's and the collection's windows and the captions composed in code take the device
+// language as well; English stays as authored.
+TEST(ScreenExtras, TheOtherWindowsAndTheComposedCaptionsAreTranslated) {
+    struct Case {
+        const char* locale;
+        const char* noThanks;
+        const char* collection;
+        const char* left;
+        const char* levelPrefix;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "NO THANKS", "COLLECTION", "LEFT", "LEVEL "},
+        {"de_DE.UTF-8", "NEIN, DANKE", "SAMMLUNG", "ÜBRIG", "LEVEL "},
+        {"ja_JP.UTF-8", "いいえ", "コレクション", "残り", "レベル "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Game g(c.locale);
+        g.runner->runFor(1.5f);
+        for (const char* name : {"RewardWindow", "CollectionWindow"})
+            if (Velo_Events* w = windowNamed(g, name)) w->gameObject().setActive(true);
+        g.runner->runFor(0.6f);
+        const auto texts = g.textsUnder("UI_Canvas");
+        EXPECT_TRUE(contains(texts, c.noThanks));
+        EXPECT_TRUE(contains(texts, c.collection));
+        EXPECT_EQ(LocalizeString::phrase("LEFT"), c.left);
+        EXPECT_EQ(LocalizeString::phrase("LEVEL "), c.levelPrefix);
+    }
+}
+
 // Each language shows its own texts on the windows, the tutorial and the consent dialog; a device
 // language the game is not translated into (French) keeps the English ones. With TESSERA_UI_SHOTS
 // set to a folder the menu, settings, rating and consent screens of each language are kept there.
@@ -137,7 +235,8 @@ TEST(ScreenExtras, EveryLanguageShowsItsTranslatedLabels) {
     const Case cases[] = {
         {"en", "en_US.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
         {"fr", "fr_FR.UTF-8", "SETTINGS", "NOT NOW", "HOLD TO SPEED UP", "Your privacy", "LOADING"},
-        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN: SCHNELLER", "Deine Privatsphäre", "LÄDT"},
+        {"de", "de_DE.UTF-8", "EINSTELLUNGEN", "NICHT JETZT", "HALTEN: SCHNELLER", "Deine Privatsphäre",
+         "LÄDT"},
         {"ru", "ru_RU.UTF-8", "НАСТРОЙКИ", "НЕ СЕЙЧАС", "УДЕРЖИВАЙ, ЧТОБЫ УСКОРИТЬСЯ", "Конфиденциальность",
          "ЗАГРУЗКА"},
         {"es", "es_ES.UTF-8", "AJUSTES", "AHORA NO", "MANTÉN PARA ACELERAR", "Tu privacidad", "CARGANDO"},
@@ -153,7 +252,8 @@ TEST(ScreenExtras, EveryLanguageShowsItsTranslatedLabels) {
         Game g(c.locale);
         auto shot = [&](const std::string& name) {
             if (!gl || !keep) return;
-            const std::filesystem::path file = std::filesystem::path(keep) / (std::string(c.code) + "_" + name + ".png");
+            const std::filesystem::path file =
+                std::filesystem::path(keep) / (std::string(c.code) + "_" + name + ".png");
             EXPECT_TRUE(te::Png::write(file.string(), te::FrameCapture::read()));
         };
         g.runner->runFor(0.3f);

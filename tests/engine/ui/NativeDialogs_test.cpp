@@ -109,6 +109,7 @@ TEST_F(DialogFixture, DialogsComeBackAfterTheirObjectsWereDestroyed) {
     EXPECT_NE(scene.find("NativeDialogs"), nullptr);
     NativeDialogs::showBusyIndicator();
     ASSERT_EQ(scene.system<UiSystem>().dialogs().alertButtons().size(), 1u);
+    runner.runFor(0.35f);  // its button, built again, takes no tap at once
     runner.tap(buttonCentre(0));
     EXPECT_FALSE(NativeDialogs::isAlertShown());
     EXPECT_TRUE(NativeDialogs::isBusyIndicatorShown());

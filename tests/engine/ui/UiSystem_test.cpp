@@ -201,3 +201,34 @@ TEST_F(UiFixture, ToggleFlipsOnClickAndReportsEveryChange) {
     EXPECT_TRUE(t.isOn());
     EXPECT_EQ(values.size(), 3u);
 }
+
+// A widget that appears after the scene started takes no press in its first moments, and a touch
+// that began before it was shown never clicks it; one the scene starts with takes presses at once.
+TEST_F(UiFixture, AWidgetThatAppearsIgnoresTapsAtFirstAndTouchesFromBefore) {
+    GameObject& c = canvas();
+    detector(c);
+    Button& start = button(c, "S", {300, 100});
+    EXPECT_EQ(tapAt({350, 150}), (Log{"S down", "S up", "S click"}));
+
+    Button& b = button(c, "B", {100, 100});
+    b.gameObject().setActive(false);
+    runner.step();
+    b.gameObject().setActive(true);
+    runner.runFor(0.1f);
+    EXPECT_EQ(tapAt({150, 150}), Log{}) << "too soon: taken by nothing, not even the detector";
+    runner.runFor(0.25f);
+    EXPECT_EQ(tapAt({150, 150}), (Log{"B down", "B up", "B click"}));
+
+    // Hidden and shown again while the finger stays down: the touch is not its own.
+    log.clear();
+    runner.press({150, 150});
+    runner.step();
+    b.gameObject().setActive(false);
+    runner.step();
+    b.gameObject().setActive(true);
+    runner.runFor(0.5f);
+    runner.release({150, 150});
+    runner.step();
+    EXPECT_EQ(log, (Log{"B down", "B up"}));
+    (void)start;
+}

@@ -81,6 +81,7 @@ TEST(PlatformOverlay, TheBannerIsAGreyBarAtTheBottomAndTheLeaderboardListsTopSco
     o.run.step(1);
     EXPECT_TRUE(o.find("leaderboard").activeSelf());
     EXPECT_NE(o.text("leaderboard rows").find("1. Player  12"), std::string::npos);
+    o.run.runFor(0.35f);  // a list that has just opened takes no tap at once
     o.run.tap(o.bounds("leaderboard close").center());
     o.run.step(1);
     EXPECT_FALSE(o.find("leaderboard").activeSelf());
