@@ -17,14 +17,6 @@ namespace tessera {
 
 namespace {
 
-// The whole text as a number, or nothing: "540junk", "nan" and "" are not numbers.
-std::optional<double> wholeNumber(const std::string& s) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<long long> wholeInteger(const std::string& s) {
     long long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -32,37 +24,14 @@ std::optional<long long> wholeInteger(const std::string& s) {
     return v;
 }
 
-// Validators answer with what is wrong (CLI11 puts the option's name in front), or nothing.
-CLI::Validator numberFrom(double lo, double hi, const char* unit) {
-    return CLI::Validator(
-        [=](std::string& s) -> std::string {
-            const auto v = wholeNumber(s);
-            if (v && *v >= lo && *v <= hi) return {};
-            return fmt::format("must be a number of {} from {} to {}, not \"{}\"", unit, lo, hi, s);
-        },
-        "");
-}
-
-CLI::Validator integerFrom(long long lo, long long hi) {
-    return CLI::Validator(
-        [=](std::string& s) -> std::string {
-            const auto v = wholeInteger(s);
-            if (v && *v >= lo && *v <= hi) return {};
-            return fmt::format("must be a whole number from {} to {}, not \"{}\"", lo, hi, s);
-        },
-        "");
-}
-
-const CLI::Validator kNotEmpty(
-    [](std::string& s) -> std::string { return s.empty() ? "needs a name, not an empty text" : ""; }, "");
-
 // "WxH" with both sides in pixels and nothing else around them.
 bool parseSize(const std::string& s, int& w, int& h) {
     const size_t x = s.find_first_of("xX");
     if (x == std::string::npos) return false;
     const auto a = wholeInteger(s.substr(0, x)), b = wholeInteger(s.substr(x + 1));
     if (!a || !b || s[0] == '+' || s[x + 1] == '+') return false;
-    if (*a < kMinScreenSide || *b < kMinScreenSide || *a > kMaxScreenSide || *b > kMaxScreenSide) return false;
+    if (*a < kMinScreenSide || *b < kMinScreenSide || *a > kMaxScreenSide || *b > kMaxScreenSide)
+        return false;
     w = static_cast<int>(*a);
     h = static_cast<int>(*b);
     return true;
@@ -85,44 +54,55 @@ int runCommandLine(int argc, char** argv) {
     app.add_option("--levels", o.levels, "Stop after this many completed levels")
         ->check(integerFrom(0, kMaxLevels));
     app.add_flag("--autoplay", o.autoplay, "Let the bot play, through the same input path as a finger");
-    app.add_option("--size", [&o](const CLI::results_t& r) { return r.size() == 1 && parseSize(r[0], o.width, o.height); },
+    app.add_option(
+           "--size",
+           [&o](const CLI::results_t& r) { return r.size() == 1 && parseSize(r[0], o.width, o.height); },
            "Window or screen size, WxH (default 540x960)")
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& s) -> std::string {
                 int w, h;
                 return parseSize(s, w, h) ? ""
-                                          : fmt::format("must be WIDTHxHEIGHT in pixels, each from {} to {}, "
-                                                        "not \"{}\"",
-                                                        kMinScreenSide, kMaxScreenSide, s);
+                                          : fmt::format(
+                                                "must be WIDTHxHEIGHT in pixels, each from {} to {}, "
+                                                "not \"{}\"",
+                                                kMinScreenSide, kMaxScreenSide, s);
             },
             ""));
-    app.add_option("--screenshot", o.screenshot, "Write what the player sees at the end of the run to this PNG")
-        ->check(kNotEmpty);
+    app.add_option("--screenshot", o.screenshot,
+                   "Write what the player sees at the end of the run to this PNG")
+        ->check(outputFileCheck());
     app.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/tessera)")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--catalog", o.catalogDir, "Use the PNG pictures of this folder as the level catalogue")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found next to the binary)")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--settings-server", o.settingsServer, "Download the settings file from this server")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--settings-version", o.settingsVersion, "Settings version this run announces")
         ->check(integerFrom(INT32_MIN, INT32_MAX));
     app.add_option("--remote-config", o.remoteConfig, "Fetch remote tuning values from this address")
-        ->check(kNotEmpty);
-    app.add_option("--language", o.language, "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
-        ->check(kNotEmpty);
-    app.add_option("--cloud-dir", o.cloudDir, "Folder shared by installations to exchange collection progress")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
+    app.add_option("--language", o.language,
+                   "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
+        ->check(notEmpty());
+    app.add_option("--cloud-dir", o.cloudDir,
+                   "Folder shared by installations to exchange collection progress")
+        ->check(notEmpty());
     app.add_flag("--verbose", o.verbose, "Debug log lines also to stderr");
-    app.add_option("--record", o.record, "Record this run to a file")->check(kNotEmpty);
-    app.add_option("--replay", o.replay, "Replay a recording headless")->check(kNotEmpty);
-    app.add_option("--trace", o.trace, "Write one JSON line of game state per frame")->check(kNotEmpty);
-    app.add_option("--wall-clock", [&o](const CLI::results_t& r) {
-           o.wallClockMs = r.size() == 1 ? te::WallClock::parseIso(r[0].c_str()) : std::nullopt;
-           return o.wallClockMs.has_value();
-       }, "The device's date and time start here and run on (UTC)")->type_name("YYYY-MM-DDTHH:MM:SSZ");
+    app.add_option("--record", o.record, "Record this run to a file")->check(outputFileCheck());
+    app.add_option("--replay", o.replay, "Replay a recording headless")->check(notEmpty());
+    app.add_option("--trace", o.trace, "Write one JSON line of game state per frame (\"-\": to stdout)")
+        ->check(outputFileCheck(true));
+    app.add_option(
+           "--wall-clock",
+           [&o](const CLI::results_t& r) {
+               o.wallClockMs = r.size() == 1 ? te::WallClock::parseIso(r[0].c_str()) : std::nullopt;
+               return o.wallClockMs.has_value();
+           },
+           "The device's date and time start here and run on (UTC)")
+        ->type_name("YYYY-MM-DDTHH:MM:SSZ");
 
     CommandAction action;
     registerCommands(app, o, action);

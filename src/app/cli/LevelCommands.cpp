@@ -195,7 +195,8 @@ void registerLevelCommands(CLI::App& app, AppOptions& o, CommandAction& action) 
     auto asJson = std::make_shared<bool>(false);
     auto shot = std::make_shared<std::string>();
     show->add_option("N", *n, "Level number, from 1")->required();
-    show->add_option("--screenshot", *shot, "Draw the level as the player first sees it into this PNG");
+    show->add_option("--screenshot", *shot, "Draw the level as the player first sees it into this PNG")
+        ->check(outputFileCheck());
     show->add_option("--catalog", *catalog, "Use the PNG pictures of this folder as the catalogue");
     show->add_flag("--json", *asJson, "Print one JSON object");
     show->callback([&o, &action, n, catalog, asJson, shot] {

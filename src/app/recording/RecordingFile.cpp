@@ -32,9 +32,10 @@ uint32_t crc32(std::string_view bytes) {
 // ---- writer ----
 
 std::optional<RecordingWriter> RecordingWriter::create(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::string why;
+    std::FILE* f = te::openOutputFile(path, why);
     if (!f) {
-        error = fmt::format("cannot create the recording {}: {}", path, std::strerror(errno));
+        error = "the recording: " + why;
         return std::nullopt;
     }
     return RecordingWriter(f, path);

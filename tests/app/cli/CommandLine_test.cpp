@@ -2,6 +2,7 @@
 #include "app/cli/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include "app/RunTessera.h"
 #include "engine/render/Png.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/game/GameFiles.h"
 
 namespace fs = std::filesystem;
 using app_test::CommandRun;
@@ -182,4 +185,58 @@ TEST(CommandLine, TheGameSetsADamagedEventsStoreAsideOnceAndItsEventsAreReadable
     EXPECT_TRUE(runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()}).err.find("damaged") ==
                 std::string::npos)
         << "a fresh store opens quietly";
+}
+
+// Every option that names an output refuses what stands there and is no regular file, before the
+// run, and leaves it as it was. In a child with a deadline: a writer that opened the pipe would wait
+// for a reader for ever.
+TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
+    te::testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(dir / "pipe", dir / "link-to-pipe");
+    const std::string data = (dir / "data").string(), tiles = (dir / "tiles").string();
+    const std::vector<std::string> writers[] = {
+        {"--headless", "--seconds", "0", "--data-dir", data, "--screenshot"},
+        {"--headless", "--seconds", "0", "--data-dir", data, "--record"},
+        {"--headless", "--seconds", "0", "--data-dir", data, "--trace"},
+        {"settings", "export"},
+        {"level", "show", "1", "--screenshot"},
+        {"collection", "capture", "--out", tiles, "--data-dir", data, "--sheet"},
+    };
+    const std::pair<const char*, const char*> targets[] = {
+        {"pipe", "a named pipe (FIFO)"}, {"folder", "a folder"}, {"link-to-pipe", "a named pipe (FIFO)"}};
+    for (const auto& writer : writers) {
+        for (const auto& [name, kind] : targets) {
+            std::vector<std::string> args = writer;
+            args.push_back((dir / name).string());
+            SCOPED_TRACE(writer[writer.size() - 1] + " " + name);
+            te::testing::ChildProcess::Options o = te::testing::gameProcess(args);
+            o.err = te::testing::ChildProcess::Sink::toFile(dir / "err.txt");
+            EXPECT_EQ(te::testing::ChildProcess::run(o), 105);
+            const std::string err = readAll(dir / "err.txt");
+            EXPECT_NE(err.find("cannot write '" + (dir / name).string() + "': it is " + kind +
+                               ", not a regular file; name a new file or a regular one"),
+                      std::string::npos)
+                << err;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link-to-pipe"));
+    EXPECT_FALSE(fs::exists(data)) << "refused before anything ran";
+    EXPECT_FALSE(fs::exists(tiles));
+}
+
+// The standard output is the trace's one target that is no file: named "-" or "/dev/stdout".
+TEST(CommandLine, TheTraceGoesToTheStandardOutputByEitherName) {
+    te::testing::TempDir dir;
+    for (const char* name : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(name);
+        CommandRun r = runTessera(
+            {"--headless", "--seconds", "0.05", "--data-dir", (dir / "data").string(), "--trace", name});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("{\"frame\":1,"), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists("-"));
+    }
 }
