@@ -257,7 +257,7 @@ void registerCollectionCommands(CLI::App& app, AppOptions& options, CommandActio
     });
     CLI::App* cap = cmd->add_subcommand("capture", "Render the tile picture of every vehicle (PNG with alpha)");
     cap->add_option("--out", *out, "Folder to write vehicle_<i>.png into (default: the assets' pictures)");
-    cap->add_option("--size", *size, "Width and height in pixels")->check(CLI::Range(32, 2048));
+    cap->add_option("--size", *size, "Width and height in pixels")->check(integerFrom(32, 2048));
     cap->add_option("--sheet", *sheet, "Also write every picture on one PNG sheet")->check(outputFileCheck());
     cap->fallthrough();
     cap->callback([&options, &action, out, size, sheet] {

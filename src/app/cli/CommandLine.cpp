@@ -102,7 +102,17 @@ int runCommandLine(int argc, char** argv) {
                return o.wallClockMs.has_value();
            },
            "The device's date and time start here and run on (UTC)")
-        ->type_name("YYYY-MM-DDTHH:MM:SSZ");
+        ->type_name("YYYY-MM-DDTHH:MM:SSZ")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                return te::WallClock::parseIso(s.c_str())
+                           ? ""
+                           : fmt::format(
+                                 "must be a date and time in UTC as YYYY-MM-DDTHH:MM:SSZ "
+                                 "(2030-01-31T08:00:00Z), not \"{}\"",
+                                 s);
+            },
+            ""));
 
     CommandAction action;
     registerCommands(app, o, action);
@@ -111,6 +121,16 @@ int runCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    // A replay plays the recorded touches and records nothing: the second option would be ignored.
+    for (const auto& [name, given] :
+         {std::pair{"--record", !o.record.empty()}, std::pair{"--autoplay", o.autoplay}})
+        if (!o.replay.empty() && given) {
+            std::fprintf(stderr,
+                         "--replay: cannot be combined with %s: a replay plays the recorded touches and "
+                         "records nothing; drop one of the two\n",
+                         name);
+            return static_cast<int>(CLI::ExitCodes::ValidationError);
+        }
     if (action) return action();
     return runGame(o);
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -327,13 +328,23 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
     o.headless = true;
     o.autoplay = false;  // the bot's touches are in the recording
     o.record.clear();
-    o.width = rec.header.value("width", o.width);
-    o.height = rec.header.value("height", o.height);
-    if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
-        std::fprintf(stderr, "tessera: replay: %s: the header's screen size %dx%d is not valid\n",
-                     options.replay.c_str(), o.width, o.height);
+    // Read as they were written: a side beyond an int is reported as itself, not wrapped.
+    const double width = rec.header.value("width", static_cast<double>(o.width)),
+                 height = rec.header.value("height", static_cast<double>(o.height));
+    auto validSide = [](double side) {
+        return side >= kMinScreenSide && side <= kMaxScreenSide && side == std::floor(side);
+    };
+    if (!validSide(width) || !validSide(height)) {
+        std::fprintf(stderr,
+                     "tessera: replay: %s: the header's screen size %sx%s is not valid (each side a whole "
+                     "number of pixels from %d to %d)\n",
+                     options.replay.c_str(), rec.header.value("width", json(o.width)).dump().c_str(),
+                     rec.header.value("height", json(o.height)).dump().c_str(), kMinScreenSide,
+                     kMaxScreenSide);
         return 1;
     }
+    o.width = static_cast<int>(width);
+    o.height = static_cast<int>(height);
     if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
     if (!(o.frameDt >= kMinFrameDt && o.frameDt <= kMaxFrameDt)) {
         std::fprintf(stderr, "tessera: replay: %s: the header's frame time %g s is not from %g to %g\n",

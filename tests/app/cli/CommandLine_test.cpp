@@ -1,6 +1,7 @@
 // The command line itself: values it refuses, global options anywhere, read-only commands.
 #include "app/cli/CommandLine.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/RunTessera.h"
+#include "app/recording/RecordingFile.h"
 #include "engine/render/Png.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/ChildProcess.h"
@@ -238,5 +240,61 @@ TEST(CommandLine, TheTraceGoesToTheStandardOutputByEitherName) {
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.out.find("{\"frame\":1,"), std::string::npos) << r.out;
         EXPECT_FALSE(fs::exists("-"));
+    }
+}
+
+// Each refusal exits with its code and says, on its first line, what the value must be.
+TEST(CommandLine, RefusedCommandLinesExitWithTheirCodeAndSayWhatIsExpected) {
+    te::testing::TempDir dir;
+    const std::string rec = (dir / "wide.rec").string();
+    const std::string header = R"({"t":"header","version":1,"width":1000000000000,"height":960})";
+    std::ofstream(rec, std::ios::binary)
+        << fmt::format("{} {:08x} {}\n", header.size(), tessera::crc32(header), header);
+    const std::string pair = ": a replay plays the recorded touches and records nothing; drop one of the two";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--wall-clock", "yesterday"},
+         105,
+         R"(--wall-clock: must be a date and time in UTC as YYYY-MM-DDTHH:MM:SSZ (2030-01-31T08:00:00Z), not "yesterday")"},
+        {{"level", "show", "0"}, 105, R"(N: must be a whole number from 1 to 1000000, not "0")"},
+        {{"level", "show", "abc"}, 105, R"(N: must be a whole number from 1 to 1000000, not "abc")"},
+        {{"heap", "CIRCLE", "-1"}, 105, R"(N: must be a whole number from 0 to 1000000, not "-1")"},
+        {{"heap", "SQUARE", "5"},
+         105,
+         R"(KIND: must be CIRCLE, RECTANGLE, PYRAMID, IMAGES or RANDOM, not "SQUARE")"},
+        {{"heap", "CIRCLE", "5", "--cube-scale", "nan"},
+         105,
+         R"(--cube-scale: must be a number of units from 0.01 to 100, not "nan")"},
+        {{"heap", "CIRCLE", "5", "--seed", "x"},
+         105,
+         R"(--seed: must be a whole number from 0 to 4294967295, not "x")"},
+        {{"events", "--tail", "abc"},
+         105,
+         R"(--tail: must be a whole number from 1 to 1000000000, not "abc")"},
+        {{"collection", "capture", "--size", "abc"},
+         105,
+         R"(--size: must be a whole number from 32 to 2048, not "abc")"},
+        {{"--replay", rec, "--record", (dir / "again.rec").string()},
+         105,
+         "--replay: cannot be combined with --record" + pair},
+        {{"--replay", rec, "--autoplay"}, 105, "--replay: cannot be combined with --autoplay" + pair},
+        {{"--replay", rec},
+         1,
+         "tessera: replay: " + rec +
+             ": the header's screen size 1000000000000x960 is not valid (each side a whole number of pixels "
+             "from 64 to 8192)"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        CommandRun r = runTessera(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(dir / "again.rec"));
     }
 }
