@@ -117,6 +117,7 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         {"negative version", "", "format version -4294967295 is not valid"},
         {"version 0", "", "format version 0 is not valid"},
         {"frame time", "", "frame time 1e-30 s is not from 0.0001 to 1"},
+        {"nested 100,000 deep", "", "the record is nested deeper than 64 levels"},
     };
     auto asRecord = [](const std::string& json) {
         return fmt::format("{} {:08x} {}\n", json.size(), tessera::crc32(json), json);
@@ -128,6 +129,8 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
     cases[6].bytes = asRecord(R"({"t":"header","version":-4294967295})");
     cases[7].bytes = asRecord(R"({"t":"header","version":0})");
     cases[8].bytes = asRecord(R"({"t":"header","version":1,"frameDt":1e-30})");
+    cases[9].bytes = asRecord(R"({"t":"header","version":1,"options":)" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = dir / (std::string(c.name) + ".rec");
