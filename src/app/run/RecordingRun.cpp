@@ -168,11 +168,25 @@ bool restorePrefs(const json& snapshot, std::string& error) {
     te::PlayerPrefs::deleteAll();
     if (snapshot.is_null()) return true;
     if (!snapshot.is_array()) return error = "the stored-settings snapshot is not a list", false;
+    // Capped as the stores' snapshots are: a recording is no way to fill the machine's memory.
+    if (snapshot.size() > te::SqliteSnapshot::kMaxRows)
+        return error = fmt::format("the stored-settings snapshot holds {} settings, more than the {} taken",
+                                   snapshot.size(), te::SqliteSnapshot::kMaxRows),
+               false;
+    size_t bytes = 0;
     for (const json& e : snapshot) {
         const std::string key =
             e.is_object() && e.contains("k") ? te::OutsideRecorder::bytesFromJson(e["k"]) : "";
         float f = 0;
         if (key.empty()) return error = "a stored setting without a key: " + e.dump(), false;
+        bytes +=
+            key.size() +
+            (e.contains("str") && e["str"].is_string() ? e["str"].get_ref<const std::string&>().size() : 0);
+        if (bytes > te::SqliteSnapshot::kMaxBytes)
+            return error =
+                       fmt::format("the stored-settings snapshot holds more than {} bytes of keys and texts",
+                                   te::SqliteSnapshot::kMaxBytes),
+                   false;
         if (e.contains("int") && e["int"].is_number_integer())
             te::PlayerPrefs::setInt(key, static_cast<int>(e["int"].get<long long>()));
         else if (e.contains("float") && floatFromJson(e["float"], f))
@@ -451,10 +465,14 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         simSeconds = scene.clock().realtime;
     }
     std::printf("replayed %d frames of %s, sim_s=%.3f\n", frames, options.replay.c_str(), simSeconds);
-    if (divergences)
+    if (divergences) {
+        // A replay that went elsewhere reproduces nothing: whoever runs it must not take it as the bug.
         std::fprintf(stderr,
-                     "tessera: replay: %d frames or requests differed from the recording (see the log)\n",
-                     divergences);
+                     "tessera: replay: %s: %d frames or requests differed from the recording (see the log); "
+                     "the replay did not follow it\n",
+                     options.replay.c_str(), divergences);
+        return 1;
+    }
     if (rec.problem == Recording::Problem::Truncated) {
         std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());
         return 1;
