@@ -40,7 +40,7 @@ std::vector<Floor> floorTable() {
         {"engine/render", {"engine/core"}},
         {"engine/ui", {"engine/render", "engine/tween"}},
         {"engine/audio", {"engine/core"}},
-        {"engine/platform", {"engine/core", "engine/storage", "engine/ui"}},
+        {"engine/platform", {"engine/core", "engine/storage", "engine/ui", "engine/data"}},
     };
     // A backend implements the interfaces and may build on another backend.
     for (const char* b : kBackends) {

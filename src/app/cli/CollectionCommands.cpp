@@ -16,6 +16,7 @@
 #include "app/scene/VehicleModels.h"
 #include "collection/CollectionData.h"
 #include "collection/Render_Character.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -242,9 +243,13 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
     for (size_t i = 0; i < data.vehicles.size(); ++i) {
         const fs::path from = work / (std::to_string(size) + "Char" + std::to_string(i) + ".png");
         const fs::path to = fs::path(target) / CollectionData::PictureName(static_cast<int>(i));
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::fprintf(stderr, "collection capture: %s: %s\n", from.string().c_str(), ec.message().c_str());
+        // Written as every other file of the game, so a tile name taken by a pipe or a folder is kept.
+        std::string why;
+        const std::optional<std::string> bytes = te::readFileBytes(from, te::kDefaultFileCap, &why);
+        const te::WriteResult w = bytes ? te::writeFileAtomically(to, *bytes, te::FolderSync::Skip)
+                                        : te::WriteResult(from.string(), why);
+        if (!w) {
+            std::fprintf(stderr, "collection capture: %s\n", w.error().c_str());
             continue;
         }
         ++written;
@@ -274,8 +279,8 @@ void registerCollectionCommands(CLI::App& app, AppOptions& options, CommandActio
     CLI::App* cap =
         cmd->add_subcommand("capture", "Render the tile picture of every vehicle (PNG with alpha)");
     cap->add_option("--out", *out, "Folder to write vehicle_<i>.png into (default: the assets' pictures)");
-    cap->add_option("--size", *size, "Width and height in pixels")->check(CLI::Range(32, 2048));
-    cap->add_option("--sheet", *sheet, "Also write every picture on one PNG sheet");
+    cap->add_option("--size", *size, "Width and height in pixels")->check(integerFrom(32, 2048));
+    cap->add_option("--sheet", *sheet, "Also write every picture on one PNG sheet")->check(outputFileCheck());
     cap->fallthrough();
     cap->callback([&options, &action, out, size, sheet] {
         action = [&options, out, size, sheet] { return capture(options, *out, *size, *sheet); };

@@ -17,44 +17,12 @@ namespace tessera {
 
 namespace {
 
-// The whole text as a number, or nothing: "540junk", "nan" and "" are not numbers.
-std::optional<double> wholeNumber(const std::string& s) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<long long> wholeInteger(const std::string& s) {
     long long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
-
-// Validators answer with what is wrong (CLI11 puts the option's name in front), or nothing.
-CLI::Validator numberFrom(double lo, double hi, const char* unit) {
-    return CLI::Validator(
-        [=](std::string& s) -> std::string {
-            const auto v = wholeNumber(s);
-            if (v && *v >= lo && *v <= hi) return {};
-            return fmt::format("must be a number of {} from {} to {}, not \"{}\"", unit, lo, hi, s);
-        },
-        "");
-}
-
-CLI::Validator integerFrom(long long lo, long long hi) {
-    return CLI::Validator(
-        [=](std::string& s) -> std::string {
-            const auto v = wholeInteger(s);
-            if (v && *v >= lo && *v <= hi) return {};
-            return fmt::format("must be a whole number from {} to {}, not \"{}\"", lo, hi, s);
-        },
-        "");
-}
-
-const CLI::Validator kNotEmpty(
-    [](std::string& s) -> std::string { return s.empty() ? "needs a name, not an empty text" : ""; }, "");
 
 // "WxH" with both sides in pixels and nothing else around them.
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -103,29 +71,30 @@ int runCommandLine(int argc, char** argv) {
             ""));
     app.add_option("--screenshot", o.screenshot,
                    "Write what the player sees at the end of the run to this PNG")
-        ->check(kNotEmpty);
+        ->check(outputFileCheck());
     app.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/tessera)")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--catalog", o.catalogDir, "Use the PNG pictures of this folder as the level catalogue")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: found next to the binary)")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--settings-server", o.settingsServer, "Download the settings file from this server")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--settings-version", o.settingsVersion, "Settings version this run announces")
         ->check(integerFrom(INT32_MIN, INT32_MAX));
     app.add_option("--remote-config", o.remoteConfig, "Fetch remote tuning values from this address")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--language", o.language,
                    "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_option("--cloud-dir", o.cloudDir,
                    "Folder shared by installations to exchange collection progress")
-        ->check(kNotEmpty);
+        ->check(notEmpty());
     app.add_flag("--verbose", o.verbose, "Debug log lines also to stderr");
-    app.add_option("--record", o.record, "Record this run to a file")->check(kNotEmpty);
-    app.add_option("--replay", o.replay, "Replay a recording headless")->check(kNotEmpty);
-    app.add_option("--trace", o.trace, "Write one JSON line of game state per frame")->check(kNotEmpty);
+    app.add_option("--record", o.record, "Record this run to a file")->check(outputFileCheck());
+    app.add_option("--replay", o.replay, "Replay a recording headless")->check(notEmpty());
+    app.add_option("--trace", o.trace, "Write one JSON line of game state per frame (\"-\": to stdout)")
+        ->check(outputFileCheck(true));
     app.add_option(
            "--wall-clock",
            [&o](const CLI::results_t& r) {
@@ -133,7 +102,17 @@ int runCommandLine(int argc, char** argv) {
                return o.wallClockMs.has_value();
            },
            "The device's date and time start here and run on (UTC)")
-        ->type_name("YYYY-MM-DDTHH:MM:SSZ");
+        ->type_name("YYYY-MM-DDTHH:MM:SSZ")
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                return te::WallClock::parseIso(s.c_str())
+                           ? ""
+                           : fmt::format(
+                                 "must be a date and time in UTC as YYYY-MM-DDTHH:MM:SSZ "
+                                 "(2030-01-31T08:00:00Z), not \"{}\"",
+                                 s);
+            },
+            ""));
 
     CommandAction action;
     registerCommands(app, o, action);
@@ -142,6 +121,16 @@ int runCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    // A replay plays the recorded touches and records nothing: the second option would be ignored.
+    for (const auto& [name, given] :
+         {std::pair{"--record", !o.record.empty()}, std::pair{"--autoplay", o.autoplay}})
+        if (!o.replay.empty() && given) {
+            std::fprintf(stderr,
+                         "--replay: cannot be combined with %s: a replay plays the recorded touches and "
+                         "records nothing; drop one of the two\n",
+                         name);
+            return static_cast<int>(CLI::ExitCodes::ValidationError);
+        }
     if (action) return action();
     return runGame(o);
 }

@@ -14,7 +14,7 @@ namespace tessera {
 void registerEventsCommands(CLI::App& app, AppOptions& options, CommandAction& action) {
     auto tail = std::make_shared<size_t>(0);
     CLI::App* cmd = app.add_subcommand("events", "Print the recorded analytics events, one per line");
-    cmd->add_option("--tail", *tail, "Only the last N events")->check(CLI::PositiveNumber);
+    cmd->add_option("--tail", *tail, "Only the last N events")->check(integerFrom(1, 1000000000));
     cmd->add_option("--data-dir", options.dataDir, "Persistent data folder to read");
     cmd->callback([&options, &action, tail] {
         action = [&options, tail] {

@@ -1,6 +1,7 @@
 // Tools for the game's makers: preview a level's board or a heap layout, and check the catalogue.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,11 @@
 namespace tessera {
 
 namespace {
+
+// A heap of more cubes than this is no layout anyone reads; a cube far smaller or larger than the
+// board's cell makes no heap the game builds.
+constexpr int kMaxHeapCubes = 1000000;
+constexpr double kMinCubeScale = 0.01, kMaxCubeScale = 100;
 
 using json = nlohmann::ordered_json;
 
@@ -89,10 +95,6 @@ int levelPicture(const AppOptions& o, const LevelData& data, std::shared_ptr<Lev
 }
 
 int levelShow(const AppOptions& o, int level, const std::string& dir, bool asJson, const std::string& shot) {
-    if (level < 1) {
-        std::fprintf(stderr, "level show: the level number must be 1 or more, not %d\n", level);
-        return 2;
-    }
     LevelData data;
     auto cat = std::make_shared<LevelCatalog>();
     if (!loadCatalogue(o, dir, data, *cat)) return 1;
@@ -139,16 +141,8 @@ int levelShow(const AppOptions& o, int level, const std::string& dir, bool asJso
 
 int heapShow(const AppOptions& o, const std::string& kindText, int count, float cubeScale, long long seed,
              bool asJson) {
-    _SHAPETYPE kind;
-    if (!ParseShapeType(kindText, kind)) {
-        std::fprintf(stderr, "heap: unknown kind \"%s\"; use CIRCLE, RECTANGLE, PYRAMID, IMAGES or RANDOM\n",
-                     kindText.c_str());
-        return 2;
-    }
-    if (count < 0 || count > 1000000) {
-        std::fprintf(stderr, "heap: the cube count must be from 0 to 1000000, not %d\n", count);
-        return 2;
-    }
+    _SHAPETYPE kind = _SHAPETYPE::CIRCLE;
+    ParseShapeType(kindText, kind);  // the option's check let only the known kinds through
     te::Scene scene;
     FloorLinks::connect();  // the picture kind reads its picture through the level's reader
     scene.random().initState(static_cast<uint32_t>(seed));
@@ -194,8 +188,9 @@ void registerLevelCommands(CLI::App& app, AppOptions& o, CommandAction& action) 
     auto catalog = std::make_shared<std::string>();
     auto asJson = std::make_shared<bool>(false);
     auto shot = std::make_shared<std::string>();
-    show->add_option("N", *n, "Level number, from 1")->required();
-    show->add_option("--screenshot", *shot, "Draw the level as the player first sees it into this PNG");
+    show->add_option("N", *n, "Level number, from 1")->required()->check(integerFrom(1, kMaxLevels));
+    show->add_option("--screenshot", *shot, "Draw the level as the player first sees it into this PNG")
+        ->check(outputFileCheck());
     show->add_option("--catalog", *catalog, "Use the PNG pictures of this folder as the catalogue");
     show->add_flag("--json", *asJson, "Print one JSON object");
     show->callback([&o, &action, n, catalog, asJson, shot] {
@@ -211,10 +206,21 @@ void registerLevelCommands(CLI::App& app, AppOptions& o, CommandAction& action) 
     auto scale = std::make_shared<float>(1.0f);
     auto seed = std::make_shared<long long>(0);
     auto heapJson = std::make_shared<bool>(false);
-    heap->add_option("KIND", *kind, "CIRCLE, RECTANGLE, PYRAMID, IMAGES or RANDOM")->required();
-    heap->add_option("N", *count, "Number of cubes")->required();
-    heap->add_option("--cube-scale", *scale, "Edge length of one cube")->check(CLI::PositiveNumber);
-    heap->add_option("--seed", *seed, "Seed of the shared generator (RANDOM draws from it)");
+    heap->add_option("KIND", *kind, "CIRCLE, RECTANGLE, PYRAMID, IMAGES or RANDOM")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& s) -> std::string {
+                _SHAPETYPE k;
+                return ParseShapeType(s, k)
+                           ? ""
+                           : "must be CIRCLE, RECTANGLE, PYRAMID, IMAGES or RANDOM, not \"" + s + "\"";
+            },
+            ""));
+    heap->add_option("N", *count, "Number of cubes")->required()->check(integerFrom(0, kMaxHeapCubes));
+    heap->add_option("--cube-scale", *scale, "Edge length of one cube")
+        ->check(numberFrom(kMinCubeScale, kMaxCubeScale, "units"));
+    heap->add_option("--seed", *seed, "Seed of the shared generator (RANDOM draws from it)")
+        ->check(integerFrom(0, UINT32_MAX));
     heap->add_flag("--json", *heapJson, "Print one JSON object");
     heap->callback([&o, &action, kind, count, scale, seed, heapJson] {
         action = [&o, kind, count, scale, seed, heapJson] {

@@ -198,7 +198,7 @@ void registerSettingsCommands(CLI::App& app, AppOptions& options, CommandAction&
 
     CLI::App* exp =
         settings->add_subcommand("export", "Write the built-in record (the scene's values) to FILE");
-    exp->add_option("FILE", *file, "Settings file to write")->required();
+    exp->add_option("FILE", *file, "Settings file to write")->required()->check(outputFileCheck());
     exp->fallthrough();
     exp->callback(
         [&options, &action, file] { action = [&options, file] { return exportFile(options, *file); }; });

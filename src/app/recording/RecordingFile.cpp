@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/FileBytes.h"
+#include "engine/data/JsonBounds.h"
 
 namespace tessera {
 
@@ -32,9 +33,10 @@ uint32_t crc32(std::string_view bytes) {
 // ---- writer ----
 
 std::optional<RecordingWriter> RecordingWriter::create(const std::string& path, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::string why;
+    std::FILE* f = te::openOutputFile(path, why);
     if (!f) {
-        error = fmt::format("cannot create the recording {}: {}", path, std::strerror(errno));
+        error = "the recording: " + why;
         return std::nullopt;
     }
     return RecordingWriter(f, path);
@@ -108,8 +110,9 @@ Read readRecord(Cursor& c, json& out, std::string& why) {
     const std::string_view text = b.substr(p, length);
     if (b[p + length] != '\n') return why = "the record does not end where its length says", Read::Corrupted;
     if (crc32(text) != crc) return why = "the record's checksum does not match", Read::Corrupted;
-    out = json::parse(text, nullptr, false);
-    if (out.is_discarded()) return why = "the record is not JSON", Read::Corrupted;
+    std::string parseError;
+    out = te::parseJsonWithin(text, te::kMaxJsonDepth, parseError);
+    if (out.is_discarded()) return why = "the record " + parseError, Read::Corrupted;
     c.pos = p + length + 1;
     return Read::Ok;
 }

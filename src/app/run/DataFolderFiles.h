@@ -1,8 +1,9 @@
 #pragma once
 // The files the game itself keeps in its data folder, so that code which replaces the folder's
 // contents (a replay) touches nothing else: the stores and what SQLite keeps beside them, their
-// set-aside copies, the debug log, the cached settings file, captured pictures, and half-written
-// temporaries of these. All of them lie directly in the folder; a sub-folder is never the game's.
+// set-aside copies, the debug log, the cached settings file, the remote configuration's cache, captured
+// pictures, and half-written temporaries of these. All of them lie directly in the folder; a sub-folder is
+// never the game's.
 #include <string>
 
 namespace tessera {

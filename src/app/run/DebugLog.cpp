@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace tessera {
@@ -28,11 +29,12 @@ DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::mak
     m_shared->verbose = verbose;
     if (!dataDir.empty()) {
         const std::string p = (std::filesystem::path(dataDir) / "tessera.log").string();
-        m_shared->file = std::fopen(p.c_str(), "w");
+        std::string why;
+        m_shared->file = te::openOutputFile(p, why);
         if (m_shared->file)
             m_path = p;
         else
-            std::fprintf(stderr, "tessera: cannot write the log file %s\n", p.c_str());
+            std::fprintf(stderr, "tessera: the log file: %s\n", why.c_str());
     }
     // Lines come from any thread (the HTTP worker logs too); each is written whole.
     m_sink = te::Log::addSink([s = m_shared](te::Log::Level level, std::string_view text) {

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "app/recording/RecordedFrame.h"
 #include "app/run/TraceProbes.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
 
 namespace tessera {
@@ -49,13 +51,27 @@ public:
     std::shared_ptr<FrameTracer::State> state;
 };
 
+// A copy of the descriptor, so that closing the trace leaves the program's own stdout open.
+std::FILE* openStandardOutput(std::string& error) {
+    const int fd = ::dup(STDOUT_FILENO);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        error = fmt::format("cannot write the standard output: {}", std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+    }
+    return f;
+}
+
 }  // namespace
 
 std::unique_ptr<FrameTracer> FrameTracer::start(te::Scene& scene, const std::string& path,
                                                 std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::string why;
+    // The standard output is what the trace most often goes to (a pipe, which is no regular file);
+    // only these two names reach it, any other path must be a file.
+    std::FILE* f = isStandardOutput(path) ? openStandardOutput(why) : te::openOutputFile(path, why);
     if (!f) {
-        error = fmt::format("cannot create the trace {}: {}", path, std::strerror(errno));
+        error = "the trace: " + why;
         return nullptr;
     }
     auto state = std::make_shared<State>();
@@ -63,6 +79,10 @@ std::unique_ptr<FrameTracer> FrameTracer::start(te::Scene& scene, const std::str
     state->scene = &scene;
     scene.system<TraceSystem>().state = state;
     return std::unique_ptr<FrameTracer>(new FrameTracer(std::move(state)));
+}
+
+bool FrameTracer::isStandardOutput(const std::string& path) {
+    return path == "-" || path == "/dev/stdout";
 }
 
 FrameTracer::~FrameTracer() {

@@ -13,8 +13,10 @@ namespace tessera {
 class FrameTracer {
 public:
     /// Traces every later frame of `scene` into `path`; nullptr with the reason in `error` when the
-    /// file cannot be created.
+    /// file cannot be created. "-" and "/dev/stdout" mean the standard output, whatever it is.
     static std::unique_ptr<FrameTracer> start(te::Scene& scene, const std::string& path, std::string& error);
+    /// True for the names that mean the standard output: the one target that need not be a file.
+    static bool isStandardOutput(const std::string& path);
     /// Flushes and closes the file.
     ~FrameTracer();
     FrameTracer(const FrameTracer&) = delete;

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -167,11 +168,25 @@ bool restorePrefs(const json& snapshot, std::string& error) {
     te::PlayerPrefs::deleteAll();
     if (snapshot.is_null()) return true;
     if (!snapshot.is_array()) return error = "the stored-settings snapshot is not a list", false;
+    // Capped as the stores' snapshots are: a recording is no way to fill the machine's memory.
+    if (snapshot.size() > te::SqliteSnapshot::kMaxRows)
+        return error = fmt::format("the stored-settings snapshot holds {} settings, more than the {} taken",
+                                   snapshot.size(), te::SqliteSnapshot::kMaxRows),
+               false;
+    size_t bytes = 0;
     for (const json& e : snapshot) {
         const std::string key =
             e.is_object() && e.contains("k") ? te::OutsideRecorder::bytesFromJson(e["k"]) : "";
         float f = 0;
         if (key.empty()) return error = "a stored setting without a key: " + e.dump(), false;
+        bytes +=
+            key.size() +
+            (e.contains("str") && e["str"].is_string() ? e["str"].get_ref<const std::string&>().size() : 0);
+        if (bytes > te::SqliteSnapshot::kMaxBytes)
+            return error =
+                       fmt::format("the stored-settings snapshot holds more than {} bytes of keys and texts",
+                                   te::SqliteSnapshot::kMaxBytes),
+                   false;
         if (e.contains("int") && e["int"].is_number_integer())
             te::PlayerPrefs::setInt(key, static_cast<int>(e["int"].get<long long>()));
         else if (e.contains("float") && floatFromJson(e["float"], f))
@@ -327,13 +342,23 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
     o.headless = true;
     o.autoplay = false;  // the bot's touches are in the recording
     o.record.clear();
-    o.width = rec.header.value("width", o.width);
-    o.height = rec.header.value("height", o.height);
-    if (o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192) {
-        std::fprintf(stderr, "tessera: replay: %s: the header's screen size %dx%d is not valid\n",
-                     options.replay.c_str(), o.width, o.height);
+    // Read as they were written: a side beyond an int is reported as itself, not wrapped.
+    const double width = rec.header.value("width", static_cast<double>(o.width)),
+                 height = rec.header.value("height", static_cast<double>(o.height));
+    auto validSide = [](double side) {
+        return side >= kMinScreenSide && side <= kMaxScreenSide && side == std::floor(side);
+    };
+    if (!validSide(width) || !validSide(height)) {
+        std::fprintf(stderr,
+                     "tessera: replay: %s: the header's screen size %sx%s is not valid (each side a whole "
+                     "number of pixels from %d to %d)\n",
+                     options.replay.c_str(), rec.header.value("width", json(o.width)).dump().c_str(),
+                     rec.header.value("height", json(o.height)).dump().c_str(), kMinScreenSide,
+                     kMaxScreenSide);
         return 1;
     }
+    o.width = static_cast<int>(width);
+    o.height = static_cast<int>(height);
     if (rec.header.contains("frameDt")) floatFromJson(rec.header["frameDt"], o.frameDt);
     if (!(o.frameDt >= kMinFrameDt && o.frameDt <= kMaxFrameDt)) {
         std::fprintf(stderr, "tessera: replay: %s: the header's frame time %g s is not from %g to %g\n",
@@ -440,10 +465,14 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         simSeconds = scene.clock().realtime;
     }
     std::printf("replayed %d frames of %s, sim_s=%.3f\n", frames, options.replay.c_str(), simSeconds);
-    if (divergences)
+    if (divergences) {
+        // A replay that went elsewhere reproduces nothing: whoever runs it must not take it as the bug.
         std::fprintf(stderr,
-                     "tessera: replay: %d frames or requests differed from the recording (see the log)\n",
-                     divergences);
+                     "tessera: replay: %s: %d frames or requests differed from the recording (see the log); "
+                     "the replay did not follow it\n",
+                     options.replay.c_str(), divergences);
+        return 1;
+    }
     if (rec.problem == Recording::Problem::Truncated) {
         std::fprintf(stderr, "tessera: replay: %s\n", rec.message.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "engine/core/FileBytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -84,11 +85,65 @@ void syncFolder(const fs::path& folder) {
     if (d.fd >= 0) ::fsync(d.fd);
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+std::string notRegular(mode_t mode) {
+    return std::string("it is ") + kindOf(mode) + ", not a regular file; name a new file or a regular one";
+}
+
 }  // namespace
+
+std::string outputTargetProblem(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {  // nothing there, or a dangling link: the write creates a file
+            return {};
+        }
+        return osReason(errno);
+    }
+    return S_ISREG(st.st_mode) ? std::string() : notRegular(st.st_mode);
+}
+
+std::FILE* openOutputFile(const fs::path& path, std::string& error) {
+    const std::string where = path.string();
+    if (std::string why = outputTargetProblem(path); !why.empty()) {
+        error = "cannot write '" + where + "': " + why;
+        return nullptr;
+    }
+    // Non-blocking, so that a pipe put there since the check fails at once instead of waiting for a
+    // reader; the descriptor itself is checked before anything is written.
+    Fd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666)};
+    struct stat st {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
+        error = "cannot write '" + where + "': " + osReason(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "cannot write '" + where + "': " + notRegular(st.st_mode);
+        return nullptr;
+    }
+    ::fcntl(fd.fd, F_SETFL, ::fcntl(fd.fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd.fd, "wb");
+    if (!f) {
+        error = "cannot write '" + where + "': " + osReason(errno);
+        return nullptr;
+    }
+    fd.release();
+    return f;
+}
 
 WriteResult writeFileAtomically(const fs::path& path, std::string_view bytes, FolderSync folderSync) {
     const std::string where = path.string();
     if (path.empty() || !path.has_filename()) return WriteResult(where, "the path names no file");
+    // The rename below would replace a device or a pipe by a plain file (as root, even /dev/null).
+    if (std::string why = outputTargetProblem(path); !why.empty()) return WriteResult(where, why);
     fs::path tmp;
     int err = 0;
     Fd file{openTemporary(path, tmp, err)};

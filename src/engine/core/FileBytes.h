@@ -2,6 +2,7 @@
 // Whole files in and out: every data loader, the recordings and the snapshots read so, and every
 // file the game replaces is written so, a failed write leaving the old file as it was.
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,15 @@ inline constexpr size_t kDefaultFileCap = size_t{16} << 20;
 /// or holds more than `maxBytes` (read no further than that); `error` then says which.
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, size_t maxBytes = kDefaultFileCap,
                                          std::string* error = nullptr);
+
+/// Why the game must not write to `path`, or empty when it may: nothing is there yet, or a regular
+/// file (links followed). Every writer of the game asks first, so that none replaces a device, a
+/// pipe or a folder that a user named ("it is a named pipe (FIFO), not a regular file; ...").
+std::string outputTargetProblem(const std::filesystem::path& path);
+
+/// Opens `path` for writing from its start (as fopen "wb"), refusing what outputTargetProblem
+/// refuses; nullptr with `error` = "cannot write 'PATH': REASON". The caller closes the file.
+std::FILE* openOutputFile(const std::filesystem::path& path, std::string& error);
 
 /// Whether a replaced file's new name is also made durable (the folder flushed after the rename).
 /// Skip it for files whose loss in a power cut costs nothing (pictures, throwaway folders).
@@ -42,7 +52,7 @@ private:
 
 /// Replaces the file at `path` with `bytes`: written to a temporary file in the same folder,
 /// flushed to disk, then renamed into place. On failure the old file is untouched and the temporary
-/// is gone. The folder must exist.
+/// is gone. The folder must exist; a `path` that outputTargetProblem refuses is left alone.
 WriteResult writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                 FolderSync folderSync = FolderSync::Sync);
 

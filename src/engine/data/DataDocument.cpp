@@ -4,6 +4,7 @@
 
 #include "engine/core/FileBytes.h"
 #include "engine/data/DataState.h"
+#include "engine/data/JsonBounds.h"
 
 namespace te {
 
@@ -15,14 +16,10 @@ DataDocument::~DataDocument() = default;
 DataDocument DataDocument::parse(std::string_view text, std::string file) {
     auto state = std::make_unique<DataState>();
     state->file = std::move(file);
-    try {
-        state->root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, ..." without the library's tag.
-        std::string_view why = e.what();
-        if (const auto end = why.find("] "); why.starts_with("[json.") && end != std::string_view::npos)
-            why.remove_prefix(end + 2);
-        state->fail("", nullptr, "is not valid JSON: " + std::string(why));
+    std::string why;
+    state->root = parseJsonWithin(text, kMaxJsonDepth, why);
+    if (state->root.is_discarded()) {
+        state->fail("", nullptr, why);
         return DataDocument(std::move(state));
     }
     if (!state->root.is_object()) state->fail("", nullptr, "expected one JSON object of keys and values");

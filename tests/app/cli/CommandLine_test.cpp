@@ -1,7 +1,9 @@
 // The command line itself: values it refuses, global options anywhere, read-only commands.
 #include "app/cli/CommandLine.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +11,12 @@
 #include <vector>
 
 #include "app/RunTessera.h"
+#include "app/recording/RecordingFile.h"
 #include "engine/render/Png.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/game/GameFiles.h"
 
 using namespace tessera;
 
@@ -184,4 +189,114 @@ TEST(CommandLine, TheGameSetsADamagedEventsStoreAsideOnceAndItsEventsAreReadable
     EXPECT_TRUE(runTessera({"--headless", "--seconds", "1", "--data-dir", data.str()}).err.find("damaged") ==
                 std::string::npos)
         << "a fresh store opens quietly";
+}
+
+// Every option that names an output refuses what stands there and is no regular file, before the
+// run, and leaves it as it was. In a child with a deadline: a writer that opened the pipe would wait
+// for a reader for ever.
+TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
+    te::testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(dir / "pipe", dir / "link-to-pipe");
+    const std::string data = (dir / "data").string(), tiles = (dir / "tiles").string();
+    const std::vector<std::string> writers[] = {
+        {"--headless", "--seconds", "0", "--data-dir", data, "--screenshot"},
+        {"--headless", "--seconds", "0", "--data-dir", data, "--record"},
+        {"--headless", "--seconds", "0", "--data-dir", data, "--trace"},
+        {"settings", "export"},
+        {"level", "show", "1", "--screenshot"},
+        {"collection", "capture", "--out", tiles, "--data-dir", data, "--sheet"},
+    };
+    const std::pair<const char*, const char*> targets[] = {
+        {"pipe", "a named pipe (FIFO)"}, {"folder", "a folder"}, {"link-to-pipe", "a named pipe (FIFO)"}};
+    for (const auto& writer : writers) {
+        for (const auto& [name, kind] : targets) {
+            std::vector<std::string> args = writer;
+            args.push_back((dir / name).string());
+            SCOPED_TRACE(writer[writer.size() - 1] + " " + name);
+            te::testing::ChildProcess::Options o = te::testing::gameProcess(args);
+            o.err = te::testing::ChildProcess::Sink::toFile(dir / "err.txt");
+            EXPECT_EQ(te::testing::ChildProcess::run(o), 105);
+            const std::string err = readAll(dir / "err.txt");
+            EXPECT_NE(err.find("cannot write '" + (dir / name).string() + "': it is " + kind +
+                               ", not a regular file; name a new file or a regular one"),
+                      std::string::npos)
+                << err;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link-to-pipe"));
+    EXPECT_FALSE(fs::exists(data)) << "refused before anything ran";
+    EXPECT_FALSE(fs::exists(tiles));
+}
+
+// The standard output is the trace's one target that is no file: named "-" or "/dev/stdout".
+TEST(CommandLine, TheTraceGoesToTheStandardOutputByEitherName) {
+    te::testing::TempDir dir;
+    for (const char* name : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(name);
+        CommandRun r = runTessera(
+            {"--headless", "--seconds", "0.05", "--data-dir", (dir / "data").string(), "--trace", name});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("{\"frame\":1,"), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists("-"));
+    }
+}
+
+// Each refusal exits with its code and says, on its first line, what the value must be.
+TEST(CommandLine, RefusedCommandLinesExitWithTheirCodeAndSayWhatIsExpected) {
+    te::testing::TempDir dir;
+    const std::string rec = (dir / "wide.rec").string();
+    const std::string header = R"({"t":"header","version":1,"width":1000000000000,"height":960})";
+    std::ofstream(rec, std::ios::binary)
+        << fmt::format("{} {:08x} {}\n", header.size(), tessera::crc32(header), header);
+    const std::string pair = ": a replay plays the recorded touches and records nothing; drop one of the two";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--wall-clock", "yesterday"},
+         105,
+         R"(--wall-clock: must be a date and time in UTC as YYYY-MM-DDTHH:MM:SSZ (2030-01-31T08:00:00Z), not "yesterday")"},
+        {{"level", "show", "0"}, 105, R"(N: must be a whole number from 1 to 1000000, not "0")"},
+        {{"level", "show", "abc"}, 105, R"(N: must be a whole number from 1 to 1000000, not "abc")"},
+        {{"heap", "CIRCLE", "-1"}, 105, R"(N: must be a whole number from 0 to 1000000, not "-1")"},
+        {{"heap", "SQUARE", "5"},
+         105,
+         R"(KIND: must be CIRCLE, RECTANGLE, PYRAMID, IMAGES or RANDOM, not "SQUARE")"},
+        {{"heap", "CIRCLE", "5", "--cube-scale", "nan"},
+         105,
+         R"(--cube-scale: must be a number of units from 0.01 to 100, not "nan")"},
+        {{"heap", "CIRCLE", "5", "--seed", "x"},
+         105,
+         R"(--seed: must be a whole number from 0 to 4294967295, not "x")"},
+        {{"events", "--tail", "abc"},
+         105,
+         R"(--tail: must be a whole number from 1 to 1000000000, not "abc")"},
+        {{"collection", "capture", "--size", "abc"},
+         105,
+         R"(--size: must be a whole number from 32 to 2048, not "abc")"},
+        {{"--replay", rec, "--record", (dir / "again.rec").string()},
+         105,
+         "--replay: cannot be combined with --record" + pair},
+        {{"--replay", rec, "--autoplay"}, 105, "--replay: cannot be combined with --autoplay" + pair},
+        {{"--replay", rec},
+         1,
+         "tessera: replay: " + rec +
+             ": the header's screen size 1000000000000x960 is not valid (each side a whole number of pixels "
+             "from 64 to 8192)"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        CommandRun r = runTessera(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(dir / "again.rec"));
+    }
 }

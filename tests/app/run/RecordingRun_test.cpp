@@ -18,6 +18,7 @@
 #include "engine/platform/local/AdNetwork.h"
 #include "engine/platform/local/EventOutbox.h"
 #include "engine/platform/local/LocalNotifications.h"
+#include "engine/platform/sqlite/SqliteSnapshot.h"
 #include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/ui/Button.h"
@@ -119,6 +120,9 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
         {"negative version", "", "format version -4294967295 is not valid"},
         {"version 0", "", "format version 0 is not valid"},
         {"frame time", "", "frame time 1e-30 s is not from 0.0001 to 1"},
+        {"nested 100,000 deep", "", "the record is nested deeper than 64 levels"},
+        {"stored settings past the cap", "",
+         "the stored-settings snapshot holds 1000001 settings, more than the 1000000 taken"},
     };
     auto asRecord = [](const std::string& json) {
         return fmt::format("{} {:08x} {}\n", json.size(), tessera::crc32(json), json);
@@ -130,6 +134,12 @@ TEST(RecordingRun, RefusesRecordingsItCannotReplayWithExitOne) {
     cases[6].bytes = asRecord(R"({"t":"header","version":-4294967295})");
     cases[7].bytes = asRecord(R"({"t":"header","version":0})");
     cases[8].bytes = asRecord(R"({"t":"header","version":1,"frameDt":1e-30})");
+    cases[9].bytes = asRecord(R"({"t":"header","version":1,"options":)" + std::string(100000, '[') +
+                              std::string(100000, ']') + "}");
+    std::string rows;
+    for (size_t i = 0; i <= te::SqliteSnapshot::kMaxRows; ++i) rows += R"({"k":"a","int":1},)";
+    rows.pop_back();
+    cases[10].bytes = asRecord(R"({"t":"header","version":1,"prefs":[)" + rows + "]}");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = dir / (std::string(c.name) + ".rec");
@@ -196,6 +206,7 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
     std::ofstream(played / "previews" / "p1.png", std::ios::binary) << picture;
     std::ofstream(played / "notes.txt") << "the player's own";
     std::ofstream(played / "tessera.log") << "the log of the run before";
+    std::ofstream(played / "remote_config.json") << R"({"active":{"values":{"FREQ":3},"timeMs":1}})";
     run.record(10);
 
     // The replay's folder holds another game's state, which must not leak into the replay.
@@ -216,6 +227,8 @@ TEST(RecordingRun, ReplayStartsFromTheRecordedStoresAndFilesOfTheDataFolder) {
     EXPECT_EQ(pendingNotifications(replayed).size(), 1u);
     EXPECT_EQ(readAll(replayed / cached), "<cached settings/>");
     EXPECT_EQ(readAll(replayed / "1920Char0.png"), picture);
+    EXPECT_EQ(readAll(replayed / "remote_config.json"), readAll(played / "remote_config.json"))
+        << "cached remote values are the game's, recorded and replayed";
     EXPECT_FALSE(fs::exists(replayed / "1920Char7.png"));
     EXPECT_FALSE(fs::exists(replayed / "previews"));
     EXPECT_FALSE(fs::exists(replayed / "notes.txt"));
@@ -305,7 +318,29 @@ TEST(RecordingRun, ReplayRefusesADataFolderHoldingAnythingButTheGamesOwnFiles) {
     fs::create_directories(replayed);
     std::ofstream(replayed / "tessera.log") << "the game's";
     std::ofstream(replayed / "gorvixDemo_XML_CONSTANTS_Android.xml") << "<CONSTATNS/>";
-    EXPECT_EQ(replay(run.recording, run.dir.path(), run.assets(), false).code, 0);
+    std::ofstream(replayed / "remote_config.json") << "{}";
+    const ReplayResult own = replay(run.recording, run.dir.path(), run.assets(), false);
+    EXPECT_EQ(own.code, 0) << own.err;
+}
+
+TEST(RecordingRun, AReplayThatDivergesFromItsRecordingSaysSoAndFails) {
+    RecordedRun run;
+    run.record(10);
+    // The recording says frame 3 took another game time step than the replay will.
+    std::istringstream in(readAll(run.recording));
+    std::string edited, line;
+    while (std::getline(in, line)) {
+        nlohmann::json j = nlohmann::json::parse(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+        if (j.value("f", -1) == 3) j["dt"] = 0.5;
+        edited += asRecord(j);
+    }
+    const fs::path path = run.dir / "diverged.rec";
+    std::ofstream(path, std::ios::binary) << edited;
+    const ReplayResult r = replay(path.string(), run.dir.path(), run.assets(), false);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(path.string() + ": 1 frames or requests differed from the recording"),
+              std::string::npos)
+        << r.err;
 }
 
 namespace {

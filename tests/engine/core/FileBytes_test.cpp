@@ -1,9 +1,12 @@
 #include "engine/core/FileBytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "support/TempDir.h"
 
@@ -52,7 +55,7 @@ TEST(FileBytes, FailedWriteNamesThePathAndKeepsTheOldFile) {
     fs::create_directories(dir / "taken" / "inside");
     const Case cases[] = {
         {"missing folder", dir / "no" / "such" / "x.txt", "No such file or directory"},
-        {"target is a folder", dir / "taken", "cannot move the new copy into place"},
+        {"target is a folder", dir / "taken", "it is a folder, not a regular file"},
         {"no file name", dir.path() / "", "names no file"},
         {"a file as the folder", old / "x.txt", "Not a directory"},
     };
@@ -83,4 +86,54 @@ TEST(FileBytes, UnwritableFolderKeepsTheOldFile) {
     EXPECT_NE(r.error().find("Permission denied"), std::string::npos) << r.error();
     EXPECT_EQ(te::readFileBytes(locked / "f.txt"), "old");
     EXPECT_TRUE(othersIn(locked, "f.txt").empty());
+}
+
+// A user may name any path as an output; what stands there and is no regular file is left as it is
+// (replacing it turned /dev/null into a file once). Nothing here opens the pipe for reading, so a
+// writer that tried to fill it would block instead of failing.
+TEST(FileBytes, WritersRefuseATargetThatIsNoRegularFileAndLeaveItAsItIs) {
+    te::testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(dir / "pipe", dir / "link-to-pipe");
+    struct Case {
+        const char* name;
+        const char* kind;
+    } cases[] = {
+        {"pipe", "it is a named pipe (FIFO), not a regular file; name a new file or a regular one"},
+        {"folder", "it is a folder, not a regular file; name a new file or a regular one"},
+        {"link-to-pipe", "it is a named pipe (FIFO), not a regular file; name a new file or a regular one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = dir / c.name;
+        const std::string expected = "cannot write '" + target.string() + "': " + c.kind;
+        EXPECT_EQ(te::outputTargetProblem(target), c.kind);
+        const te::WriteResult replaced = te::writeFileAtomically(target, "bytes");
+        EXPECT_EQ(replaced.error(), expected);
+        std::string error;
+        std::FILE* opened = te::openOutputFile(target, error);
+        EXPECT_EQ(opened, nullptr);
+        if (opened) std::fclose(opened);
+        EXPECT_EQ(error, expected);
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link-to-pipe"));
+    EXPECT_EQ(othersIn(dir.path(), "pipe").size(), 2u) << "no temporary left";
+
+    // New files and regular ones are written as ever, through a link too.
+    std::ofstream(dir / "old.txt") << "old";
+    fs::create_symlink(dir / "old.txt", dir / "link-to-file");
+    for (const char* name : {"new.txt", "old.txt", "link-to-file"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(te::outputTargetProblem(dir / name), "");
+        std::string error;
+        std::FILE* f = te::openOutputFile(dir / name, error);
+        ASSERT_NE(f, nullptr) << error;
+        EXPECT_GE(std::fputs("new", f), 0);
+        std::fclose(f);
+        EXPECT_EQ(te::readFileBytes(dir / name), "new");
+    }
 }

@@ -128,6 +128,17 @@ TEST(DataDocument, BadValuesNameTheFileTheKeyTheValueAndWhatIsExpected) {
 
 TEST(DataDocument, FilesThatCannotBeReadAndFreeKeyMaps) {
     te::testing::TempDir dir;
+    {
+        std::ofstream(dir / "deep.json")
+            << "{\"a\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    }
+    auto deep = te::DataDocument::load(dir / "deep.json");
+    EXPECT_FALSE(deep.ok());
+    EXPECT_EQ(
+        deep.error().message().rfind((dir / "deep.json").string() + ": is nested deeper than 64 levels", 0),
+        0u)
+        << deep.error().message();
+
     auto missing = te::DataDocument::load(dir / "none.json");
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().message(), (dir / "none.json").string() + ": cannot be read");

@@ -7,6 +7,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonBounds.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/OutsideRecorder.h"
 #include "engine/platform/WallClock.h"
@@ -86,7 +87,8 @@ void RemoteConfig::loadCache() {
     if (m_settings.cacheFile.empty()) return;
     std::optional<std::string> bytes = readFileBytes(m_settings.cacheFile);
     if (!bytes) return;
-    const json j = json::parse(*bytes, nullptr, false);
+    std::string parseError;
+    const json j = parseJsonWithin(*bytes, kMaxJsonDepth, parseError);
     auto stored = [&](const char* key, Stored& into) {
         if (!j.is_object() || !j.contains(key) || !j[key].is_object()) return;
         const json& s = j[key];
@@ -95,7 +97,8 @@ void RemoteConfig::loadCache() {
     };
     if (!j.is_object()) {
         // A damaged cache costs one fetch, nothing more.
-        Log::warning("remote configuration: the cache {} does not read; fetching afresh", m_settings.cacheFile);
+        Log::warning("remote configuration: the cache {} does not read ({}); fetching afresh",
+                     m_settings.cacheFile, parseError.empty() ? "not a JSON object" : parseError);
         return;
     }
     stored("fetched", m_fetched);
@@ -171,10 +174,11 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, std::function<void(Remot
     request.headers.emplace_back("Accept", "application/json");
     // The client stops reading past the cap, so a hostile or broken server cannot fill memory.
     request.maxBodyBytes = kMaxAnswerBytes;
-    HttpClient::shared().send(std::move(request), [this, self = shared_from_this(), done, now](const HttpResponse& r) {
-        onWorker([this, done, now, status = r.status, body = r.body, retry = r.header("Retry-After"),
-                  error = r.error] { finishAnswer(status, body, retry, error, now, done); });
-    });
+    HttpClient::shared().send(
+        std::move(request), [this, self = shared_from_this(), done, now](const HttpResponse& r) {
+            onWorker([this, done, now, status = r.status, body = r.body, retry = r.header("Retry-After"),
+                      error = r.error] { finishAnswer(status, body, retry, error, now, done); });
+        });
 }
 
 void RemoteConfig::finishAnswer(int status, const std::string& body, const std::string& retryAfter,
@@ -203,10 +207,12 @@ void RemoteConfig::finishAnswer(int status, const std::string& body, const std::
             fail(RemoteFailureReason::Error);
             state = RemoteTaskState::Faulted;
         } else {
-            json j = json::parse(body, nullptr, false);
+            std::string parseError;
+            json j = parseJsonWithin(body, kMaxJsonDepth, parseError);
             if (!j.is_object()) {
-                Log::warning("remote configuration: the answer of {} is not a JSON object of keys and values",
-                             m_settings.address);
+                Log::warning(
+                    "remote configuration: the answer of {} {}; it must be a JSON object of keys and values",
+                    m_settings.address, parseError.empty() ? "is no object" : parseError);
                 fail(RemoteFailureReason::Error);
                 state = RemoteTaskState::Faulted;
             } else {
@@ -256,9 +262,8 @@ double RemoteConfig::getDouble(std::string_view key) const {
 int64_t RemoteConfig::getLong(std::string_view key) const {
     const std::optional<json> v = value(key);
     if (!v) return 0;
-    if (v->is_number_integer()) return v->is_number_unsigned() && v->get<uint64_t>() > INT64_MAX
-                                           ? 0
-                                           : v->get<int64_t>();
+    if (v->is_number_integer())
+        return v->is_number_unsigned() && v->get<uint64_t>() > INT64_MAX ? 0 : v->get<int64_t>();
     if (v->is_number_float()) {
         const double d = v->get<double>();
         // Beyond ±2^63 the truncation has no 64-bit answer.

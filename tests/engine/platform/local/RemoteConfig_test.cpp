@@ -118,6 +118,8 @@ TEST_F(RemoteConfigTest, FailedAnswersLeaveTheValuesAsTheyWere) {
     nginx.put("list.json", R"([1, 2])");
     nginx.put("text.json", "not json");
     nginx.put("big.json", "{\"A\": \"" + std::string(300 * 1024, 'x') + "\"}");
+    // 200 KB of nested arrays: copying such a document overflowed the stack.
+    nginx.put("deep.json", "{\"A\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     {
         auto rc = service(nginx.url("/rc.json"));
         fetch(*rc);
@@ -129,7 +131,7 @@ TEST_F(RemoteConfigTest, FailedAnswersLeaveTheValuesAsTheyWere) {
     };
     for (const Case c : {Case{"server error", "/broken"}, Case{"missing file", "/missing.json"},
                          Case{"a list", "/list.json"}, Case{"not JSON", "/text.json"},
-                         Case{"over 256 KiB", "/big.json"}}) {
+                         Case{"over 256 KiB", "/big.json"}, Case{"nested 100,000 deep", "/deep.json"}}) {
         SCOPED_TRACE(c.name);
         // Another address: the cache of /rc.json is not this one's, so a request goes out.
         auto rc = service(nginx.url(c.path));
