@@ -19,7 +19,7 @@ struct ScooperTuning {
     float friction = 6;                 ///< rate per second at which the push follows its goal while touching
     float frictionNoTouch = 3;          ///< extra factor on that rate after release
     float minDragRequired = 0.04f;      ///< squared joystick length the target needs to move
-    float boostMultiplierScale = 1.4f;  ///< scale of the scooper while the booster runs
+    float boostMultiplierScale = 2.0f;  ///< scale of the scooper while the booster runs (the offer says it doubles)
 
     /// One value: its key in the file and among the A/B variables, and its bounds.
     struct Field {

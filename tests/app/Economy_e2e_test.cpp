@@ -183,7 +183,7 @@ TEST(Economy_e2e, BoosterSurvivesAKillLessTheTimeAway) {
     const auto& last = frames.back();
     EXPECT_TRUE(last["booster"]["isBoosterActive"].get<bool>());
     const double start = frames.front()["booster"]["scale"].get<double>();
-    EXPECT_NEAR(last["booster"]["scale"].get<double>(), start * 1.4, 1e-3);  // boostMultiplierScale
+    EXPECT_NEAR(last["booster"]["scale"].get<double>(), start * 2.0, 1e-3);  // boostMultiplierScale: the offer doubles it
 }
 
 TEST(Economy_e2e, GiftsFallDueAndTheOthersAreScheduled) {
