@@ -31,6 +31,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/local/CloudFolder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -502,6 +503,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     auto& dn = dnGo.addComponent<DayNight_Manager>();
     dn.day = data.day;
     dn.night = data.night;
+    for (const CollectionData::Tile& t : data.themes) dn.themeLooks.push_back(t.look);
     dn.camera = camera;
     dn.cubeMaterials = {theme.movingcube_Mat_Instance, theme.movingCube_Mat, theme.backupMovingCube};
     out.dayNight = &dn;
@@ -525,8 +527,11 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     return out;
 }
 
-void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot) {
-    if (DayNight_Manager* dn = c.dayNight.get()) dn->levelRoot = &levelRoot;
+void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot, te::Light& light) {
+    if (DayNight_Manager* dn = c.dayNight.get()) {
+        dn->levelRoot = &levelRoot;
+        dn->light = &light;
+    }
 }
 
 }  // namespace tessera
