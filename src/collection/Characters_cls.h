@@ -3,6 +3,7 @@
 // offered for selection or unlocking. Its unlock rules come from the settings file's `characters`
 // entries; the retention gifts grant their vehicles through it. Its flags, selection and counters
 // live in the VehicleRecord it shares with the tile window (Character_cls_New).
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,6 +35,9 @@ public:
     te::Ref<Velo_Events> character_Velo;
     te::Ref<te::GameObject> req_Video_Btn, req_Coin_Btn, select_Btn;
     te::Ref<te::Text> req_Video_lbl, req_Coin_lbl;
+    /// The select button's caption: inUseText on the vehicle in use, selectText on the others.
+    te::Ref<te::Text> select_lbl;
+    std::string selectText = "SELECT", inUseText = "IN USE";
     te::Ref<Character_Item> current_Ch_Item;
     /// The chosen vehicle when the window was last asked to open: the carousel centres on it when the
     /// window shows, which on its first show is at the end of the frame, after a retention gift

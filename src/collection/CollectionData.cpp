@@ -14,6 +14,16 @@ namespace {
 using U = ch_element::UNLOCKTYPE;
 using T = ch_element::CHARTYPE;
 
+void readColors(te::DataSection s, DayNight_Manager::COLORSET& c) {
+    s.colour("backgroundTop", c.backgroundTop);
+    s.colour("backgroundMiddle", c.backgroundMiddle);
+    s.colour("cellColor", c.cellColor);
+    s.number("cubeBrightness", c.cubeBrightness, {-1, 1});
+    s.colour("panelColor", c.panelColor);
+    s.vector3("light", c.lightDirection, {-1, 1});
+    s.onlyKnownKeys();
+}
+
 void readTile(te::DataSection s, CollectionData::Tile& t, bool theme) {
     s.text(theme ? "name" : "model", t.model, te::TextRule::NotEmpty);
     s.member<U>("unlock", t.unlock,
@@ -28,6 +38,13 @@ void readTile(te::DataSection s, CollectionData::Tile& t, bool theme) {
     if (theme) {
         s.colour("top", t.top);
         s.colour("bottom", t.bottom);
+        if (te::DataSection l = s.section("look"); l.present()) {
+            DayNight_Manager::COLORSET c;
+            c.backgroundTop = t.top;
+            c.backgroundMiddle = t.bottom;
+            readColors(l, c);
+            t.look = c;
+        }
     }
     // A rule that cannot be met would leave its tile locked for ever.
     if (t.unlock == U::VIDEOS && t.videos < 1) s.fail("videos", "at least 1 for a VIDEOS entry");
@@ -39,15 +56,6 @@ void readTiles(te::DataSection& root, const char* key, std::vector<CollectionDat
     te::DataList list = root.list(key, {1, 1000});
     out.assign(list.size(), {});
     for (size_t i = 0; i < list.size(); ++i) readTile(list.section(i), out[i], theme);
-}
-
-void readColors(te::DataSection s, DayNight_Manager::COLORSET& c) {
-    s.colour("backgroundTop", c.backgroundTop);
-    s.colour("backgroundMiddle", c.backgroundMiddle);
-    s.colour("cellColor", c.cellColor);
-    s.number("cubeBrightness", c.cubeBrightness, {-1, 1});
-    s.colour("panelColor", c.panelColor);
-    s.onlyKnownKeys();
 }
 
 te::DataResult<CollectionData> read(te::DataDocument doc) {

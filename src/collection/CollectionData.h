@@ -3,6 +3,7 @@
 // model and unlock rule, the theme tiles with their swatch colours, the window layout, the day and
 // night colour sets and the switches of the two vehicle front-ends. Read through the engine's
 // data reader: a bad value names the file, the key and what is expected.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ struct CollectionData {
         float coins = 0;    ///< REQUIRED_COIN_AMOUNT
         float level = 0;    ///< REQUIRED_DISTANCE_AMOUNT
         te::Color top = te::Color::white(), bottom = te::Color::white();  ///< theme swatch
+        /// A theme's look in play and on the screens; its sky defaults to the swatch.
+        std::optional<DayNight_Manager::COLORSET> look;
     };
 
     std::vector<Tile> vehicles;

@@ -5,9 +5,10 @@
 #include "collection/ThemeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -39,8 +40,14 @@ void DayNight_Manager::Write_Data() {
 }
 
 void DayNight_Manager::Update() {
-    // The flag is a plain field that the theme collection sets; follow it here.
-    if (!m_applied || m_shownNight == isDay) ApplyColors();
+    // The flag and the theme are plain fields that the theme collection sets; follow them here.
+    if (!m_applied || m_shown != wantedLook()) ApplyColors();
+}
+
+const DayNight_Manager::COLORSET* DayNight_Manager::wantedLook() const {
+    if (themeInUse >= 0 && static_cast<size_t>(themeInUse) < themeLooks.size() && themeLooks[themeInUse])
+        return &*themeLooks[themeInUse];
+    return isDay ? nullptr : &night;
 }
 
 void DayNight_Manager::ApplyColorsSoon() {
@@ -52,8 +59,9 @@ void DayNight_Manager::ApplyColors() {
     m_applied = true;
     // Materials of boards that are gone are held by nobody but this list.
     std::erase_if(m_cellDay, [](const auto& e) { return e.first.use_count() == 1; });
-    m_shownNight = !isDay;
-    const COLORSET& set = isDay ? day : night;
+    m_shown = wantedLook();
+    const bool own = m_shown != nullptr;
+    const COLORSET& set = own ? *m_shown : day;
     if (te::GameObject* root = levelRoot.get()) {
         std::vector<te::MeshRenderer*> renderers;
         root->getComponentsInChildren(renderers, true);
@@ -61,13 +69,14 @@ void DayNight_Manager::ApplyColors() {
             const auto& m = r->sharedMaterial();
             if (!m || !m->HasProperty("_Color")) continue;
             if (std::find(cubeMaterials.begin(), cubeMaterials.end(), m) != cubeMaterials.end()) continue;
-            const bool seen = std::any_of(m_cellDay.begin(), m_cellDay.end(), [&](auto& e) { return e.first == m; });
+            const bool seen =
+                std::any_of(m_cellDay.begin(), m_cellDay.end(), [&](auto& e) { return e.first == m; });
             if (!seen) m_cellDay.emplace_back(m, m->getColor("_Color"));
         }
     }
     for (auto& [m, dayColor] : m_cellDay) {
         te::Color c = dayColor;
-        if (!isDay) c = te::Color(c.r * set.cellColor.r, c.g * set.cellColor.g, c.b * set.cellColor.b, c.a);
+        if (own) c = te::Color(c.r * set.cellColor.r, c.g * set.cellColor.g, c.b * set.cellColor.b, c.a);
         m->setColor("_Color", c);
     }
     for (auto& m : cubeMaterials)
@@ -79,14 +88,19 @@ void DayNight_Manager::ApplyColors() {
     for (size_t i = 0; i < panels.size(); ++i)
         if (te::Image* img = panels[i].get()) {
             const float a = m_panelDay[i].a;
-            te::Color c = isDay ? m_panelDay[i] : set.panelColor;
+            te::Color c = own ? set.panelColor : m_panelDay[i];
             c.a = a;
             img->color = c;
         }
-    // At day the level theme's gradient is the sky; at night the night one.
+    if (te::Light* l = light.get()) {
+        if (!m_lightDay) m_lightDay = l->direction;
+        const bool turned = own && set.lightDirection != te::Vector3(0, 0, 0);
+        l->direction = turned ? set.lightDirection : *m_lightDay;
+    }
+    // At day the level theme's gradient is the sky; otherwise the look's own.
     te::Camera* cam = camera.get();
     if (!cam) return;
-    if (!isDay) {
+    if (own) {
         cam->gradientTop = set.backgroundTop;
         cam->gradientBottom = set.backgroundMiddle;
     } else if (ThemeManager* tm = ThemeManager::instance; tm && tm->topbase_outer) {

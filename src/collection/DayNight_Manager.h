@@ -1,13 +1,16 @@
 #pragma once
 // The day/night flag, set by choosing the first (day) or second (night) theme. The scene shows it:
-// at night the background, the board's cells, the loose cubes and the screen's panels take the
-// night colour set.
+// at night the background, the board's cells, the loose cubes, the screen's panels and the light
+// take the night colour set. The themes after those two carry a look of their own, shown the same
+// way while one of them is in use; the flag keeps what the last day or night choice made it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Types.h"
 
 namespace te {
 class Toggle;
@@ -15,6 +18,7 @@ class Material;
 class Image;
 class Camera;
 class GameObject;
+class Light;
 }  // namespace te
 
 namespace tessera {
@@ -27,7 +31,8 @@ public:
         te::Color backgroundMiddle = te::Color::white();
         te::Color cellColor = te::Color::white();  ///< the board's solid cells and holes are multiplied by it
         float cubeBrightness = 0;                  ///< added to the loose cubes' colour
-        te::Color panelColor = te::Color::white(); ///< the screen's cards and round buttons
+        te::Color panelColor = te::Color::white();  ///< the screen's cards and round buttons
+        te::Vector3 lightDirection{0, 0, 0};        ///< towards the light; zero keeps the scene's own
     };
 
     static DayNight_Manager* instance;
@@ -35,6 +40,10 @@ public:
     bool isDay = true;
     te::Ref<te::Toggle> dayToggle;
     COLORSET day, night;
+    /// The look of each theme by its position; day and night have none here (they follow isDay).
+    std::vector<std::optional<COLORSET>> themeLooks;
+    /// The theme in use, set by the theme collection.
+    int themeInUse = 0;
 
     /// What the colour sets are applied to (the scene binds them): every material drawn under
     /// levelRoot (the board, its walls and cells) except the loose cubes' ones, which get
@@ -43,6 +52,7 @@ public:
     std::vector<std::shared_ptr<te::Material>> cubeMaterials;
     std::vector<te::Ref<te::Image>> panels;
     te::Ref<te::Camera> camera;
+    te::Ref<te::Light> light;
 
     void Awake() override;
     void Update() override;
@@ -54,18 +64,22 @@ public:
     /// Stores "isDay" (0 for day).
     void Write_Data();
 
-    /// Puts the colours of the current flag on the scene; at day the level theme's own
-    /// background stays. Called after every level build and when the flag changes.
+    /// Puts the colours of the theme in use (or of the current flag) on the scene; at day the
+    /// level theme's own background stays. Called after every level build and when either changes.
     void ApplyColors();
     /// ApplyColors now and once more 0.1 s later, when a new board's cells exist.
     void ApplyColorsSoon();
     /// True when the night colours are on the scene.
-    bool nightShown() const { return m_shownNight; }
+    bool nightShown() const { return m_shown == &night; }
 
 private:
-    bool m_shownNight = false;
+    /// The set the theme in use and the flag call for; null at day.
+    const COLORSET* wantedLook() const;
+
+    const COLORSET* m_shown = nullptr;
     bool m_applied = false;
     std::vector<te::Color> m_panelDay;
+    std::optional<te::Vector3> m_lightDay;
     /// The day colour of every board material seen so far.
     std::vector<std::pair<std::shared_ptr<te::Material>, te::Color>> m_cellDay;
 };

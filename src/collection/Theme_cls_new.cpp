@@ -143,6 +143,8 @@ void Theme_cls_new::Select_Click(int index) {
 
 void Theme_cls_new::ApplyCharacter() {
     Write_Achievement_Data();
+    // Every theme shows: the later ones by a look of their own, leaving the day/night flag alone.
+    if (DayNight_Manager* dn = DayNight_Manager::instance) dn->themeInUse = ScurrentThemeSelected;
     if (ScurrentThemeSelected != 0 && ScurrentThemeSelected != 1) return;
     if (DayNight_Manager* dn = DayNight_Manager::instance) {
         dn->isDay = ScurrentThemeSelected != 1;

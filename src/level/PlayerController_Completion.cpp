@@ -22,6 +22,7 @@
 #include "services/Custom_SocialSDK.h"
 #include "services/Custom_Vexo_CrossPromo.h"
 #include "settings/GameData.h"
+#include "settings/Game_Manager.h"
 #include "settings/XML_CONSTANTS.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
@@ -124,7 +125,10 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
         showWindow(velo_TopRightButtons, true);
         hideWindow(velo_TopButtonsGameplay);
     }
-    // The level number advances and is saved at once.
+    // The score is the highest level completed (the level-gated themes wait for it); then the level
+    // number advances and is saved at once.
+    Game_Manager::CurrentScore = level;
+    if (Game_Manager* gm = Game_Manager::instance) gm->SaveHighScore();
     if ((lc = Level_Creator::instance)) {
         lc->CurrentLevel += 1;
         lc->WriteData();

@@ -86,6 +86,8 @@ void Game_Manager::SaveHighScore() {
     if (CurrentScore <= HighScore) return;
     if (scoreTobeat != 0) isHighScoreReached = true;
     HighScore = CurrentScore;
+    // Stored at once: a run killed before its next pause would lose the unlock it earned.
+    te::PlayerPrefs::setInt("HighScore", HighScore);
 }
 
 void Game_Manager::BannerLoadDealyed() {

@@ -157,3 +157,26 @@ TEST(Characters_cls, TheBotClosesAGarageThatOpenedOnItsOwnAndPlaysOn) {
     EXPECT_FALSE(g.c().garageCamera->enabled());
     EXPECT_TRUE(g.runner->runUntil([] { return GameData::isStarted; }, 5)) << "and the bot starts the level";
 }
+
+// The vehicle in use says so in the garage, as the theme in use does in the themes tab.
+TEST(Characters_cls, TheVehicleAndThemeInUseSayInUse) {
+    Fresh f;
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok());
+    Characters_cls& cc = g.carousel();
+    cc.UnlockDirect(0);
+    for (int shown : {Characters_cls::ScurrentSelected, 0}) {
+        SCOPED_TRACE(testing::Message() << "focused " << shown);
+        Characters_cls::currentSelected = shown;
+        cc.Update_GUI();
+        EXPECT_EQ(g.caption(cc.select_lbl), shown == Characters_cls::ScurrentSelected ? "IN USE" : "SELECT");
+    }
+    Theme_cls_new& t = *g.c().themes;
+    t.Select_Click(1);
+    g.openCollection();
+    auto caption = [&](int i) {
+        return g.buttonOf(t.entry(i)->select_btn).gameObject().getComponentInChildren<te::Text>(true)->text();
+    };
+    EXPECT_EQ(caption(1), "IN USE");
+    EXPECT_EQ(caption(0), "SELECT");
+}

@@ -32,6 +32,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/local/CloudFolder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -263,15 +264,26 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     out.themes = &themes;
     out.window = &root;
 
-    // The chosen vehicle's tile says so on its select button.
-    std::vector<te::Ref<te::Text>> selectLabels;
-    for (te::Transform* t : vehiclesContent.transform().children()) {
-        te::Text* label = nullptr;
-        for (te::Transform* c : t->children())
-            if (c->gameObject().name() == "UIB - btn__ch_Select")
-                label = c->gameObject().getComponentInChildren<te::Text>(true);
-        selectLabels.emplace_back(label);
-    }
+    // The chosen vehicle's and theme's tiles say so on their select buttons.
+    auto selectLabelsOf = [](te::GameObject& content) {
+        std::vector<te::Ref<te::Text>> labels;
+        for (te::Transform* t : content.transform().children()) {
+            te::Text* label = nullptr;
+            for (te::Transform* c : t->children())
+                if (c->gameObject().name() == "UIB - btn__ch_Select")
+                    label = c->gameObject().getComponentInChildren<te::Text>(true);
+            labels.emplace_back(label);
+        }
+        return labels;
+    };
+    const std::vector<te::Ref<te::Text>> selectLabels = selectLabelsOf(vehiclesContent);
+    // A theme changes only through its own window, so the captions are set each time it opens.
+    root.getComponent<Velo_Events>()->c_OnEnable += [themeLabels = selectLabelsOf(themesContent),
+                                                     select = w.data.texts.select, selected = w.data.texts.selected] {
+        for (size_t i = 0; i < themeLabels.size(); ++i)
+            if (te::Text* l = themeLabels[i].get())
+                l->setText(static_cast<int>(i) == Theme_cls_new::ScurrentThemeSelected ? selected : select);
+    };
     // Held by the window's own component, so it ends with the window.
     root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, [selectLabels, select = w.data.texts.select,
                                                                               selected = w.data.texts.selected] {
@@ -373,7 +385,9 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     te::Button& select = k.pill("select_Btn", root, kBottom, {300, 96}, {0, 170}, col.good, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Select_Click();
     });
-    k.label(k.fill("label", select.gameObject()), w.data.texts.select, 42, col.light);
+    cc.select_lbl = &k.label(k.fill("label", select.gameObject()), w.data.texts.select, 42, col.light);
+    cc.selectText = w.data.texts.select;
+    cc.inUseText = w.data.texts.selected;
     te::Button& video = k.pill("req_Video_Btn", root, kBottom, {300, 96}, {0, 170}, col.accent, [] {
         if (Characters_cls* c = Characters_cls::instance) c->VideoEarn_Click();
     });
@@ -505,6 +519,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     auto& dn = dnGo.addComponent<DayNight_Manager>();
     dn.day = data.day;
     dn.night = data.night;
+    for (const CollectionData::Tile& t : data.themes) dn.themeLooks.push_back(t.look);
     dn.camera = camera;
     dn.cubeMaterials = {theme.movingcube_Mat_Instance, theme.movingCube_Mat, theme.backupMovingCube};
     out.dayNight = &dn;
@@ -528,8 +543,11 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     return out;
 }
 
-void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot) {
-    if (DayNight_Manager* dn = c.dayNight.get()) dn->levelRoot = &levelRoot;
+void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot, te::Light& light) {
+    if (DayNight_Manager* dn = c.dayNight.get()) {
+        dn->levelRoot = &levelRoot;
+        dn->light = &light;
+    }
 }
 
 }  // namespace tessera

@@ -13,6 +13,7 @@ class Scene;
 class GameObject;
 class Button;
 class Camera;
+class Light;
 }  // namespace te
 
 namespace tessera {
@@ -54,7 +55,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
                                      const UiScene& ui, const UiSceneData& uiData, te::GameObject& scooper,
                                      ThemeManager& theme, te::Camera* camera);
 
-/// The board's root, built after the collections: the night colours reach its materials.
-void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot);
+/// The board's root and the light, built after the collections: the theme looks reach them.
+void bindCollectionToLevel(const CollectionScene& c, te::GameObject& levelRoot, te::Light& light);
 
 }  // namespace tessera

@@ -215,7 +215,7 @@ void buildRemoteTuning(te::Scene& scene, const SceneSources& src, const SceneDat
 
 // The directional light and the quality profile that sets its shadows, the renderer's quality, the
 // frame rate and the physics step. Built last: a profile may show any object of the scene.
-void buildQuality(te::Scene& scene, const QualityData& quality) {
+te::Light& buildQuality(te::Scene& scene, const QualityData& quality) {
     auto& lightGo = scene.createObject("Directional Light");
     auto& light = lightGo.addComponent<te::Light>();
     auto& go = scene.createObject("Quality_Manager");
@@ -226,6 +226,7 @@ void buildQuality(te::Scene& scene, const QualityData& quality) {
     quality.applyTo(q, scene);
     TuningWiring::connect(q);
     go.setActive(true);
+    return light;
 }
 
 }  // namespace
@@ -285,8 +286,8 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     Level_Creator& lc = LevelRigBuilder::Build(scene, d.level, d.catalog);
     bindLevelToTheme(lc, theme, play, cam);
-    if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level);
-    buildQuality(scene, d.quality);
+    te::Light& light = buildQuality(scene, d.quality);
+    if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level, light);
 
     EconomyScene economy;
     if (!buildEconomyScene(scene, d.economy, screens, d.ui, cam, economy, error)) return false;
