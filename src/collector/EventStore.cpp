@@ -118,12 +118,9 @@ bool EventStore::ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::s
 StoreOutcome EventStore::store(const std::string& rateKey, const std::string& rowsJson,
                                const std::string& build, int64_t nowMs, int requestsPerMinute) {
     StoreOutcome out;
-    auto c = acquire(&out.error);
-    if (!c) return out;
     const int64_t window = nowMs / kMinuteMs;
-    PgResult r = c->exec(
-        kStore, {rateKey, std::to_string(window), rowsJson, std::to_string(requestsPerMinute), build});
-    release(std::move(c));
+    PgResult r =
+        exec(kStore, {rateKey, std::to_string(window), rowsJson, std::to_string(requestsPerMinute), build});
     if (!r.ok || r.rows.empty()) {
         out.error = r.ok ? "no answer to the insert" : r.error;
         return out;
@@ -139,22 +136,28 @@ StoreOutcome EventStore::store(const std::string& rateKey, const std::string& ro
     return out;
 }
 
+PgResult EventStore::exec(const std::string& sql, const PgParams& params) {
+    // A pooled connection may have died with a database restart: that costs one new connection and
+    // one more try, not a failed request. A statement that failed on a live connection is not retried.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PgResult r;
+        auto c = acquire(&r.error);
+        if (!c) return r;
+        r = c->exec(sql, params);
+        const bool lost = !r.ok && !c->healthy();
+        release(std::move(c));
+        if (!lost || attempt == 1) return r;
+    }
+    return {};
+}
+
 void EventStore::forgetOldWindows(int64_t nowMs) {
-    std::string error;
-    auto c = acquire(&error);
-    if (!c) return;
-    c->exec("DELETE FROM rate_windows WHERE window_start < $1::bigint",
-            {std::to_string(nowMs / kMinuteMs - 60)});
-    release(std::move(c));
+    exec("DELETE FROM rate_windows WHERE window_start < $1::bigint",
+         {std::to_string(nowMs / kMinuteMs - 60)});
 }
 
 bool EventStore::healthy() {
-    std::string error;
-    auto c = acquire(&error);
-    if (!c) return false;
-    const bool ok = c->exec("SELECT 1").ok;
-    release(std::move(c));
-    return ok;
+    return exec("SELECT 1", {}).ok;
 }
 
 }  // namespace te::collector

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace te::collector {
+#include "collector/PgConnection.h"
 
-class PgConnection;
+namespace te::collector {
 
 struct StoreOutcome {
     enum class Kind { Stored, RateLimited, Unavailable };
@@ -43,6 +43,7 @@ public:
 private:
     explicit EventStore(std::string url) : m_url(std::move(url)) {}
     std::unique_ptr<PgConnection> acquire(std::string* error);
+    PgResult exec(const std::string& sql, const PgParams& params);
     void release(std::unique_ptr<PgConnection> c);
 
     std::string m_url;
