@@ -35,12 +35,15 @@ constexpr const char* kKey = "bench-key-0123456789";
 
 // The event mix of a bot run of the first levels (tessera events), repeated.
 const std::vector<std::tuple<const char*, const char*, json>> kMix = {
-    {"attribution", "af_sessions_1", {{"key", ""}}}, {"analytics", "fb_sessions_1", json::object()},
-    {"analytics", "Launch", json::object()},         {"analytics", "levelComplete", {{"levelID", 1}}},
+    {"attribution", "af_sessions_1", {{"key", ""}}},
+    {"analytics", "fb_sessions_1", json::object()},
+    {"analytics", "Launch", json::object()},
+    {"analytics", "levelComplete", {{"levelID", 1}}},
     {"attribution", "af_level_achieved", {{"af_level", "1"}}},
     {"attribution", "af_Interstitial_Displayed", {{"key", ""}}},
     {"analytics", "fb_Interstitial_Displayed", json::object()},
-    {"attribution", "VideoIntersitial", {{"key", ""}}}, {"analytics", "VideoIntersitial", json::object()},
+    {"attribution", "VideoIntersitial", {{"key", ""}}},
+    {"analytics", "VideoIntersitial", json::object()},
 };
 
 struct Collector {
@@ -57,9 +60,9 @@ Collector startCollector(const std::string& url, const std::filesystem::path& di
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "a", stdout);
-        ::execl(TESSERA_COLLECTOR_BIN, TESSERA_COLLECTOR_BIN, "--database", url.c_str(), "serve", "--keys-file",
-                keys.c_str(), "--port", portText.c_str(), "--port-file", portFile.c_str(), "--rate-limit", "100000",
-                "--threads", "16", static_cast<char*>(nullptr));
+        ::execl(TESSERA_COLLECTOR_BIN, TESSERA_COLLECTOR_BIN, "--database", url.c_str(), "serve",
+                "--keys-file", keys.c_str(), "--port", portText.c_str(), "--port-file", portFile.c_str(),
+                "--rate-limit", "100000", "--threads", "64", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Waiting for the child to listen, with a deadline.
@@ -109,9 +112,10 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                                   {"name", name},
                                   {"params", params}});
             }
-            bodies[static_cast<size_t>(p)].push_back(
-                json{{"install_id", runId + "-p" + std::to_string(p)}, {"first_launch_ms", t0}, {"events", events}}
-                    .dump());
+            bodies[static_cast<size_t>(p)].push_back(json{
+                {"install_id", runId + "-p" + std::to_string(p)},
+                {"first_launch_ms", t0},
+                {"events", events}}.dump());
         }
     }
     std::atomic<int> nextPlayer{0};
@@ -133,6 +137,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                 if (!clients[i]) {
                     clients[i] = std::make_unique<httplib::Client>("127.0.0.1", collectors[i].port);
                     clients[i]->set_keep_alive(true);
+                    clients[i]->set_tcp_nodelay(true);
                     clients[i]->set_connection_timeout(2, 0);
                     clients[i]->set_read_timeout(10, 0);
                 }
@@ -147,10 +152,12 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                     while (Clock::now() < deadline) {
                         const size_t which = turn++ % collectors.size();  // the load balancer's choice
                         const auto a = Clock::now();
-                        auto r = client(which).Post("/v1/batch", {{"X-Write-Key", kKey}}, body, "application/json");
+                        auto r = client(which).Post("/v1/batch", {{"X-Write-Key", kKey}}, body,
+                                                    "application/json");
                         ++requests;
                         if (r && r->status / 100 == 2) {
-                            mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+                            mine.push_back(
+                                std::chrono::duration<double, std::milli>(Clock::now() - a).count());
                             const size_t now = acked += json::parse(body)["events"].size();
                             if (fault && now >= total * 3 / 10 && !faultStarted.exchange(true))
                                 faultThread = std::thread(fault);
@@ -182,14 +189,19 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
     std::string error;
     auto db = te::collector::PgConnection::connect(dbUrl, &error);
     if (db) {
-        auto r = db->exec("SELECT count(*), count(DISTINCT id) FROM events WHERE id LIKE $1 || '-%'", {runId});
-        if (r.ok) res.stored = static_cast<long long>(r.number(0, 0)), res.distinct = static_cast<long long>(r.number(0, 1));
+        auto r =
+            db->exec("SELECT count(*), count(DISTINCT id) FROM events WHERE id LIKE $1 || '-%'", {runId});
+        if (r.ok)
+            res.stored = static_cast<long long>(r.number(0, 0)),
+            res.distinct = static_cast<long long>(r.number(0, 1));
     }
-    std::printf("%-34s %8.0f ev/s  p50 %6.1f ms  p99 %6.1f ms  %6.1f s  sent %zu/%zu  stored %lld  distinct %lld  "
-                "requests %zu  failed tries %zu  %s\n",
-                runId.c_str(), static_cast<double>(res.sent) / res.seconds, res.p50, res.p99, res.seconds, res.sent,
-                total, res.stored, res.distinct, res.requests, res.failures,
-                res.stored == static_cast<long long>(total) && res.distinct == res.stored ? "exactly once" : "MISMATCH");
+    std::printf(
+        "%-34s %8.0f ev/s  p50 %6.1f ms  p99 %6.1f ms  %6.1f s  sent %zu/%zu  stored %lld  distinct %lld  "
+        "requests %zu  failed tries %zu  %s\n",
+        runId.c_str(), static_cast<double>(res.sent) / res.seconds, res.p50, res.p99, res.seconds, res.sent,
+        total, res.stored, res.distinct, res.requests, res.failures,
+        res.stored == static_cast<long long>(total) && res.distinct == res.stored ? "exactly once"
+                                                                                  : "MISMATCH");
     std::fflush(stdout);
     return res;
 }
@@ -202,10 +214,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-        if (a == "--players") o.players = std::max(1, next());
-        else if (a == "--events") o.events = std::max(1, next());
-        else if (a == "--senders") o.senders = std::max(1, next());
-        else if (a == "--quick") quick = true;
+        if (a == "--players")
+            o.players = std::max(1, next());
+        else if (a == "--events")
+            o.events = std::max(1, next());
+        else if (a == "--senders")
+            o.senders = std::max(1, next());
+        else if (a == "--quick")
+            quick = true;
     }
     ::signal(SIGPIPE, SIG_IGN);
     te::testing::PgCluster pg;
@@ -215,8 +231,8 @@ int main(int argc, char** argv) {
     }
     te::testing::TempDir dir;
     std::ofstream(dir / "keys") << "bench " << kKey << "\n";
-    std::printf("collector load: %d players x %d events, %d senders, machine has %u cores\n", o.players, o.events,
-                o.senders, std::thread::hardware_concurrency());
+    std::printf("collector load: %d players x %d events, %d senders, machine has %u cores\n", o.players,
+                o.events, o.senders, std::thread::hardware_concurrency());
 
     std::vector<Collector> one{startCollector(pg.url(), dir.path(), 0, 0)};
     run("one-collector", o, one, pg.url(), nullptr);

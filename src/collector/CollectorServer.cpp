@@ -89,6 +89,8 @@ void CollectorServer::routes() {
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // httplib answers 413 itself for a body over the limit, before reading it.
     http.set_payload_max_length(m_schema.limits().batchBytes);
+    // Answers are small and come after the whole body: without this, Nagle and delayed ACKs add 40 ms.
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
 
