@@ -16,6 +16,9 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(EGL IMPORTED_TARGET egl)
+# tessera-collector (desktop only): PostgreSQL's client and the HTTP server.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(tessera_bullet INTERFACE)
 target_include_directories(tessera_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
@@ -23,7 +26,6 @@ target_link_libraries(tessera_bullet INTERFACE ${BULLET_LIBRARIES})
 
 if(TESSERA_TESTS OR TESSERA_BENCH)
   find_package(GTest REQUIRED)
-  pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 endif()
 if(TESSERA_BENCH)
   find_package(benchmark REQUIRED)

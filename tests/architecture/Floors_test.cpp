@@ -69,6 +69,8 @@ std::vector<Floor> floorTable() {
     t.push_back({"app/run", {"app/bot", "app/scene", "app/recording"}});
     t.push_back({"app/cli", {"app/run"}});
     t.push_back({"app", {"app/cli"}});
+    // The team's collector is a program of its own on the engine's core and data readers.
+    t.push_back({"collector", {"engine/core", "engine/data"}});
     return t;
 }
 

@@ -1,0 +1,163 @@
+#include "collector/EventStore.h"
+
+#include <fmt/format.h>
+
+#include "collector/IngestBatch.h"
+#include "collector/PgConnection.h"
+
+namespace te::collector {
+
+namespace {
+
+constexpr int64_t kDayMs = 86'400'000;
+constexpr int64_t kMinuteMs = 60'000;
+// Any collector creating tables or partitions holds this lock, so two starting at once do not race.
+constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7465737365726101)";
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS events (
+    id text NOT NULL,
+    day date NOT NULL,
+    time_ms bigint NOT NULL,
+    received_at timestamptz NOT NULL DEFAULT now(),
+    install_id text,
+    first_launch_ms bigint,
+    session text NOT NULL,
+    service text NOT NULL,
+    name text NOT NULL,
+    params jsonb NOT NULL DEFAULT '{}',
+    build text NOT NULL,
+    PRIMARY KEY (id, day)
+) PARTITION BY RANGE (day);
+CREATE TABLE IF NOT EXISTS events_default PARTITION OF events DEFAULT;
+CREATE INDEX IF NOT EXISTS events_day_name ON events (day, name);
+CREATE INDEX IF NOT EXISTS events_install_day ON events (install_id, day);
+CREATE TABLE IF NOT EXISTS rate_windows (
+    install_key text NOT NULL,
+    window_start bigint NOT NULL,
+    requests integer NOT NULL,
+    PRIMARY KEY (install_key, window_start)
+);
+)sql";
+
+// One statement, so one transaction: the request is counted, and when within the limit the rows go in.
+const char* kStore = R"sql(
+WITH rate AS (
+    INSERT INTO rate_windows AS w (install_key, window_start, requests) VALUES ($1, $2, 1)
+    ON CONFLICT (install_key, window_start) DO UPDATE SET requests = w.requests + 1
+    RETURNING requests
+), ins AS (
+    INSERT INTO events (id, day, time_ms, install_id, first_launch_ms, session, service, name, params, build)
+    SELECT e->>'id', (e->>'day')::date, (e->>'time_ms')::bigint, e->>'install_id',
+           (e->>'first_launch_ms')::bigint, e->>'session', e->>'service', e->>'name', e->'params', $5
+    FROM jsonb_array_elements($3::jsonb) AS e
+    WHERE (SELECT requests FROM rate) <= $4::integer
+    ON CONFLICT DO NOTHING
+    RETURNING 1
+)
+SELECT (SELECT requests FROM rate), (SELECT count(*) FROM ins)
+)sql";
+
+}  // namespace
+
+std::unique_ptr<EventStore> EventStore::open(const std::string& url, std::string* error) {
+    auto c = PgConnection::connect(url, error);
+    if (!c) return nullptr;
+    std::unique_ptr<EventStore> s(new EventStore(url));
+    s->release(std::move(c));
+    return s;
+}
+
+EventStore::~EventStore() = default;
+
+std::unique_ptr<PgConnection> EventStore::acquire(std::string* error) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_idle.empty()) {
+            auto c = std::move(m_idle.back());
+            m_idle.pop_back();
+            return c;
+        }
+    }
+    return PgConnection::connect(m_url, error);
+}
+
+void EventStore::release(std::unique_ptr<PgConnection> c) {
+    if (!c || !c->healthy()) return;  // a lost connection is dropped; the next request opens a new one
+    std::lock_guard lock(m_mutex);
+    m_idle.push_back(std::move(c));
+}
+
+bool EventStore::ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error) {
+    auto c = acquire(error);
+    if (!c) return false;
+    PgResult r = c->script(std::string("BEGIN; ") + kSchemaLock + ";" + kSchema + "COMMIT;");
+    if (!r.ok) {
+        c->script("ROLLBACK");
+        if (error) *error = "cannot create the schema: " + r.error;
+        release(std::move(c));
+        return false;
+    }
+    for (int d = -daysBack; d <= daysAhead; ++d) {
+        const std::string from = IngestBatch::utcDay(nowMs + d * kDayMs);
+        const std::string to = IngestBatch::utcDay(nowMs + (d + 1) * kDayMs);
+        std::string table = "events_" + from;
+        std::erase(table, '-');
+        // Names and bounds come from our own clock, never from a request. A day whose events already
+        // sit in events_default cannot get a partition; those stay where they are.
+        PgResult p =
+            c->script(fmt::format("BEGIN; {}; CREATE TABLE IF NOT EXISTS {} PARTITION OF events FOR VALUES "
+                                  "FROM ('{}') TO ('{}'); COMMIT;",
+                                  kSchemaLock, table, from, to));
+        if (!p.ok) c->script("ROLLBACK");
+    }
+    release(std::move(c));
+    return true;
+}
+
+StoreOutcome EventStore::store(const std::string& rateKey, const std::string& rowsJson,
+                               const std::string& build, int64_t nowMs, int requestsPerMinute) {
+    StoreOutcome out;
+    const int64_t window = nowMs / kMinuteMs;
+    PgResult r =
+        exec(kStore, {rateKey, std::to_string(window), rowsJson, std::to_string(requestsPerMinute), build});
+    if (!r.ok || r.rows.empty()) {
+        out.error = r.ok ? "no answer to the insert" : r.error;
+        return out;
+    }
+    if (r.number(0, 0) > requestsPerMinute) {
+        out.kind = StoreOutcome::Kind::RateLimited;
+        const int64_t msLeft = (window + 1) * kMinuteMs - nowMs;
+        out.retryAfterSeconds = static_cast<int>((msLeft + 999) / 1000);
+        return out;
+    }
+    out.kind = StoreOutcome::Kind::Stored;
+    out.stored = static_cast<size_t>(r.number(0, 1));
+    return out;
+}
+
+PgResult EventStore::exec(const std::string& sql, const PgParams& params) {
+    // A pooled connection may have died with a database restart: that costs one new connection and
+    // one more try, not a failed request. A statement that failed on a live connection is not retried.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PgResult r;
+        auto c = acquire(&r.error);
+        if (!c) return r;
+        r = c->exec(sql, params);
+        const bool lost = !r.ok && !c->healthy();
+        release(std::move(c));
+        if (!lost || attempt == 1) return r;
+    }
+    return {};
+}
+
+void EventStore::forgetOldWindows(int64_t nowMs) {
+    exec("DELETE FROM rate_windows WHERE window_start < $1::bigint",
+         {std::to_string(nowMs / kMinuteMs - 60)});
+}
+
+bool EventStore::healthy() {
+    return exec("SELECT 1", {}).ok;
+}
+
+}  // namespace te::collector
