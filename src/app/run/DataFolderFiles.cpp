@@ -25,7 +25,7 @@ std::vector<std::string> storeNames() {
 bool isGameName(const std::string& name) {
     static const std::regex kCachedSettings(R"([A-Za-z0-9_.-]+_XML_CONSTANTS_Android\.xml)");
     static const std::regex kPicture(R"([0-9]+Char[0-9]+\.png)");  // character preview pictures
-    if (name == "tessera.log") return true;
+    if (name == "tessera.log" || name == "tessera.lock") return true;
     if (std::regex_match(name, kCachedSettings) || std::regex_match(name, kPicture)) return true;
     for (const std::string& store : storeNames())
         if (te::StoreSetAside::isSetAsideName(name, store)) return true;
