@@ -1,6 +1,11 @@
 #include "app/run/DebugLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -28,11 +33,18 @@ DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::mak
     m_shared->verbose = verbose;
     if (!dataDir.empty()) {
         const std::string p = (std::filesystem::path(dataDir) / "tessera.log").string();
-        m_shared->file = std::fopen(p.c_str(), "w");
-        if (m_shared->file)
+        // Not through a link planted in its place: that would truncate whatever file it points at.
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int err = errno;
+        m_shared->file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (m_shared->file) {
             m_path = p;
-        else
-            std::fprintf(stderr, "tessera: cannot write the log file %s\n", p.c_str());
+        } else {
+            if (fd >= 0) ::close(fd);
+            std::fprintf(stderr, "tessera: cannot write the log file %s: %s%s\n", p.c_str(),
+                         std::strerror(err),
+                         err == ELOOP ? " (it is a symbolic link: remove it to have a log)" : "");
+        }
     }
     // Lines come from any thread (the HTTP worker logs too); each is written whole.
     m_sink = te::Log::addSink([s = m_shared](te::Log::Level level, std::string_view text) {
