@@ -25,8 +25,8 @@ std::vector<std::string> storeNames() {
 bool isGameName(const std::string& name) {
     static const std::regex kCachedSettings(R"([A-Za-z0-9_.-]+_XML_CONSTANTS_Android\.xml)");
     static const std::regex kPicture(R"([0-9]+Char[0-9]+\.png)");  // character preview pictures
-    // The debug log and the remote configuration's cache (fetched and active values).
-    if (name == "tessera.log" || name == "remote_config.json") return true;
+    // The debug log, the lock a running game holds, and the remote configuration's cache.
+    if (name == "tessera.log" || name == "tessera.lock" || name == "remote_config.json") return true;
     if (std::regex_match(name, kCachedSettings) || std::regex_match(name, kPicture)) return true;
     for (const std::string& store : storeNames())
         if (te::StoreSetAside::isSetAsideName(name, store)) return true;

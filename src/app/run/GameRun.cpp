@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/run/DataFolderLock.h"
 #include "app/run/GameSession.h"
 #include "app/run/RecordingRun.h"
 #include "engine/core/SceneRunner.h"
@@ -57,7 +58,7 @@ int runHeadless(const AppOptions& o) {
         RunCapture capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
         if (!capture.ok) return 1;
         GameSession session(scene, o);
-        if (!session.ok()) return 1;
+        if (!session.ok()) return session.failureExitCode();
         te::SceneRunner runner(scene, o.frameDt);
         const double seconds = headlessLimit(o);
         const double dt = o.frameDt;
@@ -150,7 +151,13 @@ int runWindowed(const AppOptions& o) {
     run->capture = startCapture(o, scene);  // --record, --trace (RecordingRun.h)
     if (!run->capture.ok) return 1;
     run->session = std::make_unique<GameSession>(scene, o);
-    if (!run->session->ok()) return 1;
+    if (!run->session->ok()) {
+        const int code = run->session->failureExitCode();
+        // The player started it from a desktop, maybe with no terminal to read: say it on screen too.
+        if (code == DataFolderLock::kFolderInUseExit)
+            run->window->alert("Tessera is already running", run->session->failureMessage());
+        return code;
+    }
     auto loop = std::make_shared<te::MainLoop::Loop>();
     loop->frame = [run] { return run->frame(); };
     loop->finish = [run] { return run->finish(); };

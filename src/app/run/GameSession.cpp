@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/bot/AutoplayBot.h"
+#include "app/run/DataFolderLock.h"
 #include "app/run/DebugLog.h"
 #include "app/run/Paths.h"
 #include "app/run/PlatformServices.h"
@@ -81,14 +82,23 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     SceneSources src = sourcesFor(options);
     src.autoCloseAds = options.headless && options.autoplay;
     if (src.dataDir.empty()) return;  // findDataDir printed why
+    // Before anything in the folder is opened: a second game must not even truncate the first's log.
+    bool inUse = false;
+    m_lock = DataFolderLock::take(src.dataDir, m_failureMessage, inUse);
+    if (!m_lock) {
+        std::fprintf(stderr, "tessera: %s\n", m_failureMessage.c_str());
+        if (inUse) m_failureExitCode = DataFolderLock::kFolderInUseExit;
+        return;
+    }
     // --language: this run's device language, as the app-info layer would read it.
     if (!options.language.empty()) te::AppInfo::pinLocale(options.language);
     m_log = std::make_unique<DebugLog>(src.dataDir, options.verbose);
     te::StorageHealth::reset();
     te::PlayerPrefs::OpenResult prefs = te::PlayerPrefs::open(src.dataDir);
     if (!prefs.ok)  // progress lives in memory only: the player hears of it (StorageNotice) once
-        te::StorageHealth::reportFailure((std::filesystem::path(src.dataDir) / te::PlayerPrefs::kFileName).string(),
-                                         "Progress cannot be saved: " + prefs.message);
+        te::StorageHealth::reportFailure(
+            (std::filesystem::path(src.dataDir) / te::PlayerPrefs::kFileName).string(),
+            "Progress cannot be saved: " + prefs.message);
     else if (!prefs.message.empty())
         std::fprintf(stderr, "tessera: %s\n", prefs.message.c_str());
     for (const std::string& m : PlatformServices::open(src.dataDir, options.headless))
@@ -112,6 +122,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
 }
 
 GameSession::~GameSession() {
+    if (!m_lock) return;  // opened nothing: the stores may be another session's
     te::PlayerPrefs::close();
     PlatformServices::close();
 }

@@ -15,6 +15,7 @@ class Scene;
 
 namespace tessera {
 
+class DataFolderLock;
 class DebugLog;
 class AutoplayBot;
 
@@ -27,6 +28,10 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     bool ok() const { return m_ok; }
+    /// When !ok(): the run's exit code (DataFolderLock::kFolderInUseExit when another game holds the
+    /// data folder, else 1) and, for the folder in use, what the player is told.
+    int failureExitCode() const { return m_failureExitCode; }
+    const std::string& failureMessage() const { return m_failureMessage; }
     const GameScene& game() const { return m_game; }
 
     /// After each frame: prints a line when a level's last hole is filled (headless runs); true once
@@ -49,9 +54,12 @@ public:
 private:
     te::Scene& m_scene;
     AppOptions m_options;
+    std::unique_ptr<DataFolderLock> m_lock;  // held for the whole run, stores closed first
     std::unique_ptr<DebugLog> m_log;
     GameScene m_game;
     bool m_ok = false;
+    int m_failureExitCode = 1;
+    std::string m_failureMessage;
     bool m_wasFinished = false;
     bool m_wasFull = false;
     int m_levels = 0;

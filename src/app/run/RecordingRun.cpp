@@ -39,13 +39,13 @@ std::string readFile(const fs::path& p) {
 
 // Files of the data folder that the "files" part holds: the game's own (DataFolderFiles) but for
 // the SQLite stores (parts of their own, and the stored settings) and what SQLite keeps beside
-// them, stores moved aside as damaged, the debug log (rewritten at every start, read by nobody)
-// and half-written temporaries. Nothing else of the folder is recorded or replaced.
+// them, stores moved aside as damaged, the debug log (rewritten at every start, read by nobody),
+// the run's lock file and half-written temporaries. Nothing else of the folder is recorded or replaced.
 bool inFilesPart(const fs::path& rel) {
     const std::string name = rel.generic_string();
     if (!DataFolderFiles::isGameFile(name) || DataFolderFiles::isStoreFile(name)) return false;
     if (name.ends_with(".tmp") || name.find(".restore") != std::string::npos) return false;
-    return name != "tessera.log" && name.find("-damaged-") == std::string::npos;
+    return name != "tessera.log" && name != "tessera.lock" && name.find("-damaged-") == std::string::npos;
 }
 
 // A name a recording may give a file of the data folder: relative, inside it, no "." or "..".

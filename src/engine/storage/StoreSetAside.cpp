@@ -41,6 +41,9 @@ bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& 
 }  // namespace
 
 bool StoreSetAside::isDamageCode(int rc) {
+    // A link planted where the store belongs (opened with SQLITE_OPEN_NOFOLLOW): moving it aside
+    // renames the link itself, so its target is never written and a fresh store takes its place.
+    if (rc == SQLITE_CANTOPEN_SYMLINK) return true;
     switch (rc & 0xff) {
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:

@@ -10,8 +10,8 @@ namespace te {
 class StoreSetAside {
 public:
     /// True when an SQLite result code says the file's content is unusable (not a database,
-    /// malformed, an unknown schema); false for failures of the machine (no access, disk full,
-    /// locked, out of memory, read-only), which say nothing about the file.
+    /// malformed, an unknown schema, a symbolic link in its place); false for failures of the machine (no
+    /// access, disk full, locked, out of memory, read-only), which say nothing about the file.
     static bool isDamageCode(int sqliteResultCode);
     /// Moves `file` to the first free "<stem>-damaged-N<ext>" beside it, with its -wal, -shm and
     /// -journal companions (never replayed into the fresh store). False with the reason in `error`.

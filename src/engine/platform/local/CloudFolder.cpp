@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace te {
@@ -51,12 +52,20 @@ std::string unescape(std::string_view s) {
     return out;
 }
 
-// An advisory lock on a file beside the store, held for one read-change-write.
+// An advisory lock on a file beside the store, held for one read-change-write. Only tried, never
+// waited for: the caller is the frame, and another installation may hold the lock for as long as it likes.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& dir) {
-        m_fd = ::open((fs::path(dir) / "cloud.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+        m_fd =
+            ::open((fs::path(dir) / "cloud.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (m_fd < 0) {
+            m_errno = errno;
+        } else if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            m_errno = errno;
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
     ~FolderLock() {
         if (m_fd >= 0) {
@@ -65,9 +74,13 @@ public:
         }
     }
     bool ok() const { return m_fd >= 0; }
+    /// Held by another process right now: worth another try later.
+    bool busy() const { return m_errno == EWOULDBLOCK; }
+    int error() const { return m_errno; }
 
 private:
     int m_fd = -1;
+    int m_errno = 0;
 };
 
 }  // namespace
@@ -99,15 +112,29 @@ std::map<std::string, std::string> CloudFolder::decode(std::string_view text) {
 }
 
 std::map<std::string, std::string> CloudFolder::readAll() const {
-    std::ifstream in(path(), std::ios::binary);
-    if (!in) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        Log::warning("cloud folder: {} could not be read", path());
+    std::map<std::string, std::string> all = readFile();
+    for (const auto& [k, v] : m_pending) all[k] = v;  // ours, waiting for the lock
+    return all;
+}
+
+std::map<std::string, std::string> CloudFolder::readFile() const {
+    const std::string p = path();
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (st.type() == fs::file_type::not_found) return {};
+    // A device or pipe in the file's place never ends; anything else is read up to the cap.
+    if (st.type() != fs::file_type::regular) {
+        Log::warning(
+            "cloud folder: {} is not a regular file; it is not read (remove it or put the file back)", p);
         return {};
     }
-    return decode(s.str());
+    std::string why;
+    const std::optional<std::string> bytes = readFileBytes(p, kMaxFileBytes, &why);
+    if (!bytes) {
+        Log::warning("cloud folder: {} {}; it is not read", p, why);
+        return {};
+    }
+    return decode(*bytes);
 }
 
 std::optional<std::string> CloudFolder::read(std::string_view key) const {
@@ -120,20 +147,36 @@ std::optional<std::string> CloudFolder::read(std::string_view key) const {
 bool CloudFolder::write(std::string_view key, std::string_view value) {
     std::error_code ec;
     fs::create_directories(m_dir, ec);
+    m_pending[std::string(key)] = std::string(value);
     FolderLock lock(m_dir);
     if (!lock.ok()) {
-        Log::warning("cloud folder: {} cannot be locked ({}); {} not written", m_dir, std::strerror(errno), key);
+        // Busy: kept and written with the next write that gets the lock, said once per wait. Any
+        // other failure is the folder's own (missing, unwritable) and a retry would not mend it.
+        if (!lock.busy()) {
+            Log::warning("cloud folder: {} cannot be locked ({}); {} not written", m_dir,
+                         std::strerror(lock.error()), key);
+            m_pending.erase(std::string(key));
+        } else if (!m_toldBusy)
+            Log::warning("cloud folder: {} is locked by another process; {} is written at a later try", m_dir,
+                         key);
+        m_toldBusy = lock.busy();
         return false;
     }
-    auto all = readAll();
-    auto [it, added] = all.try_emplace(std::string(key), std::string(value));
-    if (!added) {
-        if (it->second == value) return true;
-        it->second = std::string(value);
+    m_toldBusy = false;
+    auto all = readFile();
+    bool changed = false;
+    for (auto& [k, v] : m_pending) {
+        auto [it, added] = all.try_emplace(k, v);
+        changed |= added || it->second != v;
+        it->second = v;
+    }
+    if (!changed) {
+        m_pending.clear();
+        return true;
     }
     const std::string text = encode(all);
     const std::string tmp = path() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
     size_t done = 0;
     while (ok && done < text.size()) {
@@ -149,6 +192,7 @@ bool CloudFolder::write(std::string_view key, std::string_view value) {
         Log::warning("cloud folder: {} could not be written ({}); {} not stored", path(), std::strerror(errno), key);
         ::unlink(tmp.c_str());
     }
+    m_pending.clear();  // written, or failed for a reason a retry would not mend (logged)
     return ok;
 }
 

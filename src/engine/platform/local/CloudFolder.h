@@ -3,6 +3,7 @@
 // network mount): one file of keys and values, rewritten atomically (temporary file, then rename)
 // under an advisory lock, so two processes writing at once lose neither's key and a kill at any
 // moment leaves the old or the new file, never a torn one.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ class CloudFolder {
 public:
     /// File name of the store inside the folder.
     static constexpr const char* kFileName = "cloud.kv";
+    /// The largest store file read: far above any collection's keys; a bigger one is not read (logged).
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     /// The store in `dir` (created on the first write).
     explicit CloudFolder(std::string dir);
@@ -23,8 +26,10 @@ public:
     std::optional<std::string> read(std::string_view key) const;
     /// Every key and value (empty when the file is missing or unreadable).
     std::map<std::string, std::string> readAll() const;
-    /// Stores key = value; false (logged) when the folder cannot be written. Writing the value a
-    /// key already holds leaves the file alone.
+    /// Stores key = value; false (logged) when the folder cannot be written. Never waits: while
+    /// another process holds the folder's lock the value is kept, read back by this object, and
+    /// written by the next write that gets the lock. Writing the value a key already holds leaves
+    /// the file alone.
     bool write(std::string_view key, std::string_view value);
 
     /// The file's text form: one "key<TAB>value" line per key, sorted; tab, newline, carriage
@@ -35,7 +40,10 @@ public:
 
 private:
     std::string path() const;
+    std::map<std::string, std::string> readFile() const;
     std::string m_dir;
+    std::map<std::string, std::string> m_pending;  // written here, not yet in the file
+    bool m_toldBusy = false;
 };
 
 }  // namespace te

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/FileBytes.h"
@@ -85,8 +86,16 @@ void RemoteConfig::loadCache() {
     if (m_cacheLoaded) return;
     m_cacheLoaded = true;
     if (m_settings.cacheFile.empty()) return;
-    std::optional<std::string> bytes = readFileBytes(m_settings.cacheFile);
-    if (!bytes) return;
+    std::string why;
+    std::optional<std::string> bytes = readFileBytes(m_settings.cacheFile, kMaxCacheBytes, &why);
+    if (!bytes) {
+        // No cache yet is the usual first start; any other refusal costs a fetch and is said.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(m_settings.cacheFile, ec)))
+            Log::warning("remote configuration: the cache {} {}; ignoring it and fetching afresh",
+                         m_settings.cacheFile, why);
+        return;
+    }
     std::string parseError;
     const json j = parseJsonWithin(*bytes, kMaxJsonDepth, parseError);
     auto stored = [&](const char* key, Stored& into) {
@@ -117,7 +126,17 @@ void RemoteConfig::saveCache() {
     j["fetched"] = {{"values", m_fetched.values}, {"timeMs", m_fetched.timeMs}};
     j["active"] = {{"values", m_active.values}, {"timeMs", m_active.timeMs}};
     j["throttledEndTimeMs"] = m_info.throttledEndTimeMs;
-    if (WriteResult w = writeFileAtomically(m_settings.cacheFile, j.dump(1)); !w)
+    // Compact: indenting costs a space per level on every line, which a deeply nested answer turns
+    // into a cache many times its size.
+    const std::string text = j.dump();
+    if (text.size() > kMaxCacheBytes) {
+        Log::warning(
+            "remote configuration: the cache would take {} bytes, more than the {} kept; {} is left "
+            "as it was and these values last this run only",
+            text.size(), kMaxCacheBytes, m_settings.cacheFile);
+        return;
+    }
+    if (WriteResult w = writeFileAtomically(m_settings.cacheFile, text); !w)
         Log::warning("remote configuration: the cache could not be written: {}", w.error());
 }
 

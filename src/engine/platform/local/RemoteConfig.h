@@ -48,6 +48,8 @@ public:
     /// The largest answer taken (counted unpacked); a bigger one ends its transfer and fails the
     /// fetch as an error.
     static constexpr size_t kMaxAnswerBytes = kRemoteConfigAnswerCap;
+    /// The largest cache file written or read: the fetched and the active answer, with room to spare.
+    static constexpr size_t kMaxCacheBytes = 3 * kMaxAnswerBytes;
     /// Dependency status: 0 available; 1 no address configured.
     static constexpr int kAvailable = 0, kNoAddress = 1;
 

@@ -196,6 +196,12 @@ bool Window::pollEvents(te::Scene& scene) {
     return open;
 }
 
+void Window::alert(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                                 static_cast<SDL_Window*>(m_window)) != 0)
+        std::fprintf(stderr, "tessera: cannot show the message '%s': %s\n", title.c_str(), SDL_GetError());
+}
+
 void Window::swap() {
     SDL_GL_SwapWindow(win(m_window));
     if (!m_shown) {

@@ -40,6 +40,8 @@ public:
     int drawableWidth() const { return m_drawW; }
     int drawableHeight() const { return m_drawH; }
     bool paused() const { return m_focusLost || m_minimised || m_hidden; }
+    /// Shows `text` in a message box over the window and returns once the player has closed it.
+    void alert(const std::string& title, const std::string& text);
     /// The page or window went out of sight (or came back), told from outside the event queue.
     void setHidden(te::Scene& scene, bool hidden);
 

@@ -105,9 +105,10 @@ SqliteDb::~SqliteDb() {
 
 bool SqliteDb::openWith(const std::string& name, int flags, const std::string& path, std::string* error) {
     close();
-    const int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
+    // NOFOLLOW: a link planted as the store is refused (and set aside), never written through.
+    const int rc = sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
-        m_lastError = rc;
+        m_lastError = m_db ? sqlite3_extended_errcode(m_db) : rc;
         if (error) *error = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;

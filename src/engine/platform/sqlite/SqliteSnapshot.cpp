@@ -125,7 +125,9 @@ bool saveTable(sqlite3* db, const std::string& name, json& out) {
 // Everything but bytes: null when SQLite cannot read the file as a database.
 json saveReadable(const std::string& path) {
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return nullptr;
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK)
+        return nullptr;
     sqlite3_busy_timeout(d.db, 2000);
     json tables = json::object();
     {
@@ -224,8 +226,9 @@ bool build(const json& s, const std::string& path, const std::string& schemaSql,
     // An older recording also carries its schema as SQL text: it is never run.
     if (!s.contains("tables") || !s["tables"].is_object()) return error = "the snapshot has no tables", false;
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &d.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK)
         return error = path + ": " + d.message(), false;
     if (!execOne(d.db, "BEGIN", error) || !execOne(d.db, schemaSql, error)) return false;
     Budget budget;
@@ -251,7 +254,8 @@ bool build(const json& s, const std::string& path, const std::string& schemaSql,
 bool damagedOnly(const std::string& path, std::string& error) {
     Db d;
     bool usable = false;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
         Stmt st(d.db, "PRAGMA quick_check(1)");
         usable = st.st && sqlite3_step(st.st) == SQLITE_ROW && columnBytes(st.st, 0) == "ok";
     }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Dispatcher.h"
 #include "engine/core/FileBytes.h"
+#include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/http/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
@@ -247,3 +250,31 @@ TEST_F(RemoteConfigTest, NoAddressReportsTheDependencyMissing) {
 }
 
 }  // namespace
+
+TEST_F(RemoteConfigTest, TheCacheIsCompactAndOneThatIsIgnoredIsSaid) {
+    te::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.ok()) << nginx.error();
+    // 100 KB nested sixty deep: indented, every element's line would carry sixty spaces.
+    std::string deep = std::string(60, '[') + "0";
+    while (deep.size() < 100'000) deep += ",0";
+    deep += std::string(60, ']');
+    const std::string answer = R"({"A": 5, "DEEP": )" + deep + "}";
+    nginx.put("deep.json", answer);
+    auto rc = service(nginx.url("/deep.json"));
+    ASSERT_EQ(fetch(*rc).state, RemoteTaskState::Completed);
+    ASSERT_TRUE(rc->activate());
+    const auto cache = m_dir / "remote_config.json";
+    EXPECT_LE(std::filesystem::file_size(cache), 2 * answer.size() + 1000) << "fetched and active, compact";
+    EXPECT_EQ(service(nginx.url("/deep.json"))->getLong("A"), 5) << "the next start reads the cache";
+
+    std::vector<std::string> lines;
+    const int sink = te::Log::addSink([&](te::Log::Level, std::string_view s) { lines.emplace_back(s); });
+    ASSERT_TRUE(te::writeFileAtomically(cache, std::string(te::kDefaultFileCap + 1, ' ')));
+    auto ignored = service(nginx.url("/deep.json"));
+    te::Log::removeSink(sink);
+    EXPECT_EQ(ignored->getLong("A"), 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("the cache " + cache.string() + " is larger than"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("fetching afresh"), std::string::npos) << lines[0];
+}
