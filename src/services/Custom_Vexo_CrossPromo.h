@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 namespace te {
-class CrossPromo;
+class CrossPromoUnit;
 }
 
 class Custom_Vexo_CrossPromo : public te::Component {
@@ -36,7 +36,7 @@ public:
     void OnDestroy() override;
 
 private:
-    te::CrossPromo& unit() const;
+    te::CrossPromoUnit& unit() const;
     void showRect();
     static bool enabled();
 };
