@@ -21,7 +21,8 @@ void Custom_Analytics::Custom_LogEvent(std::string_view name) {
 }
 
 void Custom_Analytics::LogVehicleUnlock(int vehicleID) {
-    te::AnalyticsLog::current().append(kAnalyticsService, "vehicleUnlock", {{"vehicleID", int64_t{vehicleID}}});
+    te::AnalyticsLog::current().append(kAnalyticsService, "vehicleUnlock",
+                                       {{"vehicleID", int64_t{vehicleID}}});
 }
 
 void Custom_Analytics::LogLevelFailed(std::string_view eventName, int levelID) {

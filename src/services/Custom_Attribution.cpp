@@ -28,7 +28,8 @@ void Custom_Attribution::Log_Event(std::string_view eventName, std::string_view 
 }
 
 void Custom_Attribution::AF_LevelComplete(std::string_view eventName, int levelID) {
-    te::AnalyticsLog::current().append(kAttributionService, eventName, {{"af_level", std::to_string(levelID)}});
+    te::AnalyticsLog::current().append(kAttributionService, eventName,
+                                       {{"af_level", std::to_string(levelID)}});
 }
 
 void Custom_Attribution::AF_LevelComplete(std::string_view eventName, std::string_view levelID) {

@@ -13,8 +13,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/SceneSystem.h"
-#include "engine/platform/AdService.h"
 #include "engine/math/Color.h"
+#include "engine/platform/AdService.h"
 
 namespace te {
 
