@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/local/CloudFolder.h"
+#include "engine/platform/CloudStore.h"
 
 namespace tessera {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 
 namespace te {
-class CloudFolder;
+class CloudStore;
 }
 
 namespace tessera {
@@ -20,7 +20,7 @@ public:
     static iCloud_Manager* instance;
 
     /// The store behind the operations; none gives the empty behaviour.
-    std::shared_ptr<te::CloudFolder> store;
+    std::shared_ptr<te::CloudStore> store;
 
     void Awake() override;
     void OnDestroy() override;

@@ -5,8 +5,8 @@
 #include "economy/StoredTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticRegistry.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/WallClock.h"
-#include "engine/platform/local/LocalNotifications.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "ui/UI_Manager.h"
@@ -113,7 +113,7 @@ te::Routine Gift_Manager::GiftSequence() {
 }
 
 void Gift_Manager::PrepareNotifcations() {
-    te::LocalNotifications& n = te::LocalNotifications::shared();
+    te::Notifications& n = te::Notifications::current();
     // A launch schedules everything anew; delivered ones go too.
     for (size_t i = 0; i < retention_gift.size(); ++i) n.cancel(static_cast<int>(i));
     n.clearDelivered();

@@ -43,8 +43,8 @@ bool consentKnown() {
 }
 }  // namespace
 
-te::AdNetwork& Custom_AdMediation::network() const {
-    return scene().system<te::AdNetwork>();
+te::AdService& Custom_AdMediation::network() const {
+    return te::AdService::of(scene());
 }
 bool Custom_AdMediation::isSdkInitialized() const {
     return network().isInitialized();
@@ -57,7 +57,7 @@ void Custom_AdMediation::Awake() {
 }
 
 void Custom_AdMediation::subscribe() {
-    te::AdNetwork& n = network();
+    te::AdService& n = network();
     // Each network event is relayed to the game's list while this mediation lives.
     auto relay = [this](te::Event<>& from, te::Event<>& to) { listen(from, [&to] { to(); }); };
     listen(n.onInitialized, [this](te::ConsentDialogState s) { OnSdkInitialized(s); });

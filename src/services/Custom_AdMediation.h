@@ -7,11 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/platform/local/AdNetwork.h"
-
-namespace te {
-class AdNetwork;
-}
+#include "engine/platform/AdService.h"
 
 namespace tessera {
 
@@ -64,7 +60,7 @@ public:
     void ShowTestSuite();
 
     /// The network behind this wrapper.
-    te::AdNetwork& network() const;
+    te::AdService& network() const;
     bool isSdkInitialized() const;
 
     void Awake() override;

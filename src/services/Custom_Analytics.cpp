@@ -2,8 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/local/EventCollector.h"
-#include "engine/platform/local/EventOutbox.h"
+#include "engine/platform/AnalyticsLog.h"
+#include "engine/platform/EventUpload.h"
 #include "services/ServiceNames.h"
 
 namespace tessera {
@@ -15,7 +15,7 @@ te::StaticReset s_reset([] { Custom_Analytics::instance = nullptr; });
 }  // namespace
 
 void Custom_Analytics::Log_Event(std::string_view eventName) {
-    te::EventOutbox::shared().append(kAnalyticsService, eventName);
+    te::AnalyticsLog::current().append(kAnalyticsService, eventName);
 }
 
 void Custom_Analytics::Custom_LogEvent(std::string_view name) {
@@ -23,11 +23,12 @@ void Custom_Analytics::Custom_LogEvent(std::string_view name) {
 }
 
 void Custom_Analytics::LogVehicleUnlock(int vehicleID) {
-    te::EventOutbox::shared().append(kAnalyticsService, "vehicleUnlock", {{"vehicleID", int64_t{vehicleID}}});
+    te::AnalyticsLog::current().append(kAnalyticsService, "vehicleUnlock",
+                                       {{"vehicleID", int64_t{vehicleID}}});
 }
 
 void Custom_Analytics::LogLevelFailed(std::string_view eventName, int levelID) {
-    te::EventOutbox::shared().append(kAnalyticsService, eventName, {{"levelID", int64_t{levelID}}});
+    te::AnalyticsLog::current().append(kAnalyticsService, eventName, {{"levelID", int64_t{levelID}}});
 }
 
 void Custom_Analytics::Analytics_FirstEvent() {
@@ -39,7 +40,7 @@ void Custom_Analytics::Awake() {
     if (!collectorAddress.empty()) {
         te::EventCollectorConfig cfg;
         cfg.url = collectorAddress;
-        scene().system<te::EventCollector>().configure(cfg);
+        te::EventUpload::of(scene()).configure(cfg);
     }
     invoke("Analytics_FirstEvent", 5.0f, [this] { Analytics_FirstEvent(); });
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/StaticRegistry.h"
-#include "engine/platform/local/EventOutbox.h"
+#include "engine/platform/AnalyticsLog.h"
 #include "services/ServiceNames.h"
 
 namespace tessera {
@@ -26,15 +26,16 @@ std::string withoutBlanks(std::string s) {
 }  // namespace
 
 void Custom_Attribution::Log_Event(std::string_view eventName, std::string_view /*eventValue*/) {
-    te::EventOutbox::shared().append(kAttributionService, eventName, {{"key", std::string()}});
+    te::AnalyticsLog::current().append(kAttributionService, eventName, {{"key", std::string()}});
 }
 
 void Custom_Attribution::AF_LevelComplete(std::string_view eventName, int levelID) {
-    te::EventOutbox::shared().append(kAttributionService, eventName, {{"af_level", std::to_string(levelID)}});
+    te::AnalyticsLog::current().append(kAttributionService, eventName,
+                                       {{"af_level", std::to_string(levelID)}});
 }
 
 void Custom_Attribution::AF_LevelComplete(std::string_view eventName, std::string_view levelID) {
-    te::EventOutbox::shared().append(kAttributionService, eventName, {{"af_level", std::string(levelID)}});
+    te::AnalyticsLog::current().append(kAttributionService, eventName, {{"af_level", std::string(levelID)}});
 }
 
 void Custom_Attribution::Awake() {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/AppInfo.h"
-#include "engine/platform/local/GamesService.h"
+#include "engine/platform/PlayerGames.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_ID.h"
 
@@ -36,7 +36,7 @@ void Custom_LeaderBoard::OnDestroy() {
 }
 
 void Custom_LeaderBoard::SignIn() {
-    te::GamesService::shared().signIn([](bool ok) {
+    te::PlayerGames::current().signIn([](bool ok) {
         if (ok) {
             androidLoginStatus = 1;
             te::PlayerPrefs::setInt("androidLoginStatus", 1);
@@ -51,7 +51,7 @@ void Custom_LeaderBoard::SignIn() {
 
 void Custom_LeaderBoard::ShowLeaderBoard() {
     if (isAndroidLoggedIN) {
-        te::GamesService::shared().showLeaderboard(Custom_ID::GetLevelLeaderBoardName());
+        te::PlayerGames::current().showLeaderboard(Custom_ID::GetLevelLeaderBoardName());
     } else {
         SignIn();  // the player presses again once signed in
     }
@@ -59,7 +59,7 @@ void Custom_LeaderBoard::ShowLeaderBoard() {
 
 void Custom_LeaderBoard::PostScore(const std::string& leaderboardID, int Score) {
     if (!te::AppInfo::isReachable() || !isAndroidLoggedIN) return;
-    te::GamesService::shared().reportScore(leaderboardID, Score);
+    te::PlayerGames::current().reportScore(leaderboardID, Score);
 }
 
 }  // namespace tessera

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StaticRegistry.h"
 #include "engine/input/InputState.h"
-#include "engine/platform/local/CrossPromo.h"
+#include "engine/platform/CrossPromoUnit.h"
 #include "settings/XML_CONSTANTS.h"
 
 namespace tessera {
@@ -23,8 +23,8 @@ bool Custom_Vexo_CrossPromo::enabled() {
     return XML_CONSTANTS::instance && XML_CONSTANTS::instance->VARIABLE.CROSSPROMO_V2_ENABLED != 0;
 }
 
-te::CrossPromo& Custom_Vexo_CrossPromo::unit() const {
-    return scene().system<te::CrossPromo>();
+te::CrossPromoUnit& Custom_Vexo_CrossPromo::unit() const {
+    return te::CrossPromoUnit::of(scene());
 }
 
 float Custom_Vexo_CrossPromo::Interpolate(float upper, float lower, float aspect) {

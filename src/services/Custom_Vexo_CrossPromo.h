@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 namespace te {
-class CrossPromo;
+class CrossPromoUnit;
 }
 
 namespace tessera {
@@ -38,7 +38,7 @@ public:
     void OnDestroy() override;
 
 private:
-    te::CrossPromo& unit() const;
+    te::CrossPromoUnit& unit() const;
     void showRect();
     static bool enabled();
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/data/DataResult.h"
-#include "engine/platform/local/AdNetwork.h"
+#include "engine/platform/AdNetworkConfig.h"
 #include "services/Custom_AdMediation.h"
 
 namespace tessera {

@@ -129,10 +129,10 @@ void Custom_RemoteConfig::OnDestroy() {
 void Custom_RemoteConfig::Start() {
     // The service checks what it needs; without it nothing is fetched this launch.
     te::Ref<Custom_RemoteConfig> self(this);
-    te::RemoteConfig::shared().checkAndFixDependencies([self](int status) {
+    te::RemoteValues::current().checkAndFixDependencies([self](int status) {
         Custom_RemoteConfig* c = self.get();
         if (!c) return;
-        if (status != te::RemoteConfig::kAvailable) {
+        if (status != te::RemoteValues::kAvailable) {
             te::Log::error("Could not resolve all RemoteConfig dependencies: {}", status);
             return;
         }
@@ -156,13 +156,13 @@ void Custom_RemoteConfig::SetDefaults() {
             if (float* v = upgradeTarget(rec, *u)) defaults[k.name] = *v;
         }
     }
-    te::RemoteConfig::shared().setDefaults(std::move(defaults));
+    te::RemoteValues::current().setDefaults(std::move(defaults));
 }
 
 std::shared_ptr<const Custom_RemoteConfig::FetchTask> Custom_RemoteConfig::FetchDataAsync() {
     te::Log::debug("Fetching data...");
     auto task = std::make_shared<FetchTask>();
-    te::RemoteConfig* service = &te::RemoteConfig::shared();
+    te::RemoteValues* service = &te::RemoteValues::current();
     te::Ref<Custom_RemoteConfig> self(this);
     service->fetch(kCacheExpirationSeconds, [self, task, service](te::RemoteTaskState state) {
         // Worker thread: logs and the service only; the record is written on the main thread.
@@ -200,7 +200,7 @@ void Custom_RemoteConfig::ApplyData() {
     XML_CONSTANTS* x = XML_CONSTANTS::instance;
     if (!x) return;
     CONSTATNS& rec = x->VARIABLE;
-    const te::RemoteConfig& service = te::RemoteConfig::shared();
+    const te::RemoteValues& service = te::RemoteValues::current();
     // Only the applied keys of the table; a value out of range is logged and the field keeps its own.
     for (const Key& k : kKeys) {
         if (!k.applied) continue;

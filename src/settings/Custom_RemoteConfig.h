@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/platform/local/RemoteConfig.h"
+#include "engine/platform/RemoteValues.h"
 #include "settings/XML_CONSTANTS.h"
 
 namespace tessera {

@@ -12,6 +12,7 @@
 #include "app/scene/ConsentDialog.h"
 #include "app/scene/EconomyScene.h"
 #include "app/scene/FloorLinks.h"
+#include "app/scene/LocalBackends.h"
 #include "app/scene/LevelRigBuilder.h"
 #include "app/scene/Localization.h"
 #include "app/scene/SceneData.h"
@@ -237,6 +238,7 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     const PlayData& play = d.play;
 
     FloorLinks::connect();
+    LocalBackends::install();
     scene.system<te::PrefsCommitter>();
     te::Time::setTargetFrameRate(60);
 

@@ -14,34 +14,15 @@
 #include "engine/core/Event.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/math/Color.h"
+#include "engine/platform/AdService.h"
 
 namespace te {
 
 class Scene;
 
-/// What the network reports at initialisation about the consent dialog.
-enum class ConsentDialogState { Unknown = 0, Applies = 1, DoesNotApply = 2 };
 enum class AdFormat { Banner = 0, Interstitial = 1, Rewarded = 2 };
-enum class AdBannerPosition { Top = 0, Bottom = 1 };
 
-struct AdFormatConfig {
-    float fillDelaySeconds = 1.0f;  ///< real-clock seconds from a load request to its answer
-    float fillRate = 1.0f;          ///< 0 … 1: share of loads that fill
-};
-
-struct AdNetworkConfig {
-    float initDelaySeconds = 0.5f;  ///< from initialize() to onInitialized
-    ConsentDialogState consentState = ConsentDialogState::DoesNotApply;
-    std::map<std::string, std::string> variables;  ///< A/B variables, name → text
-    AdFormatConfig banner, interstitial, rewarded;
-    float interstitialSeconds = 5.0f;  ///< countdown before the close button
-    float rewardedSeconds = 15.0f;     ///< countdown until the reward is earned
-    bool autoFill = true;              ///< false: loads wait for fill()/fail()
-    bool autoClose = false;            ///< close a placeholder as soon as its countdown ends (headless runs)
-    uint32_t seed = 1;  ///< fill-rate draws; own generator, so the game's random stays untouched
-};
-
-class AdNetwork : public SceneSystem {
+class AdNetwork : public SceneSystem, public AdService {
 public:
     /// The placeholder on screen.
     struct Showing {
@@ -63,37 +44,37 @@ public:
     int order() const override { return 50; }
 
     /// Replaces the configuration; takes effect for later requests.
-    void configure(AdNetworkConfig config);
+    void configure(AdNetworkConfig config) override;
     const AdNetworkConfig& config() const { return m_config; }
 
     /// Starts initialisation with the publisher's key; onInitialized follows after the delay. Once only.
-    void initialize(std::string_view sdkKey);
-    bool isInitialized() const { return m_initialized; }
+    void initialize(std::string_view sdkKey) override;
+    bool isInitialized() const override { return m_initialized; }
     const std::string& sdkKey() const { return m_sdkKey; }
     /// Consent as last passed on by the game; nullopt until then.
-    void setHasUserConsent(bool consent) { m_consent = consent; }
+    void setHasUserConsent(bool consent) override { m_consent = consent; }
     std::optional<bool> hasUserConsent() const { return m_consent; }
     /// An A/B variable, or nullopt when the configuration has none of that name.
-    std::optional<std::string> variable(std::string_view name) const;
+    std::optional<std::string> variable(std::string_view name) const override;
     /// Loads the A/B variables (they come with the configuration, so this only counts the call).
-    void loadVariables() { ++m_variableLoads; }
+    void loadVariables() override { ++m_variableLoads; }
     int variableLoads() const { return m_variableLoads; }
 
     /// Requests an ad; ignored while one of that format is loading or loaded, or before initialisation.
-    void loadInterstitial(std::string_view unit);
-    void loadRewarded(std::string_view unit);
-    bool isInterstitialReady(std::string_view unit) const;
-    bool isRewardedReady(std::string_view unit) const;
+    void loadInterstitial(std::string_view unit) override;
+    void loadRewarded(std::string_view unit) override;
+    bool isInterstitialReady(std::string_view unit) const override;
+    bool isRewardedReady(std::string_view unit) const override;
     /// Shows the loaded ad as a placeholder; logged and ignored when none is ready or one is showing.
-    void showInterstitial(std::string_view unit);
-    void showRewarded(std::string_view unit);
+    void showInterstitial(std::string_view unit) override;
+    void showRewarded(std::string_view unit) override;
 
     /// Creates the banner and starts its load; ignored while a banner exists.
-    void createBanner(std::string_view unit, AdBannerPosition position, Color background);
-    void showBanner(std::string_view unit);
-    void hideBanner(std::string_view unit);
-    void destroyBanner(std::string_view unit);
-    void showMediationDebugger() { ++m_debuggerOpened; }
+    void createBanner(std::string_view unit, AdBannerPosition position, Color background) override;
+    void showBanner(std::string_view unit) override;
+    void hideBanner(std::string_view unit) override;
+    void destroyBanner(std::string_view unit) override;
+    void showMediationDebugger() override { ++m_debuggerOpened; }
     int debuggerOpened() const { return m_debuggerOpened; }
 
     const std::optional<Showing>& showing() const { return m_showing; }
@@ -114,15 +95,6 @@ public:
     /// nothing is shown.
     void click();
     bool isLoading(AdFormat f) const { return m_slots[static_cast<int>(f)].loading; }
-
-    // Events, raised on the main thread in the frame they happen.
-    Event<ConsentDialogState> onInitialized;
-    Event<> onBannerLoaded, onBannerLoadFailed, onBannerClicked;
-    Event<> onInterstitialLoaded, onInterstitialLoadFailed, onInterstitialDisplayed, onInterstitialHidden,
-        onInterstitialClicked;
-    Event<> onRewardedLoaded, onRewardedLoadFailed, onRewardedDisplayed, onRewardedHidden, onRewardedClicked;
-    /// The reward was earned: label and amount of the ad unit's reward.
-    Event<const std::string&, int> onRewardReceived;
 
     void onUpdate(float dt, float unscaledDt) override;
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/CloudStore.h"
+
 namespace te {
 
-class CloudFolder {
+class CloudFolder : public CloudStore {
 public:
     /// File name of the store inside the folder.
     static constexpr const char* kFileName = "cloud.kv";
@@ -23,14 +25,14 @@ public:
 
     const std::string& dir() const { return m_dir; }
     /// The value under key; empty when missing or when the file cannot be read (logged).
-    std::optional<std::string> read(std::string_view key) const;
+    std::optional<std::string> read(std::string_view key) const override;
     /// Every key and value (empty when the file is missing or unreadable).
     std::map<std::string, std::string> readAll() const;
     /// Stores key = value; false (logged) when the folder cannot be written. Never waits: while
     /// another process holds the folder's lock the value is kept, read back by this object, and
     /// written by the next write that gets the lock. Writing the value a key already holds leaves
     /// the file alone.
-    bool write(std::string_view key, std::string_view value);
+    bool write(std::string_view key, std::string_view value) override;
 
     /// The file's text form: one "key<TAB>value" line per key, sorted; tab, newline, carriage
     /// return and % are %-escaped.

@@ -5,31 +5,27 @@
 #include <optional>
 
 #include "engine/core/SceneSystem.h"
+#include "engine/platform/CrossPromoUnit.h"
 
 namespace te {
 
 class Scene;
 
-class CrossPromo : public SceneSystem {
+class CrossPromo : public SceneSystem, public CrossPromoUnit {
 public:
-    /// Placement in percent of the screen (x from the left, y from the top) and degrees.
-    struct Rect {
-        float xPercent, yPercent, widthPercent, heightPercent, rotationDegrees;
-    };
-
     explicit CrossPromo(Scene& scene);
-    void initialize() { m_initialized = true; }
+    void initialize() override { m_initialized = true; }
     bool isInitialized() const { return m_initialized; }
 
     /// Shows (or moves) the rectangle; ignored before initialisation.
-    void showRect(Rect r);
-    void hideRect() { m_rect.reset(); }
+    void showRect(Rect r) override;
+    void hideRect() override { m_rect.reset(); }
     const std::optional<Rect>& rect() const { return m_rect; }
     /// How many times the rectangle was shown (tests).
     int rectShows() const { return m_rectShows; }
 
     /// Loads the promotional interstitial and shows it once loaded (at once: the unit is local).
-    void loadAndShowInterstitial();
+    void loadAndShowInterstitial() override;
     bool interstitialShowing() const { return m_interstitial; }
     /// Its close button.
     void closeInterstitial() { m_interstitial = false; }

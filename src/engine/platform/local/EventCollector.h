@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/SceneSystem.h"
+#include "engine/platform/EventUpload.h"
 
 namespace te {
 
@@ -13,22 +14,13 @@ class Scene;
 class HttpClient;
 class EventOutbox;
 
-struct EventCollectorConfig {
-    std::string url;                   ///< collector address; empty = no upload
-    size_t batchSize = 50;             ///< events per request
-    float intervalSeconds = 10.0f;     ///< pause between checks when the outbox was empty
-    float retryInitialSeconds = 5.0f;  ///< first back-off after a failure
-    float retryMaxSeconds = 300.0f;    ///< back-off doubles up to this
-    float timeoutSeconds = 15.0f;
-};
-
-class EventCollector : public SceneSystem {
+class EventCollector : public SceneSystem, public EventUpload {
 public:
     explicit EventCollector(Scene& scene);
     ~EventCollector() override;
 
     /// Starts (or changes) uploading; the first batch goes on the next frame.
-    void configure(EventCollectorConfig config);
+    void configure(EventCollectorConfig config) override;
     const EventCollectorConfig& config() const { return m_config; }
     /// The HTTP client to use (tests); by default HttpClient::shared().
     void setClient(std::shared_ptr<HttpClient> client) { m_client = std::move(client); }

@@ -9,17 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/AnalyticsLog.h"
 #include "engine/platform/sqlite/SqliteDb.h"
 
 namespace te {
-
-/// One parameter of an event: a text, an integer or a number.
-struct EventParam {
-    std::string name;
-    std::variant<std::string, int64_t, double> value;
-    /// The value as printed by `tessera events` (integers in decimal, texts as they are).
-    std::string valueText() const;
-};
 
 /// One recorded event.
 struct OutboxEvent {
@@ -35,7 +28,7 @@ struct OutboxEvent {
     std::string line() const;
 };
 
-class EventOutbox {
+class EventOutbox : public AnalyticsLog {
 public:
     /// The outbox the game writes to; in memory until open() is called.
     static EventOutbox& shared();
@@ -55,7 +48,8 @@ public:
     const std::string& path() const { return m_db.path(); }
 
     /// Records an event now; returns its id.
-    std::string append(std::string_view service, std::string_view name, std::vector<EventParam> params = {});
+    std::string append(std::string_view service, std::string_view name,
+                       std::vector<EventParam> params = {}) override;
     /// The last n events (all when n is 0), oldest first.
     std::vector<OutboxEvent> tail(size_t n = 0);
     /// Up to `max` unsent events, oldest first.

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PlayerGames.h"
 #include "engine/platform/sqlite/SqliteDb.h"
 
 namespace te {
 
-class GamesService {
+class GamesService : public PlayerGames {
 public:
     struct Score {
         std::string player;
@@ -24,7 +25,7 @@ public:
     static GamesService& shared();
 
     GamesService();
-    ~GamesService() { *m_alive = false; }
+    ~GamesService() override { *m_alive = false; }
     /// Opens (or creates) "games.db" in dataDir; on failure stays in memory, `error` says why.
     /// The SQL that makes the store's tables (a replay restores a recorded store into them).
     static const char* schemaSql();
@@ -39,16 +40,17 @@ public:
     bool offline() const { return m_offline; }
 
     /// Authenticates the local player; `done(success)` runs on the main thread in a later frame.
-    void signIn(std::function<void(bool)> done);
+    void signIn(std::function<void(bool)> done) override;
     bool signedIn() const { return m_signedIn; }
     const std::string& playerName() const { return m_player; }
     /// Records a score for the signed-in player; `done(success)` runs later. Refused when signed out
     /// or offline.
-    void reportScore(const std::string& leaderboard, int64_t score, std::function<void(bool)> done = {});
+    void reportScore(const std::string& leaderboard, int64_t score,
+                     std::function<void(bool)> done = {}) override;
     /// Best score per player, highest first.
     std::vector<Score> topScores(const std::string& leaderboard, int count);
     /// Requests to show the leaderboard screen (drawn by the overlay); counts for tests.
-    void showLeaderboard(const std::string& leaderboard);
+    void showLeaderboard(const std::string& leaderboard) override;
     const std::string& shownLeaderboard() const { return m_shown; }
     void hideLeaderboard() { m_shown.clear(); }
     int signInAttempts() const { return m_signInAttempts; }

@@ -7,27 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Color.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/sqlite/SqliteDb.h"
 
 namespace te {
 
-struct LocalNotification {
-    int id = 0;
-    int64_t dueMs = 0;  ///< Unix milliseconds (WallClock)
-    std::string title;
-    std::string message;
-    // Display options of the platform's notification.
-    Color accent = Color::white();
-    bool sound = true;
-    bool vibrate = true;
-    bool lights = true;
-    std::string largeIcon;
-    std::string soundName;
-    std::string channel = "default";
-};
-
-class LocalNotifications {
+class LocalNotifications : public Notifications {
 public:
     /// The store the game uses; in memory until open().
     static LocalNotifications& shared();
@@ -42,13 +27,13 @@ public:
     /// Schedules `n` (a pending one with the same id is replaced).
     void schedule(const LocalNotification& n);
     /// Schedules to fall due `delayMs` from now.
-    void scheduleIn(LocalNotification n, int64_t delayMs);
+    void scheduleIn(LocalNotification n, int64_t delayMs) override;
     /// Removes the pending notification with this id.
-    void cancel(int id);
+    void cancel(int id) override;
     /// Removes every pending notification.
     void cancelAll();
     /// Forgets every delivered notification (the tray).
-    void clearDelivered();
+    void clearDelivered() override;
 
     /// Pending notifications, soonest first.
     std::vector<LocalNotification> pending();

@@ -25,33 +25,17 @@
 #include <vector>
 
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/RemoteValues.h"
 
 namespace te {
 
-/// The last fetch's outcome.
-enum class RemoteFetchStatus { Success = 0, Failure = 1, Pending = 2 };
-/// Why the last fetch failed.
-enum class RemoteFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
-/// How a fetch task ended.
-enum class RemoteTaskState { Completed = 0, Faulted = 1, Cancelled = 2 };
-
-/// What the service knows about its last fetch.
-struct RemoteConfigInfo {
-    RemoteFetchStatus lastFetchStatus = RemoteFetchStatus::Failure;
-    RemoteFailureReason lastFetchFailureReason = RemoteFailureReason::Invalid;  ///< Invalid: never failed
-    int64_t throttledEndTimeMs = 0;  ///< Unix ms until which fetches are refused; 0 when not throttled
-    int64_t fetchTimeMs = 0;         ///< Unix ms of the values last fetched; 0 when none
-};
-
-class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
+class RemoteConfig : public RemoteValues, public std::enable_shared_from_this<RemoteConfig> {
 public:
     /// The largest answer taken (counted unpacked); a bigger one ends its transfer and fails the
     /// fetch as an error.
     static constexpr size_t kMaxAnswerBytes = kRemoteConfigAnswerCap;
     /// The largest cache file written or read: the fetched and the active answer, with room to spare.
     static constexpr size_t kMaxCacheBytes = 3 * kMaxAnswerBytes;
-    /// Dependency status: 0 available; 1 no address configured.
-    static constexpr int kAvailable = 0, kNoAddress = 1;
 
     struct Settings {
         std::string address;          ///< http(s) address of the JSON object; empty: no service
@@ -67,32 +51,32 @@ public:
 
     explicit RemoteConfig(Settings settings);
     /// Waits for a completion still running on the worker thread.
-    ~RemoteConfig();
+    ~RemoteConfig() override;
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
 
     const Settings& settings() const { return m_settings; }
 
     /// Checks that the service can work; `done(status)` runs on the main thread in the next frame.
-    void checkAndFixDependencies(std::function<void(int status)> done);
+    void checkAndFixDependencies(std::function<void(int status)> done) override;
     /// The values keys read while the service defines none (numbers, texts or true/false).
-    void setDefaults(std::map<std::string, nlohmann::json> defaults);
+    void setDefaults(std::map<std::string, nlohmann::json> defaults) override;
     /// Fetches unless the cached values are younger than `cacheExpirationSeconds`; `done` runs on
     /// the service's worker thread once the last fetch status says how it went.
-    void fetch(double cacheExpirationSeconds, std::function<void(RemoteTaskState)> done);
+    void fetch(double cacheExpirationSeconds, std::function<void(RemoteTaskState)> done) override;
     /// Makes the fetched values the active ones; false when they already were (or none exist).
-    bool activate();
+    bool activate() override;
     /// The last fetch's status, failure reason, throttle end and fetch time. Any thread.
-    RemoteConfigInfo info() const;
+    RemoteConfigInfo info() const override;
 
     /// The active value of `key`, else its default, else nullopt.
     std::optional<nlohmann::json> value(std::string_view key) const;
     /// The value as a double: a number as it is, a text that reads wholly as a number, true as 1;
     /// 0 for anything else and for a missing key.
-    double getDouble(std::string_view key) const;
+    double getDouble(std::string_view key) const override;
     /// The value as a 64-bit integer: a whole number as it is, a fractional one truncated, a text
     /// that reads wholly as a whole number; 0 for anything else and for a missing key.
-    int64_t getLong(std::string_view key) const;
+    int64_t getLong(std::string_view key) const override;
 
     /// HTTP requests sent so far (tests check that a fresh cache sends none).
     int requestsSent() const { return m_requests; }
