@@ -14,25 +14,13 @@
 #include "engine/core/FileBytes.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/XServer.h"
 #include "support/game/GameFiles.h"
 
 namespace {
 
 using te::testing::ChildProcess;
-
-bool onPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (size_t from = 0; from <= dirs.size();) {
-        const size_t to = std::min(dirs.find(':', from), dirs.size());
-        std::error_code ec;
-        if (to > from &&
-            std::filesystem::exists(std::filesystem::path(dirs.substr(from, to - from)) / tool, ec))
-            return true;
-        from = to + 1;
-    }
-    return false;
-}
+using te::testing::XServer;
 
 bool shows(const nlohmann::json& frame, const char* window) {
     for (const auto& w : frame.value("windows", nlohmann::json::array()))
@@ -40,37 +28,23 @@ bool shows(const nlohmann::json& frame, const char* window) {
     return false;
 }
 
-// An X server of its own on a free display, which it names once it takes connections.
-struct XServer {
-    ChildProcess process{
-        {.argv = {"Xvfb", "-displayfd", "1", "-screen", "0", "720x1280x24", "-nolisten", "tcp"}}};
-    std::string display;
-    XServer() {
-        if (auto n = process.line(30)) display = ":" + *n;
-    }
-    ~XServer() {
-        process.kill(SIGTERM);  // a clean end removes its lock file
-        process.wait(30);
-    }
-};
-
 }  // namespace
 
 TEST(BackKeyEndToEnd, EscapeClosesTheSettingsWindowInTheRealWindow) {
-    if (!onPath("Xvfb") || !onPath("xdotool"))
+    if (!XServer::onPath("Xvfb") || !XServer::onPath("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is missing (apt install xvfb xdotool)";
     const std::string game = te::testing::gameBinary();
     if (!std::filesystem::exists(game)) GTEST_SKIP() << "build the tessera target first: " << game;
     XServer x;
-    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     te::testing::TempDir dir;
     const auto err = dir / "err.txt";
-    // Leaks of the X11 and GL drivers are not ours (as in the window test); every other sanitizer
+    // Leaks of the X11 and GL drivers are not ours (as in the window's drag test); every other sanitizer
     // check stays on.
     const char* asan = std::getenv("ASAN_OPTIONS");
     ChildProcess::Options o =
         te::testing::gameProcess({"--data-dir", dir.str(), "--seconds", "60", "--trace", "/dev/stdout"});
-    o.env = {"DISPLAY=" + x.display,
+    o.env = {"DISPLAY=" + x.display(),
              "ASAN_OPTIONS=" + (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"};
     o.err = ChildProcess::Sink::toFile(err);
     ChildProcess run(std::move(o));
@@ -79,7 +53,7 @@ TEST(BackKeyEndToEnd, EscapeClosesTheSettingsWindowInTheRealWindow) {
         args.insert(args.begin(), "xdotool");
         int code = -1;
         const std::string out =
-            ChildProcess::output({.argv = std::move(args), .env = {"DISPLAY=" + x.display}}, code, 60);
+            ChildProcess::output({.argv = std::move(args), .env = {"DISPLAY=" + x.display()}}, code, 60);
         EXPECT_EQ(code, 0) << "xdotool failed";
         return out.substr(0, out.find('\n'));
     };

@@ -2,34 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <SDL.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Png.h"
 #include "engine/render/RenderContext.h"
-#include "support/TempDir.h"
 
 namespace {
-
-bool onPath(const char* tool) {
-    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string readAll(const std::filesystem::path& p) {
-    return te::readFileBytes(p).value_or(std::string());
-}
 
 // The GL driver that SDL loads for a window keeps a few allocations that LeakSanitizer cannot name
 // once SDL has unloaded it; only the driver's set-up and tear-down run without leak tracking.
@@ -125,47 +110,4 @@ TEST(Window, MapsMouseKeysFocusAndClose) {
     EXPECT_FALSE(w->pollEvents(scene));
     [[maybe_unused]] DriverAllocations untracked;
     w.reset();
-}
-
-// Starts the real game window under Xvfb, drags across it with xdotool and checks the screenshot.
-// The game ends itself after a few seconds of its own clock; xdotool waits for the window to map.
-TEST(Window, RunsUnderXvfbTakesADragAndWritesAScreenshot) {
-    if (!onPath("xvfb-run") || !onPath("xdotool"))
-        GTEST_SKIP() << "xvfb-run or xdotool is missing (apt install xvfb xdotool)";
-    std::string game = std::string(TESSERA_BINARY_DIR) + "/tessera";
-    if (!std::filesystem::exists(game)) GTEST_SKIP() << "build the tessera target first: " << game;
-    te::testing::TempDir dir;
-    auto shot = dir / "window.png";
-    auto out = dir / "out.txt";
-    // The X11 and GL driver libraries that SDL loads and unloads leave a few allocations behind that
-    // LeakSanitizer cannot attribute (their modules are gone at exit); the game's own code is
-    // leak-checked by the headless and offscreen tests. Every other sanitizer check stays on.
-    std::string script = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" \"" + game +
-                         "\" --data-dir \"" + dir.str() + "\" --seconds 4 --screenshot \"" + shot.string() +
-                         "\" > \"" + out.string() +
-                         "\" 2>&1 & pid=$!; "
-                         "wid=$(xdotool search --sync --onlyvisible --name '^Tessera$' | head -n1); "
-                         "xdotool mousemove --window \"$wid\" 150 480 mousedown 1 "
-                         "mousemove --window \"$wid\" 250 470 mousemove --window \"$wid\" 350 460 mousemove "
-                         "--window \"$wid\" 420 450 "
-                         "mouseup 1 key --window \"$wid\" Escape; wait $pid";
-    std::string cmd = "xvfb-run -a -s '-screen 0 720x1280x24' sh -c '";
-    // Quote the script for the outer single quotes.
-    for (char c : script) cmd += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    cmd += "'";
-    int rc = std::system(cmd.c_str());
-    std::string log = readAll(out);
-    ASSERT_EQ(rc, 0) << log;
-    EXPECT_NE(log.find("session: presses=1"), std::string::npos)
-        << "the press reached the scene, and quit reached it: " << log;
-    EXPECT_NE(log.find("back=1"), std::string::npos) << "Escape arrives as the back key: " << log;
-    auto img = te::Png::read(shot.string());
-    ASSERT_TRUE(img) << log;
-    EXPECT_EQ(img->width, 540);
-    EXPECT_EQ(img->height, 960);
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i < img->pixels.size(); i += 4 * 97)
-        colours.insert(uint32_t(img->pixels[i]) << 16 | uint32_t(img->pixels[i + 1]) << 8 |
-                       img->pixels[i + 2]);
-    EXPECT_GT(colours.size(), 20u) << "a blank or single-colour screenshot";
 }
