@@ -278,9 +278,9 @@ TEST(Economy_e2e, PressingTheGiftButtonUnlocksItsVehicleInTheCarousel) {
                        iso(kTen + 25 * hour), "--record", rec.string(), "--trace", trace.string()},
                       dir / "later.txt"),
               0);
-    const auto gifts = nlohmann::json::parse(
-        te::readFileBytes(fs::path(TESSERA_SOURCE_DIR) / "assets" / "data" / "economy.json").value_or(""))
-        ["Gift_Manager"]["retention_gift"];
+    const std::string economy =
+        te::readFileBytes(te::testing::shippedAssets() + "/data/economy.json").value_or("");
+    const auto gifts = nlohmann::json::parse(economy)["Gift_Manager"]["retention_gift"];
     ASSERT_EQ(gifts.size(), 5u);
     const int vehicle = gifts[0]["giftItem"];
 

@@ -25,7 +25,8 @@ const std::vector<const char*> kBackends = {"engine/platform/sdl", "engine/platf
                                             "engine/platform/sqlite", "engine/platform/local",
                                             "engine/platform/web"};
 
-// The engine as its modules' dependencies declare them, then the game bottom up, then the
+// The engine as its modules' dependencies declare them (the DEPS and PRIVATE_DEPS of src/CMakeLists.txt,
+// copied by hand: a module that gains one there gains it here), then the game bottom up, then the
 // application, whose sub-folders stand on each other in the order run drives them.
 std::vector<Floor> floorTable() {
     std::vector<Floor> t = {

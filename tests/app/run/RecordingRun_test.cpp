@@ -26,6 +26,7 @@
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
 #include "services/Custom_Advertisment.h"
+#include "support/game/AssetsCopy.h"
 
 using namespace tessera;
 
@@ -415,20 +416,13 @@ TEST(RecordingRun, HeadlessBotRunOfTheGameReplaysToTheSameTraceSettingsAndEvents
 
 namespace {
 
-// The shipped assets with scene data of the test's own: the levels are linked, the data copied and
-// `edit` applied to services.json.
+// A copy of the shipped assets with `edit` applied to its services.json.
 fs::path assetsWithServices(const fs::path& into, const std::function<void(nlohmann::json&)>& edit) {
-    const fs::path shipped = fs::path(TESSERA_SOURCE_DIR) / "assets";
-    fs::create_directories(into / "data");
-    for (const auto& entry : fs::directory_iterator(shipped))
-        if (entry.path().filename() != "data")
-            fs::create_directory_symlink(entry.path(), into / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(shipped / "data"))
-        fs::copy_file(entry.path(), into / "data" / entry.path().filename());
-    nlohmann::json services = nlohmann::json::parse(readAll(into / "data" / "services.json"));
+    const te::testing::AssetsCopy copy(into);
+    nlohmann::json services = nlohmann::json::parse(readAll(copy.data("services.json")));
     edit(services);
-    std::ofstream(into / "data" / "services.json") << services.dump(2);
-    return into;
+    copy.write("services.json", services.dump(2));
+    return copy.path();
 }
 
 // Drives the real game as a finger would, frame by frame.

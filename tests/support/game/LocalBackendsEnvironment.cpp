@@ -1,5 +1,5 @@
-// Linked into every game test program (not through the library, so the linker keeps it): the game's
-// tests run with the backends the app installs, also those that build a scene of their own.
+// Linked as an object into every program that links the game's test helpers (tests/CMakeLists.txt):
+// the game's tests run with the backends the app installs, also those that build a scene of their own.
 #include <gtest/gtest.h>
 
 #include "app/scene/LocalBackends.h"
