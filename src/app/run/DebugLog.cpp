@@ -30,7 +30,7 @@ const char* levelName(te::Log::Level l) {
 DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::make_shared<Shared>()) {
     m_shared->verbose = verbose;
     if (!dataDir.empty()) {
-        const std::string p = (std::filesystem::path(dataDir) / "tessera.log").string();
+        const std::string p = (std::filesystem::path(dataDir) / kFileName).string();
         // Not through a link planted in its place (that would truncate whatever file it points at).
         std::string error;
         m_shared->file = te::openOutputFile(p, error, te::FinalLink::Refuse);
