@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/run/DataFolderLock.h"
+#include "app/run/DebugLog.h"
 #include "app/run/PlatformServices.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/StoreSetAside.h"
@@ -25,8 +27,8 @@ std::vector<std::string> storeNames() {
 bool isGameName(const std::string& name) {
     static const std::regex kCachedSettings(R"([A-Za-z0-9_.-]+_XML_CONSTANTS_Android\.xml)");
     static const std::regex kPicture(R"([0-9]+Char[0-9]+\.png)");  // character preview pictures
-    // The debug log, the lock a running game holds, and the remote configuration's cache.
-    if (name == "tessera.log" || name == "tessera.lock" || name == "remote_config.json") return true;
+    // The run's own files and the remote configuration's cache.
+    if (DataFolderFiles::isRunFile(name) || name == "remote_config.json") return true;
     if (std::regex_match(name, kCachedSettings) || std::regex_match(name, kPicture)) return true;
     for (const std::string& store : storeNames())
         if (te::StoreSetAside::isSetAsideName(name, store)) return true;
@@ -40,6 +42,10 @@ bool DataFolderFiles::isStoreFile(const std::string& name) {
         for (const char* beside : {"", "-wal", "-shm", "-journal"})
             if (name == store + beside) return true;
     return false;
+}
+
+bool DataFolderFiles::isRunFile(const std::string& name) {
+    return name == DebugLog::kFileName || name == DataFolderLock::kFileName;
 }
 
 bool DataFolderFiles::isGameFile(const std::string& name) {

@@ -14,6 +14,9 @@ public:
     static bool isGameFile(const std::string& relativeName);
     /// True for a store file or its SQLite companions ("-wal", "-shm", "-journal").
     static bool isStoreFile(const std::string& relativeName);
+    /// True for the files each run makes afresh for itself, which no recording holds or replaces:
+    /// the debug log and the lock of the data folder.
+    static bool isRunFile(const std::string& relativeName);
     /// The first entry of `dir` that is not a plain file of the game (another file, a sub-folder,
     /// a link), or empty when there is none or `dir` does not exist.
     static std::string firstForeignEntry(const std::string& dir);

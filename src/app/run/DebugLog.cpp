@@ -1,9 +1,5 @@
 #include "app/run/DebugLog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -34,23 +30,19 @@ const char* levelName(te::Log::Level l) {
 DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::make_shared<Shared>()) {
     m_shared->verbose = verbose;
     if (!dataDir.empty()) {
-        const std::string p = (std::filesystem::path(dataDir) / "tessera.log").string();
-        // Not through a link planted in its place (that would truncate whatever file it points at),
-        // and not into a pipe or a device: opened without blocking, then checked on the open file.
-        const int fd =
-            ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
-        int err = errno;
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) err = EINVAL;
-        if (fd >= 0 && err != EINVAL) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        m_shared->file = fd >= 0 && err != EINVAL ? ::fdopen(fd, "w") : nullptr;
+        const std::string p = (std::filesystem::path(dataDir) / kFileName).string();
+        // Not through a link planted in its place (that would truncate whatever file it points at).
+        std::string error;
+        m_shared->file = te::openOutputFile(p, error, te::FinalLink::Refuse);
         if (m_shared->file) {
             m_path = p;
         } else {
-            if (fd >= 0) ::close(fd);
-            std::fprintf(stderr, "tessera: cannot write the log file %s: %s%s\n", p.c_str(),
-                         err == EINVAL ? "it is not a regular file" : std::strerror(err),
-                         err == ELOOP ? " (it is a symbolic link: remove it to have a log)" : "");
+            // The opener's error starts with the path, which this message already names.
+            const std::string named = "cannot write '" + p + "': ";
+            const std::string why = error.starts_with(named) ? error.substr(named.size()) : error;
+            std::fprintf(
+                stderr, "tessera: cannot write the log file %s: %s%s\n", p.c_str(), why.c_str(),
+                why == std::strerror(ELOOP) ? " (it is a symbolic link: remove it to have a log)" : "");
         }
     }
     // Lines come from any thread (the HTTP worker logs too); each is written whole.

@@ -10,6 +10,9 @@ namespace tessera {
 /// and, when verbose, to stderr as well, for as long as it lives.
 class DebugLog {
 public:
+    /// The log file's name in the data folder.
+    static constexpr const char* kFileName = "tessera.log";
+
     DebugLog(const std::string& dataDir, bool verbose);
     ~DebugLog();
     DebugLog(const DebugLog&) = delete;

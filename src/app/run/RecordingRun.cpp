@@ -45,7 +45,7 @@ bool inFilesPart(const fs::path& rel) {
     const std::string name = rel.generic_string();
     if (!DataFolderFiles::isGameFile(name) || DataFolderFiles::isStoreFile(name)) return false;
     if (name.ends_with(".tmp") || name.find(".restore") != std::string::npos) return false;
-    return name != "tessera.log" && name != "tessera.lock" && name.find("-damaged-") == std::string::npos;
+    return !DataFolderFiles::isRunFile(name) && name.find("-damaged-") == std::string::npos;
 }
 
 // A name a recording may give a file of the data folder: relative, inside it, no "." or "..".

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,6 +35,29 @@ bool setAtRunTime(const std::string& key) {
            key == "videoNotAvailable" || key == "ok";
 }
 
+// The seven translations of one text, each held to `rule`.
+void readText(te::DataSection& s, Translations::Text& t, te::TextRule rule) {
+    s.text("Russia", t.Russia, rule);
+    s.text("Korea", t.Korea, rule);
+    s.text("Japan", t.Japan, rule);
+    s.text("Spain", t.Spain, rule);
+    s.text("Germany", t.Germany, rule);
+    s.text("Chinese_Simple", t.Chinese_Simple, rule);
+    s.text("Chinese_Traditional", t.Chinese_Traditional, rule);
+    s.onlyKnownKeys();
+}
+
+// `english` in `lang`; nothing when that translation is blank (the text then stays English).
+std::optional<std::string> inLanguage(const std::string& english, const Translations::Text& x,
+                                      CURRENT_LANGUAGE lang) {
+    const std::array<const std::string*, 8> all{
+        &english, &x.Russia,  &x.Korea,          &x.Japan,
+        &x.Spain, &x.Germany, &x.Chinese_Simple, &x.Chinese_Traditional};
+    const std::string& t = LocalizeString::textOf(all, lang);
+    if (t.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return t;
+}
+
 void fill(LocalizeString& l, const std::string& english, const Translations::Text& t) {
     l.Default_String = english;
     l.English = english;
@@ -55,30 +79,14 @@ bool readTranslations(const std::string& assetsDir, Translations& out, std::stri
     UiSceneData::Texts known;
     for (auto& [field, key] : textsOf(known)) {
         te::DataSection s = texts.section(key.c_str());
-        Translations::Text& t = out.byKey[key];
-        s.text("Russia", t.Russia);
-        s.text("Korea", t.Korea);
-        s.text("Japan", t.Japan);
-        s.text("Spain", t.Spain);
-        s.text("Germany", t.Germany);
-        s.text("Chinese_Simple", t.Chinese_Simple);
-        s.text("Chinese_Traditional", t.Chinese_Traditional);
-        s.onlyKnownKeys();
+        readText(s, out.byKey[key], te::TextRule::Any);
     }
     texts.onlyKnownKeys();
     // Every phrase is translated into every language: a blank one would show English unnoticed.
     te::DataSection phrases = root.section("phrases");
     for (const std::string& english : phrases.keys()) {
         te::DataSection s = phrases.section(english.c_str());
-        Translations::Text& t = out.phrases[english];
-        s.text("Russia", t.Russia, te::TextRule::NotEmpty);
-        s.text("Korea", t.Korea, te::TextRule::NotEmpty);
-        s.text("Japan", t.Japan, te::TextRule::NotEmpty);
-        s.text("Spain", t.Spain, te::TextRule::NotEmpty);
-        s.text("Germany", t.Germany, te::TextRule::NotEmpty);
-        s.text("Chinese_Simple", t.Chinese_Simple, te::TextRule::NotEmpty);
-        s.text("Chinese_Traditional", t.Chinese_Traditional, te::TextRule::NotEmpty);
-        s.onlyKnownKeys();
+        readText(s, out.phrases[english], te::TextRule::NotEmpty);
     }
     root.onlyKnownKeys();
     if (!doc.ok()) {
@@ -93,13 +101,7 @@ void localizeTexts(const Translations& tr, UiSceneData& ui) {
     if (!lang) return;
     for (auto& [field, key] : textsOf(ui.texts)) {
         if (!setAtRunTime(key)) continue;
-        const Translations::Text& x = tr.byKey.at(key);
-        const std::string english = *field;
-        const std::array<const std::string*, 8> all{
-            &english, &x.Russia,  &x.Korea,          &x.Japan,
-            &x.Spain, &x.Germany, &x.Chinese_Simple, &x.Chinese_Traditional};
-        const std::string t = LocalizeString::textOf(all, *lang);
-        if (t.find_first_not_of(" \t") != std::string::npos) *field = t;
+        if (auto t = inLanguage(*field, tr.byKey.at(key), *lang)) *field = std::move(*t);
     }
 }
 
@@ -112,13 +114,8 @@ void localizeLabels(te::Scene& scene, const Translations& tr, const UiSceneData&
 
     LocalizeString::phrases.clear();
     if (const auto lang = LocalizeString::fromDevice(te::AppInfo::language()))
-        for (const auto& [en, x] : byEnglish) {
-            const std::array<const std::string*, 8> all{
-                &en,       &x->Russia,  &x->Korea,          &x->Japan,
-                &x->Spain, &x->Germany, &x->Chinese_Simple, &x->Chinese_Traditional};
-            const std::string& t = LocalizeString::textOf(all, *lang);
-            if (t.find_first_not_of(" \t") != std::string::npos) LocalizeString::phrases.emplace(en, t);
-        }
+        for (const auto& [en, x] : byEnglish)
+            if (auto t = inLanguage(en, *x, *lang)) LocalizeString::phrases.emplace(en, std::move(*t));
 
     std::vector<te::Text*> labels;
     for (te::GameObject* root : scene.roots()) root->getComponentsInChildren<te::Text>(labels, true);

@@ -98,28 +98,35 @@ std::string notRegular(mode_t mode) {
     return std::string("it is ") + kindOf(mode) + ", not a regular file; name a new file or a regular one";
 }
 
-}  // namespace
-
-std::string outputTargetProblem(const fs::path& path) {
+std::string targetProblem(const fs::path& path, FinalLink finalLink) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    const int got = finalLink == FinalLink::Follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (got != 0) {
         if (errno == ENOENT) {  // nothing there, or a dangling link: the write creates a file
             return {};
         }
         return osReason(errno);
     }
+    if (S_ISLNK(st.st_mode)) return osReason(ELOOP);  // the link itself, as open(O_NOFOLLOW) says
     return S_ISREG(st.st_mode) ? std::string() : notRegular(st.st_mode);
 }
 
-std::FILE* openOutputFile(const fs::path& path, std::string& error) {
+}  // namespace
+
+std::string outputTargetProblem(const fs::path& path) {
+    return targetProblem(path, FinalLink::Follow);
+}
+
+std::FILE* openOutputFile(const fs::path& path, std::string& error, FinalLink finalLink) {
     const std::string where = path.string();
-    if (std::string why = outputTargetProblem(path); !why.empty()) {
+    if (std::string why = targetProblem(path, finalLink); !why.empty()) {
         error = "cannot write '" + where + "': " + why;
         return nullptr;
     }
     // Non-blocking, so that a pipe put there since the check fails at once instead of waiting for a
     // reader; the descriptor itself is checked before anything is written.
-    Fd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666)};
+    const int noFollow = finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0;
+    Fd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | noFollow, 0666)};
     struct stat st {};
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
         error = "cannot write '" + where + "': " + osReason(errno);

@@ -24,9 +24,15 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path, size
 /// pipe or a folder that a user named ("it is a named pipe (FIFO), not a regular file; ...").
 std::string outputTargetProblem(const std::filesystem::path& path);
 
+/// Whether a symbolic link standing at the path itself is written through or refused.
+enum class FinalLink { Follow, Refuse };
+
 /// Opens `path` for writing from its start (as fopen "wb"), refusing what outputTargetProblem
-/// refuses; nullptr with `error` = "cannot write 'PATH': REASON". The caller closes the file.
-std::FILE* openOutputFile(const std::filesystem::path& path, std::string& error);
+/// refuses and, with FinalLink::Refuse, a link at `path` whatever it points at (REASON is then "Too
+/// many levels of symbolic links"); nullptr with `error` = "cannot write 'PATH': REASON". The caller
+/// closes the file.
+std::FILE* openOutputFile(const std::filesystem::path& path, std::string& error,
+                          FinalLink finalLink = FinalLink::Follow);
 
 /// Whether a replaced file's new name is also made durable (the folder flushed after the rename).
 /// Skip it for files whose loss in a power cut costs nothing (pictures, throwaway folders).

@@ -51,8 +51,9 @@ TEST(DataFolderLinks, NoWriterOfTheDataFolderWritesThroughALinkPlantedInItsPlace
     const std::string err = te::readFileBytes(dir / "run.err").value_or("");
     EXPECT_EQ(code, 0) << err;
     for (const Case& c : cases) {
-        if (c.writer == Writer::AtomicReplace)
+        if (c.writer == Writer::AtomicReplace) {
             ASSERT_TRUE(te::writeFileAtomically(data / c.file, "the game's own"));
+        }
     }
 
     for (const Case& c : cases) {
