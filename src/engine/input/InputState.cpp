@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace te {
 
 const std::vector<InputEvent>& InputState::takeQueue() {
@@ -95,9 +94,6 @@ namespace {
 InputState* g_current = nullptr;
 }  // namespace
 
-InputState* InputState::current() {
-    return g_current;
-}
 void InputState::setCurrent(InputState* state) {
     g_current = state;
 }

@@ -35,9 +35,8 @@ public:
     bool keyHeld(Key k) const;
     bool keyUpThisFrame(Key k) const;
 
-    /// The input of the current scene, or nullptr. The scene sets it whenever it becomes current,
-    /// so that the static faces below reach it without knowing the scene.
-    static InputState* current();
+    /// Makes `state` (or nothing) the input the static faces below read; the scene calls it whenever
+    /// it becomes current, so that they reach its input without knowing the scene.
     static void setCurrent(InputState* state);
 
     bool multiTouchEnabled = true;

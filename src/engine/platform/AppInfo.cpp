@@ -22,6 +22,19 @@ std::string lower(std::string_view s) {
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
+
+// The pinned locale, else the device's.
+std::string preferredLocale() {
+    std::lock_guard lock(g_mutex);
+    return g_locale ? *g_locale : devicePreferredLocale();
+}
+
+// The language code of a locale text; empty for the C locale.
+std::string codeOf(std::string_view locale) {
+    std::string code = lower(locale.substr(0, locale.find_first_of("_-.@")));
+    if (code == "c" || code == "posix") return {};
+    return code;
+}
 }  // namespace
 
 std::string AppInfo::platform() {
@@ -29,14 +42,7 @@ std::string AppInfo::platform() {
 }
 
 std::string AppInfo::languageCode() {
-    std::string locale;
-    {
-        std::lock_guard lock(g_mutex);
-        locale = g_locale ? *g_locale : devicePreferredLocale();
-    }
-    std::string code = lower(locale.substr(0, locale.find_first_of("_-.@")));
-    if (code == "c" || code == "posix") return {};
-    return code;
+    return codeOf(preferredLocale());
 }
 
 std::string AppInfo::languageFromLocale(std::string_view locale) {
@@ -62,13 +68,9 @@ std::string AppInfo::languageFromLocale(std::string_view locale) {
 }
 
 std::string AppInfo::language() {
-    const std::string code = languageCode();
-    std::string locale;
-    {
-        std::lock_guard lock(g_mutex);
-        locale = g_locale ? *g_locale : devicePreferredLocale();
-    }
-    return code.empty() ? "Unknown" : languageFromLocale(locale);
+    // One read of the locale for both answers.
+    const std::string locale = preferredLocale();
+    return codeOf(locale).empty() ? "Unknown" : languageFromLocale(locale);
 }
 
 void AppInfo::pinLocale(std::optional<std::string> locale) {

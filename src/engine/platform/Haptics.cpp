@@ -1,5 +1,6 @@
 #include "engine/platform/Haptics.h"
 
+#include <iterator>
 #include <mutex>
 
 #include "engine/platform/Device.h"
@@ -9,44 +10,33 @@ namespace te {
 namespace {
 std::mutex g_mutex;
 std::vector<HapticKind> g_requests;
-}  // namespace
 
-void Haptics::rumbleFor(HapticKind kind, float& strength, int& ms) {
-    switch (kind) {
-        case HapticKind::ImpactLight:
-            strength = 0.25f, ms = 20;
-            return;
-        case HapticKind::ImpactMedium:
-            strength = 0.5f, ms = 30;
-            return;
-        case HapticKind::ImpactHeavy:
-            strength = 0.9f, ms = 45;
-            return;
-        case HapticKind::NotificationSuccess:
-            strength = 0.5f, ms = 60;
-            return;
-        case HapticKind::NotificationWarning:
-            strength = 0.7f, ms = 80;
-            return;
-        case HapticKind::NotificationError:
-            strength = 0.9f, ms = 100;
-            return;
-        case HapticKind::SelectionChange:
-            strength = 0.15f, ms = 10;
-            return;
-    }
-    strength = 0, ms = 0;
-}
+// The rumble of each kind, in HapticKind's order: strength 0 … 1 and length in milliseconds.
+struct Rumble {
+    float strength;
+    int ms;
+};
+constexpr Rumble kRumbles[] = {
+    {0.25f, 20},  // ImpactLight
+    {0.5f, 30},   // ImpactMedium
+    {0.9f, 45},   // ImpactHeavy
+    {0.5f, 60},   // NotificationSuccess
+    {0.7f, 80},   // NotificationWarning
+    {0.9f, 100},  // NotificationError
+    {0.15f, 10},  // SelectionChange
+};
+static_assert(std::size(kRumbles) == static_cast<size_t>(HapticKind::SelectionChange) + 1,
+              "one rumble per kind");
+}  // namespace
 
 void Haptics::play(HapticKind kind) {
     {
         std::lock_guard lock(g_mutex);
         g_requests.push_back(kind);
     }
-    float strength;
-    int ms;
-    rumbleFor(kind, strength, ms);
-    deviceRumble(strength, ms);
+    const auto i = static_cast<size_t>(kind);
+    const Rumble r = i < std::size(kRumbles) ? kRumbles[i] : Rumble{0, 0};
+    deviceRumble(r.strength, r.ms);
 }
 
 std::vector<HapticKind> Haptics::requests() {

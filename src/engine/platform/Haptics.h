@@ -22,8 +22,6 @@ public:
     /// Every request since the last clear, in order.
     static std::vector<HapticKind> requests();
     static void clear();
-    /// Strength 0 … 1 and length in milliseconds of the rumble for a kind.
-    static void rumbleFor(HapticKind kind, float& strength, int& ms);
 };
 
 }  // namespace te

@@ -20,8 +20,6 @@ struct CtxDeleter {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
 using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
-// Pictures beyond this are refused rather than allocated (a hostile header can claim anything).
-constexpr uint32_t kMaxSide = 16384;
 
 uint32_t bigEndian(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -149,9 +147,9 @@ bool Png::write(const std::string& path, const Picture& image, bool alpha) {
 
 std::optional<Picture> Png::decode(const std::vector<uint8_t>& data) {
     if (data.empty()) return std::nullopt;
-    PngLimits limits;
-    limits.maxSide = kMaxSide;
-    PngPixels px = decodePixels(data.data(), data.size(), limits);
+    // The default limits: a picture larger than they allow is refused rather than allocated (a
+    // hostile header can claim anything).
+    PngPixels px = decodePixels(data.data(), data.size(), PngLimits{});
     if (!px) return std::nullopt;
     Picture img(px.width, px.height);
     if (px.rgba8.size() != img.pixels.size()) return std::nullopt;

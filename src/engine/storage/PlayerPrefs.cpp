@@ -191,13 +191,12 @@ enum class Mode { Write, Read, ReadImmutable };
 
 std::optional<OpenFailure> openDb(const std::string& file, Db& d, std::map<std::string, Value, std::less<>>& out,
                                   Mode mode = Mode::Write) {
+    const bool write = mode == Mode::Write;
+    const std::string name = write ? file : StoreSetAside::readOnlyUri(file, mode == Mode::ReadImmutable);
+    const int flags =
+        write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     // NOFOLLOW: a link in the store's place is refused (and set aside), never written through.
-    int rc =
-        mode == Mode::Write
-            ? sqlite3_open_v2(file.c_str(), &d.db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr)
-            : sqlite3_open_v2(StoreSetAside::readOnlyUri(file, mode == Mode::ReadImmutable).c_str(), &d.db,
-                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &d.db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failure(d.db, d.db ? sqlite3_extended_errcode(d.db) : rc);
     d.path = file;
     sqlite3_extended_result_codes(d.db, 1);

@@ -197,8 +197,7 @@ bool Window::pollEvents(te::Scene& scene) {
 }
 
 void Window::alert(const std::string& title, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
-                                 static_cast<SDL_Window*>(m_window)) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), win(m_window)) != 0)
         std::fprintf(stderr, "tessera: cannot show the message '%s': %s\n", title.c_str(), SDL_GetError());
 }
 

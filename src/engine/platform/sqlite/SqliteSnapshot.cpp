@@ -41,6 +41,10 @@ struct Db {
     ~Db() {
         if (db) sqlite3_close_v2(db);
     }
+    // NOFOLLOW: a link planted in the file's place is refused, never read or written through.
+    bool open(const std::string& path, int flags) {
+        return sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK;
+    }
     std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
@@ -125,9 +129,7 @@ bool saveTable(sqlite3* db, const std::string& name, json& out) {
 // Everything but bytes: null when SQLite cannot read the file as a database.
 json saveReadable(const std::string& path) {
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-        SQLITE_OK)
-        return nullptr;
+    if (!d.open(path, SQLITE_OPEN_READONLY)) return nullptr;
     sqlite3_busy_timeout(d.db, 2000);
     json tables = json::object();
     {
@@ -226,9 +228,7 @@ bool build(const json& s, const std::string& path, const std::string& schemaSql,
     // An older recording also carries its schema as SQL text: it is never run.
     if (!s.contains("tables") || !s["tables"].is_object()) return error = "the snapshot has no tables", false;
     Db d;
-    if (sqlite3_open_v2(path.c_str(), &d.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK)
+    if (!d.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
         return error = path + ": " + d.message(), false;
     if (!execOne(d.db, "BEGIN", error) || !execOne(d.db, schemaSql, error)) return false;
     Budget budget;
@@ -254,8 +254,7 @@ bool build(const json& s, const std::string& path, const std::string& schemaSql,
 bool damagedOnly(const std::string& path, std::string& error) {
     Db d;
     bool usable = false;
-    if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
-        SQLITE_OK) {
+    if (d.open(path, SQLITE_OPEN_READONLY)) {
         Stmt st(d.db, "PRAGMA quick_check(1)");
         usable = st.st && sqlite3_step(st.st) == SQLITE_ROW && columnBytes(st.st, 0) == "ok";
     }
