@@ -8,6 +8,7 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "level/Level_Creator.h"
 #include "settings/XML_CONSTANTS.h"
+#include "support/LogLines.h"
 
 using namespace tessera;
 
@@ -178,11 +179,13 @@ TEST(ch_element, ANameThatIsNoNumberIsLoggedAndKeepsTheIndex) {
                           Case{"-2", -2, false}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines;
-        const int sink = te::Log::addSink([&](te::Log::Level, std::string_view s) { lines.emplace_back(s); });
         auto& e = scene.createObject(c.name).addComponent<ch_element>();
         e.Index = 7;
-        e.GetIndex();
-        te::Log::removeSink(sink);
+        {
+            te::testing::LogLines log;
+            e.GetIndex();
+            lines = log.lines;
+        }
         EXPECT_EQ(e.Index, c.index);
         EXPECT_EQ(!lines.empty() && lines.back() == std::string("Error at ") + c.name, c.logged);
     }

@@ -38,7 +38,7 @@ namespace tessera {
 namespace {
 
 using te::Vector2;
-constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottom{0.5f, 0};
+constexpr Vector2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottom{0.5f, 0};
 const te::Color kCoin = te::Color::FromBytes(255, 201, 60);
 
 struct Ctx {

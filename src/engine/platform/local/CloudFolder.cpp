@@ -186,10 +186,11 @@ bool CloudFolder::write(std::string_view key, std::string_view value) {
         if (ok) done += static_cast<size_t>(n);
     }
     if (ok) ok = ::fsync(fd) == 0;
+    int why = ok ? 0 : errno;  // before close(), which may set its own
     if (fd >= 0) ::close(fd);
-    if (ok) ok = std::rename(tmp.c_str(), path().c_str()) == 0;
+    if (ok && std::rename(tmp.c_str(), path().c_str()) != 0) ok = false, why = errno;
     if (!ok) {
-        Log::warning("cloud folder: {} could not be written ({}); {} not stored", path(), std::strerror(errno), key);
+        Log::warning("cloud folder: {} could not be written ({}); {} not stored", path(), std::strerror(why), key);
         ::unlink(tmp.c_str());
     }
     m_pending.clear();  // written, or failed for a reason a retry would not mend (logged)

@@ -12,25 +12,12 @@
 #include <vector>
 
 #include "engine/core/FileBytes.h"
-#include "engine/core/Log.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct LogLines {
-    std::vector<std::string> lines;
-    int sink = te::Log::addSink([this](te::Log::Level, std::string_view s) { lines.emplace_back(s); });
-    ~LogLines() { te::Log::removeSink(sink); }
-    bool has(const std::string& text) const {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-};
-
-}  // namespace
+using te::testing::LogLines;
 
 TEST(CloudFolder, AStoreFileThatIsNoFileOrTooLargeIsNotReadAndIsNamed) {
     struct Case {

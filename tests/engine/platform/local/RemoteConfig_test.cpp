@@ -15,6 +15,7 @@
 #include "engine/platform/http/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
 #include "support/NginxServer.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 using namespace std::chrono_literals;
@@ -267,11 +268,14 @@ TEST_F(RemoteConfigTest, TheCacheIsCompactAndOneThatIsIgnoredIsSaid) {
     EXPECT_LE(std::filesystem::file_size(cache), 2 * answer.size() + 1000) << "fetched and active, compact";
     EXPECT_EQ(service(nginx.url("/deep.json"))->getLong("A"), 5) << "the next start reads the cache";
 
-    std::vector<std::string> lines;
-    const int sink = te::Log::addSink([&](te::Log::Level, std::string_view s) { lines.emplace_back(s); });
     ASSERT_TRUE(te::writeFileAtomically(cache, std::string(te::kDefaultFileCap + 1, ' ')));
-    auto ignored = service(nginx.url("/deep.json"));
-    te::Log::removeSink(sink);
+    std::vector<std::string> lines;
+    std::shared_ptr<te::RemoteConfig> ignored;
+    {
+        te::testing::LogLines log;
+        ignored = service(nginx.url("/deep.json"));
+        lines = log.lines;
+    }
     EXPECT_EQ(ignored->getLong("A"), 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("the cache " + cache.string() + " is larger than"), std::string::npos)
