@@ -1,9 +1,8 @@
 #include "support/PgCluster.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
+
+#include "support/ChildProcess.h"
 
 #ifndef TESSERA_SOURCE_DIR
 #error "PgCluster needs TESSERA_SOURCE_DIR to find tools/collector/pg.sh"
@@ -42,22 +41,15 @@ bool PgCluster::start() {
 }
 
 bool PgCluster::run(const std::string& command, std::string* out) {
-    const std::string line = "'" + script() + "' " + command + " '" + (m_dir / "pg").string() + "' 2>&1";
-    std::FILE* p = ::popen(line.c_str(), "r");
-    if (!p) {
-        m_error = "cannot run " + line;
-        return false;
-    }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    const int status = ::pclose(p);
-    if (status != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    int code = -1;
+    std::string text = ChildProcess::output(
+        {.argv = {script(), command, (m_dir / "pg").string()}, .err = ChildProcess::Sink::sameAsStdout()},
+        code);
+    if (code != 0) {
         m_error = "pg.sh " + command + " failed: " + text;
         return false;
     }
-    if (out) *out = text;
+    if (out) *out = std::move(text);
     return true;
 }
 
