@@ -97,8 +97,12 @@ struct Options {
 // the events are acknowledged.
 RunResult run(const std::string& runId, const Options& o, std::vector<Collector>& collectors,
               const std::string& dbUrl, std::function<void()> fault) {
-    // Each player's outbox as the bodies it will send.
-    std::vector<std::vector<std::string>> bodies(static_cast<size_t>(o.players));
+    // Each player's outbox as the bodies it will send, with their event counts.
+    struct Batch {
+        std::string body;
+        size_t events = 0;
+    };
+    std::vector<std::vector<Batch>> bodies(static_cast<size_t>(o.players));
     const int64_t t0 = 1767225600000;
     for (int p = 0; p < o.players; ++p) {
         for (int b = 0; b * 50 < o.events; ++b) {
@@ -112,10 +116,12 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                                   {"name", name},
                                   {"params", params}});
             }
-            bodies[static_cast<size_t>(p)].push_back(json{
-                {"install_id", runId + "-p" + std::to_string(p)},
-                {"first_launch_ms", t0},
-                {"events", events}}.dump());
+            const size_t count = events.size();
+            bodies[static_cast<size_t>(p)].push_back({json{{"install_id", runId + "-p" + std::to_string(p)},
+                                                           {"first_launch_ms", t0},
+                                                           {"events", std::move(events)}}
+                                                          .dump(),
+                                                      count});
         }
     }
     std::atomic<int> nextPlayer{0};
@@ -146,7 +152,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
             std::vector<double> mine;
             size_t turn = static_cast<size_t>(t);
             for (int p; (p = nextPlayer++) < o.players;) {
-                for (const std::string& body : bodies[static_cast<size_t>(p)]) {
+                for (const auto& [body, count] : bodies[static_cast<size_t>(p)]) {
                     // The game's outbox: same body again after a failure, back-off doubling to a cap.
                     int backoffMs = 50;
                     while (Clock::now() < deadline) {
@@ -158,7 +164,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                         if (r && r->status / 100 == 2) {
                             mine.push_back(
                                 std::chrono::duration<double, std::milli>(Clock::now() - a).count());
-                            const size_t now = acked += json::parse(body)["events"].size();
+                            const size_t now = acked += count;
                             if (fault && now >= total * 3 / 10 && !faultStarted.exchange(true))
                                 faultThread = std::thread(fault);
                             break;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/FileBytes.h"
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
 
@@ -58,13 +57,14 @@ EventParamRule readParam(DataSection s) {
 }  // namespace
 
 DataResult<EventSchema> EventSchema::load(const std::filesystem::path& path) {
-    std::optional<std::string> text = readFileBytes(path);
-    if (!text) return DataResult<EventSchema>::failure({path.string(), "", "", "cannot be read"});
-    return parse(*text, path.string());
+    return read(DataDocument::load(path));
 }
 
 DataResult<EventSchema> EventSchema::parse(const std::string& text, const std::string& fileName) {
-    DataDocument doc = DataDocument::parse(text, fileName);
+    return read(DataDocument::parse(text, fileName));
+}
+
+DataResult<EventSchema> EventSchema::read(DataDocument doc) {
     DataSection root = doc.root();
     EventSchema s;
     std::string about;

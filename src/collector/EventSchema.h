@@ -12,6 +12,10 @@
 
 #include "engine/data/DataResult.h"
 
+namespace te {
+class DataDocument;
+}
+
 namespace te::collector {
 
 /// One parameter an event carries.
@@ -58,6 +62,8 @@ public:
     size_t size() const { return m_rules.size(); }
 
 private:
+    static DataResult<EventSchema> read(DataDocument doc);
+
     BatchLimits m_limits;
     std::vector<std::string> m_services;
     std::vector<std::string> m_categories;

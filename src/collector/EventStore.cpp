@@ -41,7 +41,7 @@ CREATE TABLE IF NOT EXISTS rate_windows (
 )sql";
 
 // One statement, so one transaction: the request is counted, and when within the limit the rows go in.
-const char* kStore = R"sql(
+constexpr PgStatement kStore = {"store_batch", R"sql(
 WITH rate AS (
     INSERT INTO rate_windows AS w (install_key, window_start, requests) VALUES ($1, $2, 1)
     ON CONFLICT (install_key, window_start) DO UPDATE SET requests = w.requests + 1
@@ -56,7 +56,10 @@ WITH rate AS (
     RETURNING 1
 )
 SELECT (SELECT requests FROM rate), (SELECT count(*) FROM ins)
-)sql";
+)sql"};
+constexpr PgStatement kForgetWindows = {"forget_windows",
+                                        "DELETE FROM rate_windows WHERE window_start < $1::bigint"};
+constexpr PgStatement kPing = {"ping", "SELECT 1"};
 
 }  // namespace
 
@@ -136,14 +139,14 @@ StoreOutcome EventStore::store(const std::string& rateKey, const std::string& ro
     return out;
 }
 
-PgResult EventStore::exec(const std::string& sql, const PgParams& params) {
+PgResult EventStore::exec(const PgStatement& statement, const PgParams& params) {
     // A pooled connection may have died with a database restart: that costs one new connection and
     // one more try, not a failed request. A statement that failed on a live connection is not retried.
     for (int attempt = 0; attempt < 2; ++attempt) {
         PgResult r;
         auto c = acquire(&r.error);
         if (!c) return r;
-        r = c->exec(sql, params);
+        r = c->exec(statement, params);
         const bool lost = !r.ok && !c->healthy();
         release(std::move(c));
         if (!lost || attempt == 1) return r;
@@ -152,12 +155,11 @@ PgResult EventStore::exec(const std::string& sql, const PgParams& params) {
 }
 
 void EventStore::forgetOldWindows(int64_t nowMs) {
-    exec("DELETE FROM rate_windows WHERE window_start < $1::bigint",
-         {std::to_string(nowMs / kMinuteMs - 60)});
+    exec(kForgetWindows, {std::to_string(nowMs / kMinuteMs - 60)});
 }
 
 bool EventStore::healthy() {
-    return exec("SELECT 1", {}).ok;
+    return exec(kPing, {}).ok;
 }
 
 }  // namespace te::collector

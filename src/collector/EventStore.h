@@ -43,7 +43,7 @@ public:
 private:
     explicit EventStore(std::string url) : m_url(std::move(url)) {}
     std::unique_ptr<PgConnection> acquire(std::string* error);
-    PgResult exec(const std::string& sql, const PgParams& params);
+    PgResult exec(const PgStatement& statement, const PgParams& params);
     void release(std::unique_ptr<PgConnection> c);
 
     std::string m_url;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "collector/EventSchema.h"
+#include "engine/data/JsonBounds.h"
 
 namespace te::collector {
 
@@ -67,7 +68,9 @@ IngestBatch IngestBatch::read(std::string_view body, const EventSchema& schema) 
     if (body.size() > lim.batchBytes)
         return refuse(413,
                       fmt::format("the batch has {} bytes; send at most {}", body.size(), lim.batchBytes));
-    json doc = json::parse(body, nullptr, false);
+    // Within the engine's depth bound: a copy of a value nested a million deep would overflow the stack.
+    std::string parseError;
+    json doc = parseJsonWithin(body, kMaxJsonDepth, parseError);
     if (doc.is_discarded() || !doc.is_object())
         return refuse(400, "the body must be a JSON object {\"events\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)

@@ -1,6 +1,8 @@
 #include "collector/PgConnection.h"
 
 #include <libpq-fe.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace te::collector {
@@ -40,6 +42,14 @@ PgResult collect(PGconn* conn, PGresult* res) {
     return out;
 }
 
+// libpq's view of the values: pointers into `params`, null for NULL.
+std::vector<const char*> valuesOf(const PgParams& params) {
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return values;
+}
+
 }  // namespace
 
 double PgResult::number(size_t r, size_t c) const {
@@ -65,12 +75,22 @@ PgConnection::~PgConnection() {
 }
 
 PgResult PgConnection::exec(const std::string& sql, const PgParams& params) {
-    std::vector<const char*> values;
-    values.reserve(params.size());
-    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    const std::vector<const char*> values = valuesOf(params);
     PGresult* res = PQexecParams(pg(m_conn), sql.c_str(), static_cast<int>(values.size()), nullptr,
                                  values.data(), nullptr, nullptr, 0);
     return collect(pg(m_conn), res);
+}
+
+PgResult PgConnection::exec(const PgStatement& statement, const PgParams& params) {
+    PGconn* conn = pg(m_conn);
+    if (std::find(m_prepared.begin(), m_prepared.end(), statement.name) == m_prepared.end()) {
+        PgResult prepared = collect(conn, PQprepare(conn, statement.name, statement.sql, 0, nullptr));
+        if (!prepared.ok) return prepared;
+        m_prepared.emplace_back(statement.name);
+    }
+    const std::vector<const char*> values = valuesOf(params);
+    return collect(conn, PQexecPrepared(conn, statement.name, static_cast<int>(values.size()), values.data(),
+                                        nullptr, nullptr, 0));
 }
 
 PgResult PgConnection::script(const std::string& sql) {

@@ -21,6 +21,12 @@ struct PgResult {
 
 using PgParams = std::vector<std::optional<std::string>>;
 
+/// A statement that a connection prepares the first time it runs it and reuses after that.
+struct PgStatement {
+    const char* name;  ///< unique among the program's statements
+    const char* sql;
+};
+
 class PgConnection {
 public:
     /// Connects to a postgresql:// URL; null with `error` set when it cannot.
@@ -31,6 +37,8 @@ public:
 
     /// Runs one statement with $1 … $n bound to `params`.
     PgResult exec(const std::string& sql, const PgParams& params = {});
+    /// Runs a prepared statement, preparing it on this connection first if it is new here.
+    PgResult exec(const PgStatement& statement, const PgParams& params = {});
     /// Runs a script of statements without parameters (schema changes of our own).
     PgResult script(const std::string& sql);
     /// False once the connection was lost; the owner should drop it.
@@ -39,6 +47,7 @@ public:
 private:
     explicit PgConnection(void* conn) : m_conn(conn) {}
     void* m_conn;  // PGconn
+    std::vector<std::string> m_prepared;  // names of the statements prepared on this connection
 };
 
 }  // namespace te::collector

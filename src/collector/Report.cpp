@@ -23,6 +23,14 @@ std::string ratio(double part, double whole, bool percent) {
     return percent ? fmt::format("{:.1f}%", 100.0 * part / whole) : fmt::format("{:.2f}", part / whole);
 }
 
+// A row "label, players, a, a per player, b, b per player" from a query's "label, players, a, b".
+std::vector<std::string> withShares(const std::vector<std::optional<std::string>>& row, bool percent) {
+    const double n = std::stod(*row[1]);
+    return {*row[0], *row[1],
+            *row[2], ratio(std::stod(*row[2]), n, percent),
+            *row[3], ratio(std::stod(*row[3]), n, percent)};
+}
+
 constexpr const char* kPlayer = "coalesce(install_id, 'session:' || session)";
 
 }  // namespace
@@ -66,11 +74,7 @@ Report Report::build(PgConnection& db, const EventSchema& schema, const std::str
                       {},
                       {3, 5},
                       {}};
-        for (auto& row : r.rows) {
-            const double n = std::stod(*row[1]);
-            t.rows.push_back({*row[0], *row[1], *row[2], ratio(std::stod(*row[2]), n, true), *row[3],
-                              ratio(std::stod(*row[3]), n, true)});
-        }
+        for (auto& row : r.rows) t.rows.push_back(withShares(row, true));
         if (t.rows.empty()) t.note = "no events carry install_id and first_launch_ms yet";
         rep.tables.push_back(std::move(t));
     }
@@ -118,11 +122,7 @@ Report Report::build(PgConnection& db, const EventSchema& schema, const std::str
                       {},
                       {3, 5},
                       {}};
-        for (auto& row : r.rows) {
-            const double n = std::stod(*row[1]);
-            t.rows.push_back({*row[0], *row[1], *row[2], ratio(std::stod(*row[2]), n, false), *row[3],
-                              ratio(std::stod(*row[3]), n, false)});
-        }
+        for (auto& row : r.rows) t.rows.push_back(withShares(row, false));
         rep.tables.push_back(std::move(t));
     }
     {

@@ -190,6 +190,15 @@ TEST_F(CollectorServerTest, RefusesEventsOutsideTheSchemaWith400) {
              return batchOf("inst-bad", {event("bd-ok", kDay0), e}).dump();
          }(),
          "install_id differs"},
+        {"nested deeper than 64 levels",
+         [] {
+             // Each level a few bytes, so that a copy a level at a time would take the stack down.
+             const std::string deep = std::string(400'000, '[') + std::string(400'000, ']');
+             std::string e = event("bd-1", kDay0).dump();
+             e.insert(e.size() - 1, ",\"install_id\":" + deep);
+             return "{\"events\":[" + e + "]}";
+         }(),
+         "must be a JSON object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,14 +42,14 @@ bool PgCluster::start() {
 
 bool PgCluster::run(const std::string& command, std::string* out) {
     int code = -1;
-    const std::string text = ChildProcess::output(
+    std::string text = ChildProcess::output(
         {.argv = {script(), command, (m_dir / "pg").string()}, .err = ChildProcess::Sink::sameAsStdout()},
         code);
     if (code != 0) {
         m_error = "pg.sh " + command + " failed: " + text;
         return false;
     }
-    if (out) *out = text;
+    if (out) *out = std::move(text);
     return true;
 }
 
