@@ -12,12 +12,13 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/run/AppOptions.h"
 #include "app/cli/Commands.h"
 #include "app/cli/ScreenCheck.h"
+#include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Characters_cls.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -209,10 +210,7 @@ int ScreensRun::run(int theme, bool check) {
                 {"width", m_o.width},
                 {"height", m_o.height},
                 {"screens", m_screens}};
-    if (FILE* f = std::fopen((m_out / "screens.json").string().c_str(), "w")) {
-        std::fputs(doc.dump(1).c_str(), f);
-        std::fclose(f);
-    } else {
+    if (!te::writeFileAtomically(m_out / "screens.json", doc.dump(1), te::FolderSync::Skip)) {
         std::fprintf(stderr, "screens: could not write %s\n", (m_out / "screens.json").string().c_str());
         code = 1;
     }
