@@ -253,7 +253,9 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
             continue;
         }
         ++written;
-        if (auto p = te::Png::read(to.string())) pics.push_back(std::move(*p));
+        if (sheetPath.empty()) continue;  // the pictures are kept for the sheet, from the bytes in hand
+        if (auto p = te::Png::decode(std::vector<uint8_t>(bytes->begin(), bytes->end())))
+            pics.push_back(std::move(*p));
     }
     if (!sheetPath.empty() && !writeSheet(pics, size, sheetPath))
         std::fprintf(stderr, "collection capture: could not write the sheet %s\n", sheetPath.c_str());
