@@ -231,9 +231,9 @@ void registerScreensCommands(CLI::App& app, AppOptions& options, CommandAction& 
     auto check = std::make_shared<bool>(false);
     CLI::App* cmd =
         app.add_subcommand("screens", "Draw every screen and window into PNGs and list their texts");
-    cmd->add_option("--out", *out, "Folder for the pictures and screens.json")->required();
+    cmd->add_option("--out", *out, "Folder for the pictures and screens.json")->required()->check(notEmpty());
     cmd->add_option("--theme", *theme, "Theme to show the screens in (its index)")
-        ->check(CLI::Range(0, 1000));
+        ->check(integerFrom(0, 1000));
     cmd->add_flag("--check", *check, "Exit 1 naming each overlap and each text that does not fit");
     cmd->callback([&options, &action, out, theme, check] {
         action = [&options, out, theme, check] { return ScreensRun(options, *out).run(*theme, *check); };
