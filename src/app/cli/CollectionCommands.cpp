@@ -28,6 +28,7 @@
 #include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "settings/CONSTATNS.h"
 #include "settings/SettingsData.h"
 
 namespace tessera {
@@ -121,23 +122,7 @@ int listCollection(const AppOptions& o, bool asJson) {
         const bool unlocked =
             P::getInt("ScS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
         json e = entry(n, t, P::getInt("watched_v_" + std::to_string(n), 0), unlocked, n == selected);
-        e["carousel_unlock"] = [&] {
-            switch (CollectionData::CarouselType(t.unlock)) {
-                case UNLOCKTYPE::COINS:
-                    return "COINS";
-                case UNLOCKTYPE::VIDEOS:
-                    return "VIDEOS";
-                case UNLOCKTYPE::SOCIAL:
-                    return "SOCIAL";
-                case UNLOCKTYPE::FREE:
-                    return "FREE";
-                case UNLOCKTYPE::RETENTION:
-                    return "RETENTION";
-                case UNLOCKTYPE::DELETED:
-                    return "DELETED";
-            }
-            return "?";
-        }();
+        e["carousel_unlock"] = toString(CollectionData::CarouselType(t.unlock));
         vehicles.push_back(e);
     }
     for (size_t i = 0; i < data.themes.size(); ++i) {
