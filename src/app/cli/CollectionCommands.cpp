@@ -28,6 +28,7 @@
 #include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "settings/CONSTATNS.h"
 #include "settings/SettingsData.h"
 
 namespace tessera {
@@ -121,23 +122,7 @@ int listCollection(const AppOptions& o, bool asJson) {
         const bool unlocked =
             P::getInt("ScS" + std::to_string(n), 0) == 1 || t.unlock == ch_element::UNLOCKTYPE::FREE;
         json e = entry(n, t, P::getInt("watched_v_" + std::to_string(n), 0), unlocked, n == selected);
-        e["carousel_unlock"] = [&] {
-            switch (CollectionData::CarouselType(t.unlock)) {
-                case UNLOCKTYPE::COINS:
-                    return "COINS";
-                case UNLOCKTYPE::VIDEOS:
-                    return "VIDEOS";
-                case UNLOCKTYPE::SOCIAL:
-                    return "SOCIAL";
-                case UNLOCKTYPE::FREE:
-                    return "FREE";
-                case UNLOCKTYPE::RETENTION:
-                    return "RETENTION";
-                case UNLOCKTYPE::DELETED:
-                    return "DELETED";
-            }
-            return "?";
-        }();
+        e["carousel_unlock"] = toString(CollectionData::CarouselType(t.unlock));
         vehicles.push_back(e);
     }
     for (size_t i = 0; i < data.themes.size(); ++i) {
@@ -253,7 +238,9 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
             continue;
         }
         ++written;
-        if (auto p = te::Png::read(to.string())) pics.push_back(std::move(*p));
+        if (sheetPath.empty()) continue;  // the pictures are kept for the sheet, from the bytes in hand
+        if (auto p = te::Png::decode(std::vector<uint8_t>(bytes->begin(), bytes->end())))
+            pics.push_back(std::move(*p));
     }
     if (!sheetPath.empty() && !writeSheet(pics, size, sheetPath))
         std::fprintf(stderr, "collection capture: could not write the sheet %s\n", sheetPath.c_str());

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,13 +14,6 @@
 namespace tessera {
 
 namespace {
-
-std::optional<long long> wholeInteger(const std::string& s) {
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
 
 // "WxH" with both sides in pixels and nothing else around them.
 bool parseSize(const std::string& s, int& w, int& h) {

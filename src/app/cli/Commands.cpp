@@ -31,14 +31,14 @@ std::optional<double> wholeNumber(const std::string& s) {
     return v;
 }
 
+}  // namespace
+
 std::optional<long long> wholeInteger(const std::string& s) {
     long long v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
-
-}  // namespace
 
 // Validators answer with what is wrong (CLI11 puts the option's name in front), or nothing.
 CLI::Validator numberFrom(double lo, double hi, const char* unit) {

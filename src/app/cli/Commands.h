@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace CLI {
 class App;
@@ -23,6 +25,8 @@ void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action)
 CLI::Validator numberFrom(double lo, double hi, const char* unit);
 CLI::Validator integerFrom(long long lo, long long hi);
 CLI::Validator notEmpty();
+/// The whole text as a whole number, or nothing: "540junk", "2.5" and "" are not whole numbers.
+std::optional<long long> wholeInteger(const std::string& s);
 
 /// The check of every option that names a file the game writes: a path where something other than
 /// a regular file is (a folder, a pipe, a device) is refused before anything runs (exit 105).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -44,6 +45,14 @@ bool isButton(const te::GameObject& go) {
     return go.getComponent<te::Button>() || go.getComponent<te::Toggle>();
 }
 
+// What kind of box an object is, a window before a button before a card; nothing for the rest.
+std::optional<Kind> boxKind(const te::GameObject& go) {
+    if (isWindow(go)) return Kind::Window;
+    if (isButton(go)) return Kind::Button;
+    if (isCard(go)) return Kind::Card;
+    return std::nullopt;
+}
+
 std::string pathOf(const te::GameObject& go) {
     std::string path = go.name();
     for (const te::Transform* t = go.transform().parent(); t; t = t->parent()) {
@@ -73,7 +82,7 @@ te::UiRect intersect(const te::UiRect& a, const te::UiRect& b) {
 
 // Scripts written without spaces wrap between any two letters; elsewhere a word broken across
 // lines is a word that does not fit.
-bool breaksWithinWords(const te::TextLayout& lay, const std::string& text, float width, float fontSize) {
+bool breaksWithinWords(const std::string& text, float width, float fontSize) {
     std::istringstream words(text);
     std::string w;
     while (words >> w) {
@@ -82,7 +91,6 @@ bool breaksWithinWords(const te::TextLayout& lay, const std::string& text, float
         const te::TextLayout one = te::TextLayout::build(te::Font::defaultFont(), w, fontSize, 0, false);
         if (one.width > width + kEps) return true;
     }
-    (void)lay;
     return false;
 }
 
@@ -146,21 +154,18 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
     std::vector<ScreenElement> out;
     std::map<const te::GameObject*, int> index;
     // The element of a button, card or window object, added the first time something needs it.
-    auto containerOf = [&](auto& self, const te::GameObject& go, size_t order) -> int {
+    auto containerOf = [&](auto& self, const te::GameObject& go) -> int {
         for (const te::Transform* t = go.transform().parent(); t; t = t->parent()) {
             const te::GameObject& p = t->gameObject();
             if (p.getComponent<te::Canvas>()) return -1;
-            const Kind k = isWindow(p)   ? Kind::Window
-                           : isButton(p) ? Kind::Button
-                           : isCard(p)   ? Kind::Card
-                                         : Kind::Text;
-            if (k == Kind::Text) continue;
+            const std::optional<Kind> k = boxKind(p);
+            if (!k) continue;
             if (auto it = index.find(&p); it != index.end()) return it->second;
             ScreenElement e;
-            e.kind = k;
+            e.kind = *k;
             e.name = pathOf(p);
             e.rect = e.ink = toImage(intersect(te::RectTransform::frameOf(p).screenBounds(), screen), height);
-            e.container = self(self, p, order);
+            e.container = self(self, p);
             index[&p] = static_cast<int>(out.size());
             out.push_back(e);
             return index[&p];
@@ -189,17 +194,17 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             e.ink = toImage(d.clipped ? intersect(ink, d.clip) : ink, height);
             e.fits = lay.width <= d.frame.rect.width() + kEps &&
                      lay.height() <= d.frame.rect.height() + kEps &&
-                     !breaksWithinWords(lay, t->text(), d.frame.rect.width(), t->fontSize);
-        } else if (isButton(*d.object) || isCard(*d.object) || isWindow(*d.object)) {
+                     !breaksWithinWords(t->text(), d.frame.rect.width(), t->fontSize);
+        } else if (const std::optional<Kind> k = boxKind(*d.object)) {
             if (hidden(i, d.object, box)) continue;
-            e.kind = isWindow(*d.object) ? Kind::Window : isButton(*d.object) ? Kind::Button : Kind::Card;
+            e.kind = *k;
             e.ink = toImage(box, height);
         } else {
             continue;
         }
         e.name = pathOf(*d.object);
         e.rect = toImage(box, height);
-        e.container = containerOf(containerOf, *d.object, i);
+        e.container = containerOf(containerOf, *d.object);
         if (e.kind != Kind::Text) index[d.object] = static_cast<int>(out.size());
         out.push_back(e);
     }

@@ -12,12 +12,13 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/run/AppOptions.h"
 #include "app/cli/Commands.h"
 #include "app/cli/ScreenCheck.h"
+#include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Characters_cls.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -209,10 +210,7 @@ int ScreensRun::run(int theme, bool check) {
                 {"width", m_o.width},
                 {"height", m_o.height},
                 {"screens", m_screens}};
-    if (FILE* f = std::fopen((m_out / "screens.json").string().c_str(), "w")) {
-        std::fputs(doc.dump(1).c_str(), f);
-        std::fclose(f);
-    } else {
+    if (!te::writeFileAtomically(m_out / "screens.json", doc.dump(1), te::FolderSync::Skip)) {
         std::fprintf(stderr, "screens: could not write %s\n", (m_out / "screens.json").string().c_str());
         code = 1;
     }
@@ -233,9 +231,9 @@ void registerScreensCommands(CLI::App& app, AppOptions& options, CommandAction& 
     auto check = std::make_shared<bool>(false);
     CLI::App* cmd =
         app.add_subcommand("screens", "Draw every screen and window into PNGs and list their texts");
-    cmd->add_option("--out", *out, "Folder for the pictures and screens.json")->required();
+    cmd->add_option("--out", *out, "Folder for the pictures and screens.json")->required()->check(notEmpty());
     cmd->add_option("--theme", *theme, "Theme to show the screens in (its index)")
-        ->check(CLI::Range(0, 1000));
+        ->check(integerFrom(0, 1000));
     cmd->add_flag("--check", *check, "Exit 1 naming each overlap and each text that does not fit");
     cmd->callback([&options, &action, out, theme, check] {
         action = [&options, out, theme, check] { return ScreensRun(options, *out).run(*theme, *check); };
