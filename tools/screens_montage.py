@@ -6,6 +6,9 @@ import sys
 import zlib
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from pngwrite import encode  # noqa: E402
+
 
 def read_png(path):
     data = path.read_bytes()
@@ -38,14 +41,6 @@ def read_png(path):
     return w, h, rows
 
 
-def write_png(path, w, h, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    raw = b"".join(b"\0" + r for r in rows)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                     chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
-
-
 def main():
     src, out = Path(sys.argv[1]), Path(sys.argv[2])
     cols = int(sys.argv[3]) if len(sys.argv) > 3 else 10
@@ -59,7 +54,7 @@ def main():
         ox, oy = gap + (k % cols) * (w + gap), gap + (k // cols) * (h + gap)
         for y in range(ph):
             sheet[oy + y][ox * 3:(ox + pw) * 3] = rows[y]
-    write_png(out, W, H, [bytes(r) for r in sheet])
+    out.write_bytes(encode(W, H, [bytes(r) for r in sheet], color_type=2))
 
 
 if __name__ == "__main__":

@@ -56,7 +56,7 @@ ch_element* Character_cls_New::entry(int i) const {
 void Character_cls_New::Awake() {
     instance = this;
     listen(Custom_Advertisment::a_onRewardVideoComplete, [this] { Sucessfull_video(); });
-    // Tiles in hierarchy order, each then reading its own saved video counters.
+    // The tiles, ordered by the number in their names; each then reads its own saved video counters.
     RefreshCharacter_Index();
     for (auto& e : ch_Elements)
         if (e) e->CustomAwake();

@@ -143,7 +143,8 @@ void Characters_cls::Update_GUI() {
     it->Read_Data();
     if (ScS[static_cast<size_t>(currentSelected)] == 1) {
         show(select_Btn, true);
-        if (te::Text* t = select_lbl.get()) t->setText(currentSelected == ScurrentSelected ? inUseText : selectText);
+        if (te::Text* t = select_lbl.get())
+            t->setText(currentSelected == ScurrentSelected ? inUseText : selectText);
         return;
     }
     if (it->unlock_Type == UNLOCKTYPE::VIDEOS) {

@@ -1,6 +1,8 @@
 #include "level/LevelPicture.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/FileBytes.h"
 #include "engine/render/Png.h"

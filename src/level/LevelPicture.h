@@ -1,30 +1,21 @@
 #pragma once
 // A level picture decoded to float colours, row 0 the bottom row (board rows run upwards).
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/math/Color.h"
+#include "shapes/PixelGrid.h"
 
 namespace tessera {
 
-class LevelPicture {
+class LevelPicture : public PixelGrid {
 public:
     /// Largest side of a picture, in pixels, and so of a board, in cells: a larger board has more
     /// loose cubes than the physics and the frame can carry (256 x 256 already runs slower than
     /// real time), and a hostile header cannot make the decoder allocate more than this.
     static constexpr int kMaxSide = 128;
 
-    int width = 0;
-    int height = 0;
-    /// width * height colours, row-major, row 0 = bottom row of the picture.
-    std::vector<te::Color> pixels;
-
     /// Colour at column x, row y (y = 0 is the bottom row).
-    const te::Color& GetPixel(int x, int y) const {
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
+    const te::Color& GetPixel(int x, int y) const { return at(x, y); }
     /// Number of pixels whose alpha is not exactly 0.
     int OpaqueCount() const;
 

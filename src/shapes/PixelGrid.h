@@ -1,5 +1,6 @@
 #pragma once
-// A picture as the shape builder reads it: plain colours, no file format.
+// A picture as plain colours, no file format: what the shape builder reads, and what a level
+// picture decodes to.
 #include <cstddef>
 #include <vector>
 

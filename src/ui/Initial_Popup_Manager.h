@@ -1,7 +1,7 @@
 #pragma once
 // The start-up popup queue: opens the offline-earnings window and then the booster offer, one at a
 // time. Each popup clears its own queue flag when it is done and asks the queue to look again.
-// The popups sit a floor up: the scene binds the look to them.
+// The popups sit a floor up: the scene connects them, in that order, to c_OnReCheckPopup.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 

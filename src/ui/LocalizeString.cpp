@@ -40,7 +40,6 @@ std::array<const std::string*, 8> LocalizeString::texts() const {
 
 void LocalizeString::Awake() {
     if (status != STATUS::ENABLED) return;
-    // The label on this object.
     te::Text* label = getComponent<te::Text>();
     if (!label) return;
     textType = 1;

@@ -50,7 +50,7 @@ struct Launch {
         x->VARIABLE.upgrades = std::vector<CONSTATNS::UPGRADES>(2);
         settings.setActive(true);
         scooper = &scene.createObject("scooper").addComponent<WiperController>();
-        const ScooperTuning tuned;  // force 1, friction 6, minDragRequired 0.04
+        const ScooperTuning tuned;  // the record's own values; the A/B variables may replace them
         tessera::TuningWiring::apply(tuned, *scooper);
         auto& services = scene.createObject("services");
         services.setActive(false);

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app/cli/SettingsCommands.h"
-#include "app/scene/SettingsWiring.h"
 #include "app/run/AppOptions.h"
+#include "app/scene/SettingsWiring.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "engine/storage/PlayerPrefs.h"
