@@ -3,11 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #ifdef TESSERA_HAVE_EGL
-#include <dlfcn.h>
-#include <link.h>
-
 #include <epoxy/egl.h>
-#include <cstring>
 #endif
 
 #include "engine/core/Log.h"
@@ -18,42 +14,14 @@ namespace te {
 namespace {
 
 #ifdef TESSERA_HAVE_EGL
-// Contexts alive on the surfaceless display. The display is initialised for the first and
-// terminated with the last: terminating is what joins the software rasteriser's worker threads and
-// its shader-cache writer, and they must be gone before the process exits (LeakSanitizer stops every
-// thread at exit, and one that is starting or ending then takes it down).
-int s_eglContexts = 0;
-
-// Keeps the loaded GL driver (Mesa's *_dri.so) mapped once the display is terminated. Its one-time
-// allocations are referenced from its own globals; unmapped, they would read as leaks, and the next
-// display would load and initialise the driver again.
-void pinGlDrivers() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const char* name = info->dlpi_name;
-            const size_t n = name ? std::strlen(name) : 0;
-            if (n > 7 && std::strcmp(name + n - 7, "_dri.so") == 0)
-                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
-void releaseEglDisplay(EGLDisplay d) {
-    if (--s_eglContexts > 0) return;
-    eglTerminate(d);
-    eglReleaseThread();
-}
-
 bool createEgl(void*& displayOut, void*& contextOut) {
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) return false;
     EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d == EGL_NO_DISPLAY) return false;
     EGLint major = 0, minor = 0;
     if (!eglInitialize(d, &major, &minor)) return false;
-    ++s_eglContexts;
     if (!eglBindAPI(EGL_OPENGL_API)) {
-        releaseEglDisplay(d);
+        eglTerminate(d);
         return false;
     }
     const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION,
@@ -67,47 +35,30 @@ bool createEgl(void*& displayOut, void*& contextOut) {
     EGLContext ctx = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attrs);
     if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
         if (ctx != EGL_NO_CONTEXT) eglDestroyContext(d, ctx);
-        releaseEglDisplay(d);
+        eglTerminate(d);
         return false;
     }
-    pinGlDrivers();
     displayOut = d;
     contextOut = ctx;
     return true;
 }
 #endif
 
-// The same for SDL's offscreen driver, when this file started SDL's video for it.
-int s_sdlContexts = 0;
-bool s_sdlVideoOurs = false;
-
-void releaseSdlVideo() {
-    if (--s_sdlContexts > 0 || !s_sdlVideoOurs) return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    s_sdlVideoOurs = false;
-}
-
 bool createSdl(int w, int h, void*& windowOut, void*& contextOut) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // The dummy driver has no GL; the offscreen one does.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        s_sdlVideoOurs = true;
     }
-    ++s_sdlContexts;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_Window* win =
         SDL_CreateWindow("tessera-offscreen", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!win) {
-        releaseSdlVideo();
-        return false;
-    }
+    if (!win) return false;
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) {
         SDL_DestroyWindow(win);
-        releaseSdlVideo();
         return false;
     }
     windowOut = win;
@@ -173,14 +124,11 @@ OffscreenContext::~OffscreenContext() {
     if (m_eglContext) {
         eglMakeCurrent(m_eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_eglDisplay, m_eglContext);
-        releaseEglDisplay(m_eglDisplay);
+        // The display stays initialised: other contexts of this process may share it.
     }
 #endif
     if (m_sdlContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_sdlContext));
-    if (m_sdlWindow) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(m_sdlWindow));
-        releaseSdlVideo();
-    }
+    if (m_sdlWindow) SDL_DestroyWindow(static_cast<SDL_Window*>(m_sdlWindow));
 }
 
 }  // namespace te

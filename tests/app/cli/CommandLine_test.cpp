@@ -304,3 +304,22 @@ TEST(CommandLine, RefusedCommandLinesExitWithTheirCodeAndSayWhatIsExpected) {
         EXPECT_FALSE(fs::exists(dir / "again.rec"));
     }
 }
+
+// The whole capture, in a child under the suite's own sanitizer options: every tile and the sheet
+// are written, and the run ends cleanly. It draws through the software rasteriser, whose LLVM keeps
+// dynamic TLS on the drawing thread; LeakSanitizer used to die on that block at exit.
+TEST(CommandLine, CollectionCaptureWritesEveryTileAndTheSheetAndExitsCleanly) {
+    te::testing::TempDir dir;
+    const fs::path tiles = dir / "tiles", sheet = dir / "sheet.png";
+    te::testing::ChildProcess::Options o = te::testing::gameProcess(
+        {"collection", "capture", "--out", tiles.string(), "--sheet", sheet.string(), "--data-dir",
+         (dir / "data").string()});
+    o.err = te::testing::ChildProcess::Sink::toFile(dir / "err.txt");
+    ASSERT_EQ(te::testing::ChildProcess::run(o), 0) << readAll(dir / "err.txt");
+    size_t written = 0;
+    for (const auto& e : fs::directory_iterator(tiles)) written += e.path().extension() == ".png";
+    EXPECT_EQ(written, 53u);
+    const auto picture = te::Png::read(sheet.string());
+    ASSERT_TRUE(picture);
+    EXPECT_GT(picture->width, 256);
+}
