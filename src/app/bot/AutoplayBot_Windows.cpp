@@ -18,14 +18,6 @@ namespace tessera {
 
 namespace {
 
-// Scene::find sees only active objects, and the windows are mostly hidden.
-te::GameObject* findAny(te::GameObject& go, std::string_view name) {
-    if (go.name() == name) return &go;
-    for (te::Transform* c : go.transform().children())
-        if (te::GameObject* f = findAny(c->gameObject(), name)) return f;
-    return nullptr;
-}
-
 bool closing(te::GameObject& window) {
     auto* ev = window.getComponent<Velo_Events>();
     return ev && ev->isClosing();
@@ -36,9 +28,7 @@ bool closing(te::GameObject& window) {
 te::GameObject* AutoplayBot::named(const char* name) {
     for (const Named& n : m_named)
         if (n.name == name || std::strcmp(n.name, name) == 0) return n.object.get();
-    te::GameObject* go = nullptr;
-    for (te::GameObject* root : scene().roots())
-        if ((go = findAny(*root, name))) break;
+    te::GameObject* go = scene().findAny(name);
     m_named.push_back({name, te::Ref<te::GameObject>(go)});
     return go;
 }

@@ -42,19 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-// Scene::find sees only active objects, and the windows are mostly hidden.
-te::GameObject* findAny(te::GameObject& go, std::string_view name) {
-    if (go.name() == name) return &go;
-    for (te::Transform* c : go.transform().children())
-        if (te::GameObject* f = findAny(c->gameObject(), name)) return f;
-    return nullptr;
-}
-
-te::GameObject* findAny(te::Scene& scene, std::string_view name) {
-    for (te::GameObject* root : scene.roots())
-        if (te::GameObject* go = findAny(*root, name)) return go;
-    return nullptr;
-}
 
 json rectJson(const te::UiRect& r) {
     auto px = [](float v) { return std::round(v * 10) / 10; };
@@ -112,7 +99,7 @@ void ScreensRun::shoot(const std::string& name) {
 }
 
 void ScreensRun::window(const std::string& file, const char* object, const std::function<void()>& before) {
-    te::GameObject* go = findAny(*m_scene, object);
+    te::GameObject* go = m_scene->findAny(object);
     if (!go) {
         m_missing.push_back(object);
         return;
@@ -159,7 +146,7 @@ int ScreensRun::run(int theme, bool check) {
         shoot("01_loading");
         step(4.0f);
         for (const char* w : {"ConsentWindow", "loadingWindow"})
-            if (te::GameObject* go = findAny(scene, w)) go->setActive(false);
+            if (te::GameObject* go = scene.findAny(w)) go->setActive(false);
         step(0.5f);
         shoot("02_menu");
         window("03_settings", "SettingsWindow");

@@ -585,19 +585,28 @@ void Scene::applicationQuit() {
 
 // ---- queries ----
 
-static GameObject* findIn(GameObject& go, std::string_view name) {
-    if (!go.activeInHierarchy()) return nullptr;
+static GameObject* findIn(GameObject& go, std::string_view name, bool hiddenToo) {
+    if (!hiddenToo && !go.activeInHierarchy()) return nullptr;
     if (go.name() == name) return &go;
     for (Transform* c : go.transform().children())
-        if (GameObject* f = findIn(c->gameObject(), name)) return f;
+        if (GameObject* f = findIn(c->gameObject(), name, hiddenToo)) return f;
+    return nullptr;
+}
+
+static GameObject* findFromRoots(const std::vector<GameObject*>& objects, std::string_view name,
+                                 bool hiddenToo) {
+    for (GameObject* go : objects)
+        if (go && !go->transform().parent())
+            if (GameObject* f = findIn(*go, name, hiddenToo)) return f;
     return nullptr;
 }
 
 GameObject* Scene::find(std::string_view name) const {
-    for (GameObject* go : m_objects)
-        if (go && !go->transform().parent())
-            if (GameObject* f = findIn(*go, name)) return f;
-    return nullptr;
+    return findFromRoots(m_objects, name, false);
+}
+
+GameObject* Scene::findAny(std::string_view name) const {
+    return findFromRoots(m_objects, name, true);
 }
 
 std::vector<GameObject*> Scene::roots() const {

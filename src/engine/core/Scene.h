@@ -76,6 +76,8 @@ public:
 
     /// First active object with this name (depth first from the roots), or nullptr.
     GameObject* find(std::string_view name) const;
+    /// The same, hidden objects included (windows wait inactive until shown).
+    GameObject* findAny(std::string_view name) const;
     /// Objects without a parent, in creation order.
     std::vector<GameObject*> roots() const;
     /// Number of live objects (including those destroyed this frame).

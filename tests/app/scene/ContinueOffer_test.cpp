@@ -24,13 +24,6 @@ using namespace tessera;
 
 namespace {
 
-te::GameObject* findAny(te::GameObject& go, std::string_view name) {
-    if (go.name() == name) return &go;
-    for (te::Transform* c : go.transform().children())
-        if (te::GameObject* f = findAny(c->gameObject(), name)) return f;
-    return nullptr;
-}
-
 struct OfferGame : te::testing::RealGame {
     Continue_Manager* offer = nullptr;
 
@@ -45,11 +38,7 @@ struct OfferGame : te::testing::RealGame {
     }
     ~OfferGame() { te::Time::setTimeScale(1); }
 
-    te::GameObject* object(const char* name) const {
-        for (te::GameObject* root : scene->roots())
-            if (te::GameObject* f = findAny(*root, name)) return f;
-        return nullptr;
-    }
+    te::GameObject* object(const char* name) const { return scene->findAny(name); }
     bool shown() const {
         te::GameObject* w = object("ContinueWindow");
         return w && w->activeInHierarchy();

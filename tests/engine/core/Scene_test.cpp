@@ -205,6 +205,11 @@ TEST(Scene, NewSceneIsCurrentAndFindsByName) {
     ASSERT_NE(r.scene().find("deep"), nullptr);
     EXPECT_EQ(r.scene().find("deep")->transform().parent()->gameObject().name(), "mid");
     EXPECT_EQ(r.scene().roots().size(), 1u);
+    // A hidden branch is found only by findAny.
+    r.scene().find("mid")->setActive(false);
+    EXPECT_EQ(r.scene().find("deep"), nullptr);
+    ASSERT_NE(r.scene().findAny("deep"), nullptr);
+    EXPECT_EQ(r.scene().findAny("deep")->transform().parent()->gameObject().name(), "mid");
 }
 
 TEST(Scene, DestroyingTwiceOrWithAnAncestorFreesOnce) {
