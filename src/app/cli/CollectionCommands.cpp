@@ -13,6 +13,7 @@
 #include "app/cli/SettingsCommands.h"
 #include "app/run/AppOptions.h"
 #include "app/run/Paths.h"
+#include "app/run/TempFolder.h"
 #include "app/scene/VehicleModels.h"
 #include "collection/CollectionData.h"
 #include "collection/Render_Character.h"
@@ -193,8 +194,8 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
         return 1;
     }
     std::error_code ec;
-    const fs::path work = fs::temp_directory_path() / ("tessera-capture-" + std::to_string(::getpid()));
-    fs::create_directories(work, ec);
+    const TempFolder workFolder("tessera-capture");
+    const fs::path& work = workFolder.path();
     fs::create_directories(target, ec);
 
     te::Scene scene;
@@ -244,7 +245,6 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
     }
     if (!sheetPath.empty() && !writeSheet(pics, size, sheetPath))
         std::fprintf(stderr, "collection capture: could not write the sheet %s\n", sheetPath.c_str());
-    fs::remove_all(work, ec);
     std::printf("captured %d of %zu vehicle pictures (%dx%d) into %s\n", written, data.vehicles.size(), size,
                 size, target.c_str());
     return written == static_cast<int>(data.vehicles.size()) ? 0 : 1;

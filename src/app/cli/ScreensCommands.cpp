@@ -16,6 +16,7 @@
 #include "app/cli/ScreenCheck.h"
 #include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
+#include "app/run/TempFolder.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Characters_cls.h"
 #include "engine/core/FileBytes.h"
@@ -123,9 +124,12 @@ int ScreensRun::run(int theme, bool check) {
     te::RenderContext::setGlAvailable(false);
     std::error_code ec;
     fs::create_directories(m_out, ec);
-    const fs::path data = fs::temp_directory_path() / ("tessera-screens-" + std::to_string(::getpid()));
-    fs::remove_all(data, ec);
-    fs::create_directories(data, ec);
+    const TempFolder dataFolder("tessera-screens");
+    const fs::path& data = dataFolder.path();
+    if (data.empty()) {
+        std::fprintf(stderr, "screens: cannot create a temporary data folder\n");
+        return 1;
+    }
     AppOptions o = m_o;
     o.headless = true;
     o.dataDir = data.string();
@@ -188,7 +192,6 @@ int ScreensRun::run(int theme, bool check) {
         window("19_reward", "RewardWindow");
         scene.applicationQuit();
     }
-    fs::remove_all(data, ec);
     te::RenderContext::setGlAvailable(true);
 
     for (const std::string& m : m_missing)

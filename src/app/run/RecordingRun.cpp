@@ -16,6 +16,7 @@
 #include "app/run/EconomyProbes.h"
 #include "app/run/Paths.h"
 #include "app/run/PlatformServices.h"
+#include "app/run/TempFolder.h"
 #include "app/run/TraceProbes.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/Scene.h"
@@ -205,11 +206,6 @@ bool safeDataName(const std::string& n) {
            n.find('\\') == std::string::npos && n[0] != '.' && n.ends_with(".json");
 }
 
-std::string makeTempDir(const char* stem) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    return mkdtemp(tmpl.data()) ? tmpl : std::string{};
-}
-
 // The assets the replay reads: the shipped ones, with the scene data files the recording was made
 // with in place of today's.
 bool stageAssets(const AppOptions& o, const json& header, const fs::path& into, std::string& error) {
@@ -377,22 +373,20 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
             o.settingsVersion.reset();
     }
 
-    const std::string scratch = makeTempDir("tessera-replay");
+    const TempFolder scratchFolder("tessera-replay");  // goes after the clean-up below
+    const std::string scratch = scratchFolder.path().string();
     if (scratch.empty()) {
         std::fprintf(stderr, "tessera: replay: cannot create a temporary folder\n");
         return 1;
     }
     struct Cleanup {
-        std::string dir;
         ~Cleanup() {
             te::PlayerPrefs::close();
             te::OutsideRecorder::stop();
             te::HttpClient::setShared(nullptr);
             te::WallClock::pin(std::nullopt);
-            std::error_code ec;
-            fs::remove_all(dir, ec);
         }
-    } cleanup{scratch};
+    } cleanup;
 
     std::string error;
     if (!stageAssets(options, rec.header, fs::path(scratch) / "assets", error)) {
