@@ -68,9 +68,7 @@ void FloorLinks::connect() {
     ShapeBuilder::readPicture = [](const std::string& path, PixelGrid& out, std::string& error) {
         LevelPicture pic;
         if (!LevelPicture::Load(path, pic, error)) return false;
-        out.width = pic.width;
-        out.height = pic.height;
-        out.pixels = std::move(pic.pixels);
+        out = std::move(static_cast<PixelGrid&>(pic));  // a level picture is a grid of pixels
         return true;
     };
 }
