@@ -74,12 +74,6 @@ te::UiRect screenBoundsOf(const te::UiFrame& f, const te::UiRect& local) {
     return g.screenBounds();
 }
 
-te::UiRect intersect(const te::UiRect& a, const te::UiRect& b) {
-    te::UiRect r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
-    r.max = glm::max(r.max, r.min);
-    return r;
-}
-
 // Scripts written without spaces wrap between any two letters; elsewhere a word broken across
 // lines is a word that does not fit.
 bool breaksWithinWords(const std::string& text, float width, float fontSize) {
@@ -164,7 +158,7 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             ScreenElement e;
             e.kind = *k;
             e.name = pathOf(p);
-            e.rect = e.ink = toImage(intersect(te::RectTransform::frameOf(p).screenBounds(), screen), height);
+            e.rect = e.ink = toImage(te::RectTransform::frameOf(p).screenBounds().intersection(screen), height);
             e.container = self(self, p);
             index[&p] = static_cast<int>(out.size());
             out.push_back(e);
@@ -177,8 +171,8 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
         const auto& d = drawn[i];
         if (d.groupAlpha * d.graphic->color.a <= 0.01f || index.count(d.object)) continue;
         te::UiRect box = d.frame.screenBounds();
-        if (d.clipped) box = intersect(box, d.clip);
-        box = intersect(box, screen);
+        if (d.clipped) box = box.intersection(d.clip);
+        box = box.intersection(screen);
         if (box.width() <= 0 || box.height() <= 0) continue;
         ScreenElement e;
         if (auto* t = dynamic_cast<te::Text*>(d.graphic)) {
@@ -191,7 +185,7 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             if (hidden(i, d.object, ink)) continue;
             e.kind = Kind::Text;
             e.text = t->text();
-            e.ink = toImage(d.clipped ? intersect(ink, d.clip) : ink, height);
+            e.ink = toImage(d.clipped ? ink.intersection(d.clip) : ink, height);
             e.fits = lay.width <= d.frame.rect.width() + kEps &&
                      lay.height() <= d.frame.rect.height() + kEps &&
                      !breaksWithinWords(t->text(), d.frame.rect.width(), t->fontSize);

@@ -17,6 +17,12 @@ struct UiRect {
     Vector2 size() const { return max - min; }
     Vector2 center() const { return (min + max) * 0.5f; }
     bool contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    /// The part shared with `o`: an empty rectangle (at the nearest corner) when they do not meet.
+    UiRect intersection(const UiRect& o) const {
+        UiRect r{glm::max(min, o.min), glm::min(max, o.max)};
+        r.max = glm::max(r.max, r.min);
+        return r;
+    }
 };
 
 /// Where a widget is: its local rectangle and the matrix from its local units to screen pixels

@@ -73,12 +73,7 @@ void UiSystem::walk(GameObject& go, const UiFrame& frame, Context ctx) {
             m_items.push_back({&go, g, frame, ctx});
     if (auto* mask = go.getComponent<RectMask>(); mask && mask->enabled()) {
         const UiRect r = frame.screenBounds();
-        if (ctx.clipped) {
-            ctx.clip.min = glm::max(ctx.clip.min, r.min);
-            ctx.clip.max = glm::max(ctx.clip.min, glm::min(ctx.clip.max, r.max));
-        } else {
-            ctx.clip = r;
-        }
+        ctx.clip = ctx.clipped ? ctx.clip.intersection(r) : r;
         ctx.clipped = true;
     }
     for (Transform* ct : go.transform().children()) {
