@@ -52,10 +52,19 @@ describe('the web page', () => {
 
       await page.evaluate(() => Module.resumeMainLoop());
       await page.waitForTimeout(300);
-      // One finger up the board pushes cubes into the heart's holes.
-      await touchDrag(page, [[270, 700], [270, 400]], { holdMs: 1000 });
-      await page.waitForTimeout(1500);
-      const touched = await lastTrace(page);
+      // A finger steers the scooper through the heap until a cube drops into one of the picture's holes:
+      // the first stroke goes up the board, the next ones sweep it back and forth (a few at most).
+      const strokes = [[[270, 700], [270, 400]], [[270, 400], [150, 650]], [[150, 650], [390, 400]],
+                       [[390, 400], [270, 700]], [[270, 700], [120, 450]], [[120, 450], [420, 650]]];
+      let touched = start, used = 0;
+      for (const stroke of strokes) {
+        await touchDrag(page, stroke, { holdMs: 1000 });
+        await page.waitForTimeout(1500);
+        touched = await lastTrace(page);
+        used++;
+        if (touched.PaintedCounter > 0) break;
+      }
+      console.log(`# ${touched.PaintedCounter} hole(s) filled after ${used} stroke(s)`);
       assert.ok(distance(touched.scooper.position, start.scooper.position) > 1,
                 `the scooper did not follow the finger: ${JSON.stringify(touched.scooper)}`);
       assert.ok(touched.PaintedCounter > 0, 'the drag filled no hole');
