@@ -182,12 +182,21 @@ TEST(Characters_cls, TheVehicleAndThemeInUseSayInUse) {
     }
     Theme_cls_new& t = *g.c().themes;
     t.Select_Click(1);
+    g.tiles().Select_Click(0);
+    g.runner->runFor(1.0f);
     g.openCollection();
-    auto caption = [&](int i) {
-        return g.buttonOf(t.entry(i)->select_btn).gameObject().getComponentInChildren<te::Text>(true)->text();
+    auto caption = [&](ch_element* e) {
+        return g.buttonOf(e->select_btn).gameObject().getComponentInChildren<te::Text>(true)->text();
     };
-    EXPECT_EQ(caption(1), "IN USE");
-    EXPECT_EQ(caption(0), "SELECT");
+    EXPECT_EQ(caption(&g.tile(0)), "IN USE");
+    // The themes' labels first show with their tab, after the window opened.
+    g.tap(*g.c().themesTab);
+    g.runner->runFor(0.3f);
+    EXPECT_EQ(caption(t.entry(1)), "IN USE");
+    EXPECT_EQ(caption(t.entry(0)), "SELECT");
+    g.tap(*g.c().vehiclesTab);
+    g.runner->runFor(0.3f);
+    EXPECT_EQ(caption(&g.tile(0)), "IN USE");
 }
 
 namespace {

@@ -168,7 +168,9 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
         };
         const bool dark = b.type == ch_button::BUTTON_TYPE::COIN || b.type == ch_button::BUTTON_TYPE::DISTANCE;
         const char* name = b.lbl ? b.lbl : "label";
-        const std::string text = b.lbl ? "" : w.data.texts.select;
+        // Every caption is set at run time, in the device language: a label authored with a text
+        // would take its translation when it first shows and cover the one set before.
+        const std::string text;
         if (b.type == ch_button::BUTTON_TYPE::VIDEO) {
             // "2 LEFT" counts videos: the video sign says so, the count beside it.
             w.k.videoIcon(btn.gameObject(), {-66, 0}, 30);
@@ -181,8 +183,8 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
     // A gift-only entry says how it comes, where the buttons stand; it is no button.
     te::GameObject& gift = w.k.node("TAG_ch_Gift", tile, kBottom, {190, 58}, {0, 38});
     w.k.image(gift, UiArt::roundRect(190, 58, 29), te::Color(1, 1, 1, 1), false);
-    w.k.giftIcon(gift, {-56, 2}, 32, col.accent);
-    w.k.labelAt("LBL_Gift", gift, kCenter, {120, 58}, {18, 0}, w.data.texts.gift, 26, col.accent);
+    w.k.giftIcon(gift, {-66, 2}, 28, col.accent);
+    w.k.labelAt("LBL_Gift", gift, kCenter, {136, 58}, {20, 0}, w.data.texts.gift, 26, col.accent);
     gift.setActive(false);
     return e;
 }
@@ -280,9 +282,8 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     out.themes = &themes;
     out.window = &root;
 
-    // The chosen vehicle's and theme's tiles say so on their select buttons. A label wakes, and takes
-    // its translated authored text, when its tab is first shown: so the captions are set again
-    // whenever a tab shows, as well as when the vehicle changes.
+    // The chosen vehicle's and theme's tiles say so on their select buttons: set when the window
+    // opens and when the vehicle changes.
     auto selectLabelsOf = [](te::GameObject& content) {
         std::vector<te::Ref<te::Text>> labels;
         for (te::Transform* t : content.transform().children()) {
@@ -304,10 +305,9 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
         set(vehicleLabels, Vehicle_Manager::currentVehicleIndex);
         set(themeLabels, Theme_cls_new::ScurrentThemeSelected);
     };
-    out.vehiclesTab->onClick += captions;
-    out.themesTab->onClick += captions;
     root.getComponent<Velo_Events>()->c_OnEnable += captions;
     // Held by the window's own component, so it ends with the window.
+    // The first change is the selection shown at start, after the labels took their languages.
     root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, captions);
 }
 
@@ -405,7 +405,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     te::Button& select = k.pill("select_Btn", root, kBottom, {300, 96}, {0, 170}, col.good, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Select_Click();
     });
-    cc.select_lbl = &k.label(k.fill("label", select.gameObject()), w.data.texts.select, 42, col.light);
+    cc.select_lbl = &k.label(k.fill("label", select.gameObject()), "", 42, col.light);
     cc.selectText = w.data.texts.select;
     cc.inUseText = w.data.texts.selected;
     te::Button& video = k.pill("req_Video_Btn", root, kBottom, {300, 96}, {0, 170}, col.accent, [] {
