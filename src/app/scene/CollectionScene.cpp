@@ -173,8 +173,9 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
         const std::string text;
         if (b.type == ch_button::BUTTON_TYPE::VIDEO) {
             // "2 LEFT" counts videos: the video sign says so, the count beside it.
-            w.k.videoIcon(btn.gameObject(), {-66, 0}, 30);
-            w.k.labelAt(name, btn.gameObject(), kCenter, {140, 58}, {17, 0}, text, 26, col.light);
+            // One line beside the sign: a long word shrinks rather than goes under the count.
+            w.k.videoIcon(btn.gameObject(), {-75, 0}, 26);
+            w.k.labelAt(name, btn.gameObject(), kCenter, {148, 58}, {17, 0}, text, 26, col.light).wordWrap = false;
         } else {
             w.k.label(w.k.fill(name, btn.gameObject()), text, 26, dark ? col.ink : col.light);
         }
@@ -184,7 +185,7 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
     te::GameObject& gift = w.k.node("TAG_ch_Gift", tile, kBottom, {190, 58}, {0, 38});
     w.k.image(gift, UiArt::roundRect(190, 58, 29), te::Color(1, 1, 1, 1), false);
     w.k.giftIcon(gift, {-66, 2}, 28, col.accent);
-    w.k.labelAt("LBL_Gift", gift, kCenter, {136, 58}, {20, 0}, w.data.texts.gift, 26, col.accent);
+    w.k.labelAt("LBL_Gift", gift, kCenter, {136, 58}, {20, 0}, w.data.texts.gift, 26, col.accent).wordWrap = false;
     gift.setActive(false);
     return e;
 }
@@ -414,6 +415,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     k.videoIcon(video.gameObject(), {-100, 0}, 44);
     te::Text& videoLbl =
         k.labelAt("req_Video_lbl", video.gameObject(), kCenter, {220, 96}, {26, 0}, "", 40, col.light);
+    videoLbl.wordWrap = false;
     te::Button& coin = k.pill("req_Coin_Btn", root, kBottom, {300, 96}, {0, 170}, col.fill, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Coin_Click();
     });
