@@ -67,7 +67,8 @@ void Character_cls_New::Awake() {
     listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
     // However the window goes (its X, the back key, a selection), the badge flag it cleared is
     // stored: a relaunch without any other save would otherwise bring the badge back.
-    if (Velo_Events* w = new_character_Velo.get()) listen(w->c_OnDirectDisable, [] { VehicleRecord::shared().WriteBadge(); });
+    if (Velo_Events* w = new_character_Velo.get())
+        listen(w->c_OnDirectDisable, [] { VehicleRecord::shared().WriteBadge(); });
 }
 
 void Character_cls_New::RefreshCharacter_Index() {

@@ -212,8 +212,11 @@ TEST(Character_cls_New, EachLockedTileSaysHowItComes) {
     auto shownOf = [&](int i) {
         ch_element& e = g.tile(i);
         std::string s;
-        for (auto [name, go] : {std::pair{"select", &e.select_btn}, {"video", &e.video_btn},
-                                {"level", &e.distance_btn}, {"coins", &e.coin_btn}, {"gift", &e.gift_tag}})
+        for (auto [name, go] : {std::pair{"select", &e.select_btn},
+                                {"video", &e.video_btn},
+                                {"level", &e.distance_btn},
+                                {"coins", &e.coin_btn},
+                                {"gift", &e.gift_tag}})
             if (active(*go)) s += s.empty() ? name : std::string("+") + name;
         return s;
     };
@@ -236,7 +239,8 @@ TEST(Character_cls_New, EachLockedTileSaysHowItComes) {
     ch_element& gift = g.tile(kGift);
     EXPECT_TRUE(hasChild(gift.gift_tag, "giftIcon"));
     EXPECT_EQ(gift.gift_tag->getComponentInChildren<te::Text>(true)->text(), "GIFT");
-    EXPECT_EQ(gift.gift_tag->getComponentInChildren<te::Button>(true), nullptr) << "nothing on the tile earns it";
+    EXPECT_EQ(gift.gift_tag->getComponentInChildren<te::Button>(true), nullptr)
+        << "nothing on the tile earns it";
 
     if (const char* keep = std::getenv("TESSERA_TILE_SHOTS")) {
         auto gl = te::OffscreenContext::create(540, 960);

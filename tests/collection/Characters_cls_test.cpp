@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CollectionGame.h"
+#include "app/bot/AutoplayBot.h"
 #include "collection/CarouselScroll.h"
 #include "collection/Character_Item.h"
 #include "collection/PreviewRotator.h"
@@ -19,7 +20,6 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
-#include "app/bot/AutoplayBot.h"
 
 using namespace tessera;
 
@@ -248,7 +248,8 @@ TEST(Characters_cls, ALockedModelStaysReadableAndItsLevelIsACaption) {
 
     EXPECT_TRUE(active(cc.req_Level_Tag));
     EXPECT_EQ(g.caption(cc.req_Level_lbl), "6 LEVELS");
-    EXPECT_EQ(cc.req_Level_Tag->getComponentInChildren<te::Button>(true), nullptr) << "a caption, not a button";
+    EXPECT_EQ(cc.req_Level_Tag->getComponentInChildren<te::Button>(true), nullptr)
+        << "a caption, not a button";
     for (const auto& b : {cc.select_Btn, cc.req_Video_Btn, cc.req_Coin_Btn}) EXPECT_FALSE(active(b));
 
     te::GameObject* model = nullptr;
@@ -280,7 +281,8 @@ TEST(Characters_cls, ALockedModelStaysReadableAndItsLevelIsACaption) {
     for (size_t i : px) {
         const int l = locked.lum(i), u = unlocked.lum(i);
         dark += l < 48 ? 1 : 0;
-        changed += std::abs(l - u) > 16 || std::abs(locked.pic.pixels[i] - unlocked.pic.pixels[i]) > 16 ? 1 : 0;
+        changed +=
+            std::abs(l - u) > 16 || std::abs(locked.pic.pixels[i] - unlocked.pic.pixels[i]) > 16 ? 1 : 0;
         sum += l, sq += double(l) * l, sumU += u, sqU += double(u) * u;
     }
     const double n = static_cast<double>(px.size());
@@ -288,6 +290,7 @@ TEST(Characters_cls, ALockedModelStaysReadableAndItsLevelIsACaption) {
     const double spreadU = std::sqrt(sqU / n - (sumU / n) * (sumU / n));
     EXPECT_LT(dark * 20, px.size()) << dark << " of " << px.size() << " model pixels nearly black";
     EXPECT_GT(changed * 2, px.size()) << "locked looks unlike unlocked on " << changed << " of " << px.size();
-    EXPECT_GT(spread, spreadU * 0.4) << "the parts and faces still differ: spread " << spread << " vs " << spreadU;
+    EXPECT_GT(spread, spreadU * 0.4) << "the parts and faces still differ: spread " << spread << " vs "
+                                     << spreadU;
     EXPECT_LT(sum / n, sumU / n) << "and it is darker than unlocked";
 }

@@ -175,7 +175,8 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
             // "2 LEFT" counts videos: the video sign says so, the count beside it.
             // One line beside the sign: a long word shrinks rather than goes under the count.
             w.k.videoIcon(btn.gameObject(), {-75, 0}, 26);
-            w.k.labelAt(name, btn.gameObject(), kCenter, {148, 58}, {17, 0}, text, 26, col.light).wordWrap = false;
+            w.k.labelAt(name, btn.gameObject(), kCenter, {148, 58}, {17, 0}, text, 26, col.light).wordWrap =
+                false;
         } else {
             w.k.label(w.k.fill(name, btn.gameObject()), text, 26, dark ? col.ink : col.light);
         }
@@ -185,7 +186,8 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
     te::GameObject& gift = w.k.node("TAG_ch_Gift", tile, kBottom, {190, 58}, {0, 38});
     w.k.image(gift, UiArt::roundRect(190, 58, 29), te::Color(1, 1, 1, 1), false);
     w.k.giftIcon(gift, {-66, 2}, 28, col.accent);
-    w.k.labelAt("LBL_Gift", gift, kCenter, {136, 58}, {20, 0}, w.data.texts.gift, 26, col.accent).wordWrap = false;
+    w.k.labelAt("LBL_Gift", gift, kCenter, {136, 58}, {20, 0}, w.data.texts.gift, 26, col.accent).wordWrap =
+        false;
     gift.setActive(false);
     return e;
 }
@@ -296,8 +298,9 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
         }
         return labels;
     };
-    auto captions = [vehicleLabels = selectLabelsOf(vehiclesContent), themeLabels = selectLabelsOf(themesContent),
-                     select = w.data.texts.select, selected = w.data.texts.selected] {
+    auto captions = [vehicleLabels = selectLabelsOf(vehiclesContent),
+                     themeLabels = selectLabelsOf(themesContent), select = w.data.texts.select,
+                     selected = w.data.texts.selected] {
         auto set = [&](const std::vector<te::Ref<te::Text>>& labels, int inUse) {
             for (size_t i = 0; i < labels.size(); ++i)
                 if (te::Text* l = labels[i].get())
@@ -518,7 +521,8 @@ int restoreFromCloud() {
     if (Character_cls_New* t = Character_cls_New::instance) t->RefreshCharacters_UI();
     const std::vector<int>& after = VehicleRecord::shared().ScS;
     int n = 0;
-    for (size_t i = 0; i < after.size(); ++i) n += after[i] == 1 && (i >= before.size() || before[i] != 1) ? 1 : 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        n += after[i] == 1 && (i >= before.size() || before[i] != 1) ? 1 : 0;
     return n;
 }
 

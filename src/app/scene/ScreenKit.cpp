@@ -79,7 +79,7 @@ te::GameObject& ScreenKit::videoIcon(te::GameObject& parent, te::Vector2 pos, fl
 }
 
 te::GameObject& ScreenKit::giftIcon(te::GameObject& parent, te::Vector2 pos, float width,
-                                     const te::Color& color) const {
+                                    const te::Color& color) const {
     const te::Vector2 size{width, std::round(width * 0.95f)};
     te::GameObject& go = node("giftIcon", parent, kCenter, size, pos);
     image(go, UiArt::gift(static_cast<int>(size.x), static_cast<int>(size.y)), color, false);

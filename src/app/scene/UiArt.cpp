@@ -72,7 +72,20 @@ float triangleSdf(float px, float py, const float (&v)[6]) {
     return (pos == 3 || neg == 3) ? -d : d;
 }
 
-enum Shape { kRoundRect, kDisc, kRing, kArrow, kGear, kReload, kFinger, kPodium, kStar, kStreak, kVideo, kGift };
+enum Shape {
+    kRoundRect,
+    kDisc,
+    kRing,
+    kArrow,
+    kGear,
+    kReload,
+    kFinger,
+    kPodium,
+    kStar,
+    kStreak,
+    kVideo,
+    kGift
+};
 
 }  // namespace
 

@@ -195,8 +195,8 @@ constexpr int kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kShadow =
 
 struct GlRenderer::Program {
     GLuint id = 0;
-    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tint, rim, tex, tiling, lightDir, fogColor,
-        fogRange, shadowMatrix, shadowMap, shadow;
+    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tint, rim, tex, tiling, lightDir,
+        fogColor, fogRange, shadowMatrix, shadowMap, shadow;
     uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
 };
 

@@ -267,7 +267,8 @@ TEST(SceneBuilder, TheLeaderboardsSignInIsBusyThenSaysHowItWent) {
         EXPECT_EQ(Custom_LeaderBoard::isAndroidLoggedIN, !c.fails);
         EXPECT_TRUE(toast.shown());
         EXPECT_EQ(toast.text(), c.notice);
-        EXPECT_TRUE(te::GamesService::shared().shownLeaderboard().empty()) << "the board waits for the next press";
+        EXPECT_TRUE(te::GamesService::shared().shownLeaderboard().empty())
+            << "the board waits for the next press";
         g.runner->runFor(3.0f);
         EXPECT_FALSE(toast.shown()) << "the notice goes by itself";
     }

@@ -205,7 +205,8 @@ TEST(ScreenExtras, TheOtherWindowsAndTheComposedCaptionsAreTranslated) {
     const Case cases[] = {
         {"en_US.UTF-8", "NO THANKS", "COLLECTION", "LEFT", "LEVEL ", "GIFT", "IN USE", "Signed in"},
         {"de_DE.UTF-8", "NEIN, DANKE", "SAMMLUNG", "ÜBRIG", "LEVEL ", "GESCHENK", "AKTIV", "Angemeldet"},
-        {"ja_JP.UTF-8", "いいえ", "コレクション", "残り", "レベル ", "ギフト", "使用中", "サインインしました"},
+        {"ja_JP.UTF-8", "いいえ", "コレクション", "残り", "レベル ", "ギフト", "使用中",
+         "サインインしました"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
