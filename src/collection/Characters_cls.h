@@ -39,7 +39,8 @@ public:
     /// can unlock it.
     te::Ref<te::GameObject> req_Level_Tag;
     te::Ref<te::Text> req_Level_lbl;
-    /// The select button's caption: inUseText on the vehicle in use, selectText on the others.
+    /// The select button's caption: inUseText on the vehicle in use, selectText on the others (both
+    /// English, shown in the device language).
     te::Ref<te::Text> select_lbl;
     std::string selectText = "SELECT", inUseText = "IN USE";
     te::Ref<Character_Item> current_Ch_Item;
