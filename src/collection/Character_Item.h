@@ -33,6 +33,9 @@ public:
     CHARTYPE char_type = CHARTYPE::CAR;
     int REQUIRED_VIDEO_AMOUNT = 0;
     float REQUIRED_COIN_AMOUNT = 0;
+    /// The level to reach, from the vehicle's tile rule (0: none). The carousel's own rules have no
+    /// level gate, so it only shows this requirement; the tile window does the unlock.
+    float REQUIRED_DISTANCE_AMOUNT = 0;
     int currentVideoAmount = 1000;
     int watchedVideoAmount = 0;
     te::Ref<te::GameObject> zoomTransform;  ///< the visual scaled by its distance from the centre

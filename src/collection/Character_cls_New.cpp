@@ -65,6 +65,10 @@ void Character_cls_New::Awake() {
     for (auto& b : notifationSprites) show(b, false);
     show(notifationSprite, false);
     listen(XML_CONSTANTS::on_XML_Loaded, [this] { on_XML_Update(); });
+    // However the window goes (its X, the back key, a selection), the badge flag it cleared is
+    // stored: a relaunch without any other save would otherwise bring the badge back.
+    if (Velo_Events* w = new_character_Velo.get())
+        listen(w->c_OnDirectDisable, [] { VehicleRecord::shared().WriteBadge(); });
 }
 
 void Character_cls_New::RefreshCharacter_Index() {
@@ -111,6 +115,14 @@ void Character_cls_New::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void Character_cls_New::OnApplicationPause(bool paused) {
+    if (paused) Write_Achievement_Data();
+}
+
+void Character_cls_New::OnApplicationQuit() {
+    Write_Achievement_Data();
+}
+
 void Character_cls_New::CheckForUnlock() {
     const int level = PlayedLevel::Get().value_or(1);
     for (int i = 0; i < character_Count; ++i) {
@@ -146,7 +158,7 @@ void Character_cls_New::Character_Window_Click(bool /*isGift*/) {
         show(velo_themeParent, true);
         show(velo_characterParent, false);
     }
-    // The character flag is stored with this collection's next save.
+    // The cleared character flag is stored when the window goes, or at pause or quit.
     c_notificationStatus = 0;
     Theme_cls_new::t_notificationStatus = 0;
     if (Theme_cls_new::instance) Theme_cls_new::instance->Write_Achievement_Data();
@@ -190,6 +202,9 @@ void Character_cls_New::RefreshCharacters_UI() {
                 show(e->distance_btn, true);
                 setText(e->lbl_require_distance, ch_element::shortestDecimal(e->REQUIRED_DISTANCE_AMOUNT) +
                                                      " " + LocalizeString::phrase("LEVELS"));
+                break;
+            case ch_element::UNLOCKTYPE::RETENTION:
+                show(e->gift_tag, true);
                 break;
             default:
                 break;

@@ -44,6 +44,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    /// The badge flag cleared by an opened window must outlive the run: stored at pause and quit.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void CheckForUnlock();
     void RefreshNofication();

@@ -6,6 +6,7 @@
 #include "collection/Character_Item.h"
 #include "collection/VehicleRecord.h"
 #include "collection/Vehicle_Manager.h"
+#include "collection/ch_element.h"
 #include "collection/iCloud_Manager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -138,13 +139,14 @@ void Characters_cls::Update_GUI() {
     show(select_Btn, false);
     show(req_Video_Btn, false);
     show(req_Coin_Btn, false);
+    show(req_Level_Tag, false);
     Character_Item* it = item(currentSelected);
     if (!it) return;
     it->Read_Data();
     if (ScS[static_cast<size_t>(currentSelected)] == 1) {
         show(select_Btn, true);
         if (te::Text* t = select_lbl.get())
-            t->setText(currentSelected == ScurrentSelected ? inUseText : selectText);
+            t->setText(LocalizeString::phrase(currentSelected == ScurrentSelected ? inUseText : selectText));
         return;
     }
     if (it->unlock_Type == UNLOCKTYPE::VIDEOS) {
@@ -157,6 +159,11 @@ void Characters_cls::Update_GUI() {
         if (te::Text* t = req_Coin_lbl.get())
             t->setText("<sprite=0>" +
                        VeloGlobal::FormatNumber_Without_Decimal_Zero(it->REQUIRED_COIN_AMOUNT));
+    } else if (it->REQUIRED_DISTANCE_AMOUNT > 0) {
+        show(req_Level_Tag, true);
+        if (te::Text* t = req_Level_lbl.get())
+            t->setText(ch_element::shortestDecimal(it->REQUIRED_DISTANCE_AMOUNT) + " " +
+                       LocalizeString::phrase("LEVELS"));
     }
 }
 

@@ -35,7 +35,12 @@ public:
     te::Ref<Velo_Events> character_Velo;
     te::Ref<te::GameObject> req_Video_Btn, req_Coin_Btn, select_Btn;
     te::Ref<te::Text> req_Video_lbl, req_Coin_lbl;
-    /// The select button's caption: inUseText on the vehicle in use, selectText on the others.
+    /// A level-gated vehicle's requirement ("6 LEVELS"): a caption, not a button, as nothing here
+    /// can unlock it.
+    te::Ref<te::GameObject> req_Level_Tag;
+    te::Ref<te::Text> req_Level_lbl;
+    /// The select button's caption: inUseText on the vehicle in use, selectText on the others (both
+    /// English, shown in the device language).
     te::Ref<te::Text> select_lbl;
     std::string selectText = "SELECT", inUseText = "IN USE";
     te::Ref<Character_Item> current_Ch_Item;

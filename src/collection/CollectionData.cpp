@@ -88,9 +88,14 @@ te::DataResult<CollectionData> read(te::DataDocument doc) {
     }
     if (te::DataSection s = root.section("texts"); s.present()) {
         auto& t = d.texts;
-        for (auto [key, into] : {std::pair{"title", &t.title}, {"vehicles", &t.vehicles}, {"themes", &t.themes},
-                                 {"select", &t.select}, {"selected", &t.selected}, {"garage", &t.garage},
-                                 {"restore", &t.restore}})
+        for (auto [key, into] : {std::pair{"title", &t.title},
+                                 {"vehicles", &t.vehicles},
+                                 {"themes", &t.themes},
+                                 {"select", &t.select},
+                                 {"selected", &t.selected},
+                                 {"garage", &t.garage},
+                                 {"restore", &t.restore},
+                                 {"gift", &t.gift}})
             s.text(key, *into, te::TextRule::NotEmpty);
         s.onlyKnownKeys();
     }

@@ -39,7 +39,7 @@ struct CollectionData {
     DayNight_Manager::COLORSET day, night;
     struct Texts {
         std::string title = "COLLECTION", vehicles = "VEHICLES", themes = "THEMES", select = "SELECT",
-                    selected = "IN USE", garage = "GARAGE", restore = "Restore progress";
+                    selected = "IN USE", garage = "GARAGE", restore = "Restore progress", gift = "GIFT";
     } texts;
 
     /// Reads and checks the file: entries 0 … N−1, the default selections within them.

@@ -129,6 +129,9 @@ void Theme_cls_new::RefreshCharacters_UI() {
                 setText(e->lbl_require_distance, ch_element::shortestDecimal(e->REQUIRED_DISTANCE_AMOUNT) +
                                                      LocalizeString::phrase("m"));
                 break;
+            case ch_element::UNLOCKTYPE::RETENTION:
+                show(e->gift_tag, true);
+                break;
             default:
                 break;
         }

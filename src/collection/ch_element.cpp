@@ -74,7 +74,7 @@ void ch_element::MakeLock() {
 }
 
 void ch_element::HideAllButtons() {
-    for (auto* b : {video_btn.get(), select_btn.get(), distance_btn.get(), coin_btn.get()})
+    for (auto* b : {video_btn.get(), select_btn.get(), distance_btn.get(), coin_btn.get(), gift_tag.get()})
         if (b) b->setActive(false);
 }
 

@@ -46,6 +46,9 @@ public:
     te::Ref<te::Image> ch_Image;
     te::Ref<te::GameObject> video_btn, select_btn, distance_btn, coin_btn;
     te::Ref<te::Text> lbl_require_video, lbl_require_coin, lbl_require_distance;
+    /// The caption of an entry that only a gift unlocks (RETENTION): it says how it comes, and
+    /// takes no presses, as nothing on the tile can earn it.
+    te::Ref<te::GameObject> gift_tag;
 
     /// Parses the object's name into Index; logs "Error at <name>" and keeps Index otherwise.
     void GetIndex();
@@ -57,6 +60,7 @@ public:
     void MakeUnlock();
     /// Picture at half alpha (character tiles only).
     void MakeLock();
+    /// Hides the four buttons and the gift caption.
     void HideAllButtons();
 
     void Select_Click();

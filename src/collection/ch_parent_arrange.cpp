@@ -56,6 +56,7 @@ void ch_parent_arrange::Arrange_Characters() {
         e->select_btn = findByName(tile, "UIB - btn__ch_Select");
         e->coin_btn = findByName(tile, "UIB - btn_ch_Coins");
         e->distance_btn = findByName(tile, "UIB - btn_ch_Distance");
+        e->gift_tag = findByName(tile, "TAG_ch_Gift");
         e->lbl_require_coin = componentByName<te::Text>(tile, "LBL_Coin_Amount");
         e->lbl_require_video = componentByName<te::Text>(tile, "LBL_Video_Amount");
         e->lbl_require_distance = componentByName<te::Text>(tile, "LBL_Distance_Amount");

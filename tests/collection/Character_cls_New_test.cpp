@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "CollectionGame.h"
 #include "collection/ch_button.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "level/Level_Creator.h"
 #include "settings/XML_CONSTANTS.h"
@@ -188,5 +197,97 @@ TEST(ch_element, ANameThatIsNoNumberIsLoggedAndKeepsTheIndex) {
         }
         EXPECT_EQ(e.Index, c.index);
         EXPECT_EQ(!lines.empty() && lines.back() == std::string("Error at ") + c.name, c.logged);
+    }
+}
+
+// Each locked tile says how it comes: videos with the video sign beside the count, a level, coins,
+// and a gift-only tile "GIFT" with the gift sign, as a caption that takes no press. A gift once
+// given shows its select button instead. With TESSERA_TILE_SHOTS set, the gift's row is kept as a
+// picture there.
+TEST(Character_cls_New, EachLockedTileSaysHowItComes) {
+    Fresh f;
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok());
+    g.openCollection();
+    auto shownOf = [&](int i) {
+        ch_element& e = g.tile(i);
+        std::string s;
+        for (auto [name, go] : {std::pair{"select", &e.select_btn},
+                                {"video", &e.video_btn},
+                                {"level", &e.distance_btn},
+                                {"coins", &e.coin_btn},
+                                {"gift", &e.gift_tag}})
+            if (active(*go)) s += s.empty() ? name : std::string("+") + name;
+        return s;
+    };
+    auto hasChild = [](const te::Ref<te::GameObject>& go, const char* name) {
+        std::vector<te::RectTransform*> all;
+        go->getComponentsInChildren(all, true);
+        return std::any_of(all.begin(), all.end(),
+                           [&](te::RectTransform* t) { return t->gameObject().name() == name; });
+    };
+    struct Case {
+        int tile;
+        const char* shown;
+    };
+    for (const Case& c : {Case{kFree, "select"}, Case{kTwoVideos, "video"}, Case{kLevel3, "level"},
+                          Case{kGift, "gift"}, Case{kCoins1500, "coins"}}) {
+        SCOPED_TRACE(c.tile);
+        EXPECT_EQ(shownOf(c.tile), c.shown);
+    }
+    EXPECT_TRUE(hasChild(g.tile(kTwoVideos).video_btn, "videoIcon")) << "\"2 LEFT\" counts videos";
+    ch_element& gift = g.tile(kGift);
+    EXPECT_TRUE(hasChild(gift.gift_tag, "giftIcon"));
+    EXPECT_EQ(gift.gift_tag->getComponentInChildren<te::Text>(true)->text(), "GIFT");
+    EXPECT_EQ(gift.gift_tag->getComponentInChildren<te::Button>(true), nullptr)
+        << "nothing on the tile earns it";
+
+    if (const char* keep = std::getenv("TESSERA_TILE_SHOTS")) {
+        auto gl = te::OffscreenContext::create(540, 960);
+        if (gl) {
+            // Scrolled so the gift's row stands in the window.
+            auto* rt = gift.transform().parent()->gameObject().getComponent<te::RectTransform>();
+            rt->setAnchoredPosition(rt->anchoredPosition() + te::Vector2{0, 400});
+            g.runner->step();
+            te::Png::write(std::string(keep) + "/gift_row.png", te::FrameCapture::read());
+            rt->setAnchoredPosition(rt->anchoredPosition() - te::Vector2{0, 400});
+        }
+    }
+
+    // The retention gift unlocks it through the carousel: the tile then offers it like any other.
+    g.carousel().UnlockCharacter(kGift);
+    g.tiles().RefreshCharacters_UI();
+    EXPECT_EQ(shownOf(kGift), "select");
+}
+
+// The badge flag an opened window cleared is stored when the window goes, or at quit if it is still
+// open: a relaunch with no other save in between shows no badge.
+TEST(Character_cls_New, AWindowOpenedOnceLeavesNoBadgeForTheNextLaunch) {
+    for (const bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "closed, then killed" : "left open, then quit");
+        Fresh f;
+        {
+            Game g(f.data.str());
+            ASSERT_TRUE(g.ok());
+            // The next launch is a second session, which shows the badge if the flag says so.
+            Level_Creator::instance->CurrentLevel = 3;
+            g.tiles().CheckForUnlock();
+            ASSERT_EQ(te::CheckedPrefs::getInt("c_notificationStatus", 0), 1);
+            g.openCollection();
+            ASSERT_EQ(Character_cls_New::c_notificationStatus, 0);
+            if (closeFirst) {
+                g.tap(*g.c().closeButton);
+                g.runner->runFor(1.0f);
+                ASSERT_FALSE(g.c().window->activeSelf());
+            } else {
+                g.scene->applicationQuit();
+            }
+            // No other save: the game ends here (a kill, or right after the quit).
+        }
+        Game again(f.data.str());
+        ASSERT_TRUE(again.ok());
+        again.runner->runFor(1.0f);
+        EXPECT_EQ(Character_cls_New::c_notificationStatus, 0);
+        EXPECT_FALSE(active(again.c().badge));
     }
 }

@@ -2,15 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
 #include "CollectionGame.h"
+#include "app/bot/AutoplayBot.h"
+#include "collection/CarouselScroll.h"
 #include "collection/Character_Item.h"
 #include "collection/PreviewRotator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Png.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "settings/GameData.h"
 #include "settings/XML_CONSTANTS.h"
-#include "app/bot/AutoplayBot.h"
 
 using namespace tessera;
 
@@ -173,10 +182,115 @@ TEST(Characters_cls, TheVehicleAndThemeInUseSayInUse) {
     }
     Theme_cls_new& t = *g.c().themes;
     t.Select_Click(1);
+    g.tiles().Select_Click(0);
+    g.runner->runFor(1.0f);
     g.openCollection();
-    auto caption = [&](int i) {
-        return g.buttonOf(t.entry(i)->select_btn).gameObject().getComponentInChildren<te::Text>(true)->text();
+    auto caption = [&](ch_element* e) {
+        return g.buttonOf(e->select_btn).gameObject().getComponentInChildren<te::Text>(true)->text();
     };
-    EXPECT_EQ(caption(1), "IN USE");
-    EXPECT_EQ(caption(0), "SELECT");
+    EXPECT_EQ(caption(&g.tile(0)), "IN USE");
+    // The themes' labels first show with their tab, after the window opened.
+    g.tap(*g.c().themesTab);
+    g.runner->runFor(0.3f);
+    EXPECT_EQ(caption(t.entry(1)), "IN USE");
+    EXPECT_EQ(caption(t.entry(0)), "SELECT");
+    g.tap(*g.c().vehiclesTab);
+    g.runner->runFor(0.3f);
+    EXPECT_EQ(caption(&g.tile(0)), "IN USE");
+}
+
+namespace {
+
+struct Shot {
+    te::Picture pic;
+    int lum(size_t i) const {
+        const auto& p = pic.pixels;
+        return (299 * p[i] + 587 * p[i + 1] + 114 * p[i + 2]) / 1000;
+    }
+};
+
+// The model's pixels: those of the stage (between the title and the buttons) that change when the
+// model is hidden.
+std::vector<size_t> modelPixels(const Shot& with, const Shot& without) {
+    std::vector<size_t> out;
+    const size_t w = static_cast<size_t>(with.pic.width);
+    for (size_t y = 300; y < 650; ++y)
+        for (size_t i = y * w * 4; i < (y + 1) * w * 4; i += 4) {
+            int most = 0;
+            for (size_t k = 0; k < 3; ++k)
+                most = std::max(most, std::abs(with.pic.pixels[i + k] - without.pic.pixels[i + k]));
+            if (most > 24) out.push_back(i);
+        }
+    return out;
+}
+
+}  // namespace
+
+// A level-gated vehicle in the garage keeps its spec'd lock values but stays readable: its pixels
+// are not black and its parts and faces still differ, while it clearly looks locked; its requirement
+// is a caption (no press there can unlock it). With TESSERA_GARAGE_SHOTS set the pictures are kept.
+TEST(Characters_cls, ALockedModelStaysReadableAndItsLevelIsACaption) {
+    auto gl = te::OffscreenContext::create(540, 960);
+    if (!gl) GTEST_SKIP() << "no offscreen OpenGL here";
+    constexpr int kSixLevels = 4;
+    Fresh f;
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok());
+    Characters_cls& cc = g.carousel();
+    ASSERT_EQ(cc.ScS[kSixLevels], 0);
+    g.tap(*g.c().garageButton);
+    g.runner->runFor(1.0f);
+    auto* scroll = g.c().garageWindow->getComponent<CarouselScroll>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->Focus(kSixLevels);
+    g.runner->runFor(1.0f);
+    ASSERT_EQ(Characters_cls::currentSelected, kSixLevels);
+
+    EXPECT_TRUE(active(cc.req_Level_Tag));
+    EXPECT_EQ(g.caption(cc.req_Level_lbl), "6 LEVELS");
+    EXPECT_EQ(cc.req_Level_Tag->getComponentInChildren<te::Button>(true), nullptr)
+        << "a caption, not a button";
+    for (const auto& b : {cc.select_Btn, cc.req_Video_Btn, cc.req_Coin_Btn}) EXPECT_FALSE(active(b));
+
+    te::GameObject* model = nullptr;
+    std::vector<te::MeshRenderer*> renderers;
+    cc.item(kSixLevels)->gameObject().getComponentsInChildren(renderers, true);
+    ASSERT_EQ(renderers.size(), 1u);
+    model = &renderers.front()->gameObject();
+    const char* keep = std::getenv("TESSERA_GARAGE_SHOTS");
+    auto shoot = [&](const char* name) {
+        g.runner->step();
+        Shot s{te::FrameCapture::read()};
+        if (keep) te::Png::write(std::string(keep) + "/" + name + ".png", s.pic);
+        return s;
+    };
+    const Shot locked = shoot("locked");
+    model->setActive(false);
+    const Shot empty = shoot("empty");
+    model->setActive(true);
+    cc.UnlockDirect(kSixLevels);
+    cc.Refresh_Character_Stats();
+    const Shot unlocked = shoot("unlocked");
+    EXPECT_TRUE(active(cc.select_Btn));
+    EXPECT_FALSE(active(cc.req_Level_Tag));
+
+    const std::vector<size_t> px = modelPixels(unlocked, empty);
+    ASSERT_GT(px.size(), 2000u) << "the model fills a good part of the stage";
+    size_t dark = 0, changed = 0;
+    double sum = 0, sq = 0, sumU = 0, sqU = 0;
+    for (size_t i : px) {
+        const int l = locked.lum(i), u = unlocked.lum(i);
+        dark += l < 48 ? 1 : 0;
+        changed +=
+            std::abs(l - u) > 16 || std::abs(locked.pic.pixels[i] - unlocked.pic.pixels[i]) > 16 ? 1 : 0;
+        sum += l, sq += double(l) * l, sumU += u, sqU += double(u) * u;
+    }
+    const double n = static_cast<double>(px.size());
+    const double spread = std::sqrt(sq / n - (sum / n) * (sum / n));
+    const double spreadU = std::sqrt(sqU / n - (sumU / n) * (sumU / n));
+    EXPECT_LT(dark * 20, px.size()) << dark << " of " << px.size() << " model pixels nearly black";
+    EXPECT_GT(changed * 2, px.size()) << "locked looks unlike unlocked on " << changed << " of " << px.size();
+    EXPECT_GT(spread, spreadU * 0.4) << "the parts and faces still differ: spread " << spread << " vs "
+                                     << spreadU;
+    EXPECT_LT(sum / n, sumU / n) << "and it is darker than unlocked";
 }

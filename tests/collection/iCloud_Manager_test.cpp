@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CollectionGame.h"
+#include "app/scene/Toast.h"
 #include "engine/platform/local/CloudFolder.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "ui/Velo_Events.h"
@@ -28,6 +29,9 @@ TEST(iCloud_Manager, WithoutAStoreWritesAreDroppedAndEveryReadIsZero) {
     g.carousel().Load_iCloud_Progress();
     EXPECT_EQ(g.carousel().ScS, before);
     EXPECT_TRUE(std::filesystem::is_empty(f.data.path()));
+    // With no cloud folder there is nothing to restore from: the settings offer no button.
+    EXPECT_EQ(g.c().restoreButton.get(), nullptr);
+    EXPECT_EQ(g.scene->findAny("restoreButton"), nullptr);
 }
 
 TEST(iCloud_Manager, TwoDataFoldersSharingACloudFolderExchangeUnlocksThroughRestore) {
@@ -55,13 +59,23 @@ TEST(iCloud_Manager, TwoDataFoldersSharingACloudFolderExchangeUnlocksThroughRest
     ASSERT_NE(settings, nullptr);
     settings->gameObject().setActive(true);
     g.runner->runFor(0.6f);
+    te::GameObject* holder = g.scene->findAny("toastHolder");
+    ASSERT_NE(holder, nullptr);
+    const Toast& toast = *holder->getComponent<Toast>();
     g.tap(*g.refs.collection->restoreButton);
+    EXPECT_TRUE(toast.shown());
+    EXPECT_EQ(toast.text(), "2 vehicles restored");
     EXPECT_EQ(g.carousel().ScS[9], 1);
     EXPECT_EQ(g.tiles().ScS[12], 1);
     EXPECT_EQ(te::CheckedPrefs::getInt("ScS9", 0), 1);
     EXPECT_TRUE(active(g.tile(9).select_btn)) << "the tile window shows it at once";
     EXPECT_EQ(std::filesystem::last_write_time(cloudDir / te::CloudFolder::kFileName), cloudBefore)
         << "the merge itself is not written back";
+    // Everything there is already here.
+    g.runner->runFor(3.0f);
+    EXPECT_FALSE(toast.shown());
+    g.tap(*g.refs.collection->restoreButton);
+    EXPECT_EQ(toast.text(), "Nothing to restore");
 }
 
 TEST(CloudFolder, KeepsEveryWritersKeyAndEscapesWhatTheFileFormatNeeds) {

@@ -10,6 +10,7 @@
 
 #include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
+#include "app/scene/Toast.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
 #include "app/scene/VehicleModels.h"
@@ -22,6 +23,7 @@
 #include "collection/PreviewRotator.h"
 #include "collection/ThemeManager.h"
 #include "collection/Theme_cls_new.h"
+#include "collection/VehicleRecord.h"
 #include "collection/Vehicle_Manager.h"
 #include "collection/ch_button.h"
 #include "collection/ch_element.h"
@@ -44,6 +46,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "ui/LocalizeString.h"
 #include "ui/Velo_Events.h"
 
 namespace tessera {
@@ -163,11 +166,29 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
         btn.onClick += [r = te::Ref<ch_button>(&chb)] {
             if (ch_button* x = r.get()) x->btn_Click();
         };
-        te::GameObject& l = w.k.fill(b.lbl ? b.lbl : "label", btn.gameObject());
         const bool dark = b.type == ch_button::BUTTON_TYPE::COIN || b.type == ch_button::BUTTON_TYPE::DISTANCE;
-        w.k.label(l, b.lbl ? "" : w.data.texts.select, 26, dark ? col.ink : col.light);
+        const char* name = b.lbl ? b.lbl : "label";
+        // Every caption is set at run time, in the device language: a label authored with a text
+        // would take its translation when it first shows and cover the one set before.
+        const std::string text;
+        if (b.type == ch_button::BUTTON_TYPE::VIDEO) {
+            // "2 LEFT" counts videos: the video sign says so, the count beside it.
+            // One line beside the sign: a long word shrinks rather than goes under the count.
+            w.k.videoIcon(btn.gameObject(), {-75, 0}, 26);
+            w.k.labelAt(name, btn.gameObject(), kCenter, {148, 58}, {17, 0}, text, 26, col.light).wordWrap =
+                false;
+        } else {
+            w.k.label(w.k.fill(name, btn.gameObject()), text, 26, dark ? col.ink : col.light);
+        }
         w.k.holderOf(btn).setActive(false);
     }
+    // A gift-only entry says how it comes, where the buttons stand; it is no button.
+    te::GameObject& gift = w.k.node("TAG_ch_Gift", tile, kBottom, {190, 58}, {0, 38});
+    w.k.image(gift, UiArt::roundRect(190, 58, 29), te::Color(1, 1, 1, 1), false);
+    w.k.giftIcon(gift, {-66, 2}, 28, col.accent);
+    w.k.labelAt("LBL_Gift", gift, kCenter, {136, 58}, {20, 0}, w.data.texts.gift, 26, col.accent).wordWrap =
+        false;
+    gift.setActive(false);
     return e;
 }
 
@@ -264,7 +285,8 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     out.themes = &themes;
     out.window = &root;
 
-    // The chosen vehicle's and theme's tiles say so on their select buttons.
+    // The chosen vehicle's and theme's tiles say so on their select buttons: set when the window
+    // opens and when the vehicle changes.
     auto selectLabelsOf = [](te::GameObject& content) {
         std::vector<te::Ref<te::Text>> labels;
         for (te::Transform* t : content.transform().children()) {
@@ -276,21 +298,21 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
         }
         return labels;
     };
-    const std::vector<te::Ref<te::Text>> selectLabels = selectLabelsOf(vehiclesContent);
-    // A theme changes only through its own window, so the captions are set each time it opens.
-    root.getComponent<Velo_Events>()->c_OnEnable += [themeLabels = selectLabelsOf(themesContent),
-                                                     select = w.data.texts.select, selected = w.data.texts.selected] {
-        for (size_t i = 0; i < themeLabels.size(); ++i)
-            if (te::Text* l = themeLabels[i].get())
-                l->setText(static_cast<int>(i) == Theme_cls_new::ScurrentThemeSelected ? selected : select);
+    auto captions = [vehicleLabels = selectLabelsOf(vehiclesContent),
+                     themeLabels = selectLabelsOf(themesContent), select = w.data.texts.select,
+                     selected = w.data.texts.selected] {
+        auto set = [&](const std::vector<te::Ref<te::Text>>& labels, int inUse) {
+            for (size_t i = 0; i < labels.size(); ++i)
+                if (te::Text* l = labels[i].get())
+                    l->setText(LocalizeString::phrase(static_cast<int>(i) == inUse ? selected : select));
+        };
+        set(vehicleLabels, Vehicle_Manager::currentVehicleIndex);
+        set(themeLabels, Theme_cls_new::ScurrentThemeSelected);
     };
+    root.getComponent<Velo_Events>()->c_OnEnable += captions;
     // Held by the window's own component, so it ends with the window.
-    root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, [selectLabels, select = w.data.texts.select,
-                                                                              selected = w.data.texts.selected] {
-        for (size_t i = 0; i < selectLabels.size(); ++i)
-            if (te::Text* l = selectLabels[i].get())
-                l->setText(static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select);
-    });
+    // The first change is the selection shown at start, after the labels took their languages.
+    root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, captions);
 }
 
 // ---- the garage carousel ----
@@ -339,7 +361,8 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         te::GameObject& model = scene.createObject("model", &zoom.transform());
         model.transform().setLocalScale(Vector3(0.3f));
         model.transform().setLocalEulerAngles({0, 145, 0});
-        auto mat = te::Material::create("Tessera/Lit");
+        // Locked, a model is muted towards the tint with its edges lit, not darkened to black.
+        auto mat = te::Material::create("Tessera/LitTint");
         model.addComponent<te::MeshRenderer>(VehicleModels::mesh(t.model), mat);
         model.addComponent<PreviewRotator>();
         itemGo.addComponent<Character_Item_Locked>();
@@ -349,6 +372,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         item.char_type = static_cast<Character_Item::CHARTYPE>(std::min(static_cast<int>(t.char_type), 4));
         item.REQUIRED_VIDEO_AMOUNT = t.videos;
         item.REQUIRED_COIN_AMOUNT = t.coins;
+        item.REQUIRED_DISTANCE_AMOUNT = t.unlock == ch_element::UNLOCKTYPE::DISTANCE ? t.level : 0;
         item.zoomTransform = &zoom;
         cc.ch_Items.emplace_back(&item);
     }
@@ -385,18 +409,28 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     te::Button& select = k.pill("select_Btn", root, kBottom, {300, 96}, {0, 170}, col.good, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Select_Click();
     });
-    cc.select_lbl = &k.label(k.fill("label", select.gameObject()), w.data.texts.select, 42, col.light);
+    cc.select_lbl = &k.label(k.fill("label", select.gameObject()), "", 42, col.light);
     cc.selectText = w.data.texts.select;
     cc.inUseText = w.data.texts.selected;
     te::Button& video = k.pill("req_Video_Btn", root, kBottom, {300, 96}, {0, 170}, col.accent, [] {
         if (Characters_cls* c = Characters_cls::instance) c->VideoEarn_Click();
     });
-    te::Text& videoLbl = k.label(k.fill("req_Video_lbl", video.gameObject()), "", 40, col.light);
+    k.videoIcon(video.gameObject(), {-100, 0}, 44);
+    te::Text& videoLbl =
+        k.labelAt("req_Video_lbl", video.gameObject(), kCenter, {220, 96}, {26, 0}, "", 40, col.light);
+    videoLbl.wordWrap = false;
     te::Button& coin = k.pill("req_Coin_Btn", root, kBottom, {300, 96}, {0, 170}, col.fill, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Coin_Click();
     });
     te::Text& coinLbl = k.label(k.fill("req_Coin_lbl", coin.gameObject()), "", 40, col.ink);
     for (te::Button* b : {&select, &video, &coin}) k.holderOf(*b).setActive(false);
+    // A level-gated vehicle's requirement, where the buttons stand: a caption, since no press here
+    // brings the level nearer.
+    te::GameObject& levelTag = k.node("req_Level_Tag", root, kBottom, {300, 96}, {0, 170});
+    k.image(levelTag, UiArt::roundRect(300, 96, 48), te::Color(1, 1, 1, 0.85f), false);
+    cc.req_Level_lbl = &k.label(k.fill("req_Level_lbl", levelTag), "", 40, col.ink);
+    levelTag.setActive(false);
+    cc.req_Level_Tag = &levelTag;
 
     cc.character_Velo = ev;
     cc.select_Btn = &k.holderOf(select);
@@ -480,17 +514,40 @@ void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
     }
 }
 
+// Takes the cloud folder's unlocks into the collection; returns how many vehicles it unlocked.
+int restoreFromCloud() {
+    const std::vector<int> before = VehicleRecord::shared().ScS;
+    if (Characters_cls* c = Characters_cls::instance) c->Load_iCloud_Progress();
+    if (Character_cls_New* t = Character_cls_New::instance) t->RefreshCharacters_UI();
+    const std::vector<int>& after = VehicleRecord::shared().ScS;
+    int n = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        n += after[i] == 1 && (i >= before.size() || before[i] != 1) ? 1 : 0;
+    return n;
+}
+
+// What a restore says it did, in the device language.
+std::string restoredText(int n) {
+    if (n == 0) return LocalizeString::phrase("Nothing to restore");
+    std::string t = LocalizeString::phrase(n == 1 ? "{n} vehicle restored" : "{n} vehicles restored");
+    if (const size_t at = t.find("{n}"); at != std::string::npos) t.replace(at, 3, std::to_string(n));
+    return t;
+}
+
 void buildRestore(Window& w, const UiScene& ui, CollectionScene& out) {
+    // Without a cloud folder there is nothing to restore from: no button.
+    if (w.src.cloudDir.empty()) return;
     te::GameObject* settings = ui.velo_Settings ? &ui.velo_Settings->gameObject() : nullptr;
     te::GameObject* card = nullptr;
     if (settings)
         for (te::Transform* t : settings->transform().children())
             if (t->gameObject().name() == "card") card = &t->gameObject();
     if (!card) return;
-    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look().colors.muted, [] {
-        if (Characters_cls* c = Characters_cls::instance) c->Load_iCloud_Progress();
-        if (Character_cls_New* t = Character_cls_New::instance) t->RefreshCharacters_UI();
-    });
+    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look().colors.muted,
+                             [toast = ui.toast] {
+                                 const int restored = restoreFromCloud();
+                                 if (Toast* t = toast.get()) t->Show(restoredText(restored));
+                             });
     w.k.label(w.k.fill("label", b.gameObject()), w.data.texts.restore, 26, w.k.look().colors.light);
     out.restoreButton = &b;
 }

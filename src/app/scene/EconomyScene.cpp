@@ -57,13 +57,6 @@ void closeWindow(const te::Ref<Velo_Events>& w) {
     if (Velo_Events* e = w.get(); e && e->gameObject().activeSelf() && !e->isClosing()) e->CustomDisable();
 }
 
-// The play sign of a button that asks for a video.
-te::GameObject& videoIcon(Ctx& c, te::GameObject& parent, Vector2 pos) {
-    te::GameObject& go = c.kit.node("videoIcon", parent, kCenter, {30, 34}, pos);
-    c.kit.image(go, UiArt::arrowRight(30, 34), c.kit.look().colors.light, false);
-    return go;
-}
-
 void buildOffline(Ctx& c, Offline_Manager& om) {
     const auto& look = c.kit.look();
     const auto& t = c.data.texts;
@@ -82,7 +75,7 @@ void buildOffline(Ctx& c, Offline_Manager& om) {
         c.kit.pill("offlineDouble", buttons, kBottom, {300, 96}, {0, 140}, look.colors.good, [ref] {
             if (ref) ref->OFFLINEBONUS_Double_Collect_Click();
         });
-    videoIcon(c, dbl.gameObject(), {-105, 0});
+    c.kit.videoIcon(dbl.gameObject(), {-105, 0});
     om.lbl_double_amount = &c.kit.labelAt("lbl_double_amount", dbl.gameObject(), kCenter, {220, 80}, {20, 0},
                                           "<sprite=0> 0", 40, look.colors.light);
     te::Button& collect =
@@ -120,7 +113,7 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
         c.kit.pill("boosterWatch", holder, kBottom, {280, 96}, {0, 50}, look.colors.good, [ref] {
             if (ref) ref->Booster_Click(0);
         });
-    videoIcon(c, watch.gameObject(), {-85, 0});
+    c.kit.videoIcon(watch.gameObject(), {-85, 0});
     c.kit.labelAt("label", watch.gameObject(), kCenter, {180, 80}, {20, 0}, t.watch, 40, look.colors.light);
     // The close button: also pressed by the booster itself once it runs. Closing the offer that the
     // start-up queue opened hands the queue on.
@@ -222,7 +215,7 @@ void buildReward(Ctx& c, Coin_Earn_Manager& cm) {
                 if (te::Text* a = ref->lbl_amount.get()) a->setText(l->text());
             closeWindow(evRef);
         });
-    cm.double_Video_Icon = &videoIcon(c, dbl.gameObject(), {-105, 0});
+    cm.double_Video_Icon = &c.kit.videoIcon(dbl.gameObject(), {-105, 0});
     cm.lbl_double_amount = &c.kit.labelAt("lbl_double_amount", dbl.gameObject(), kCenter, {220, 80}, {20, 0},
                                           "<sprite=0>0", 40, look.colors.light);
     te::Button& collect =
@@ -336,7 +329,7 @@ void buildContinue(Ctx& c, Continue_Manager& cont) {
         c.kit.pill("continueButton", holder, kBottom, {300, 96}, {0, 130}, look.colors.good, [ref] {
             if (ref) ref->ContinueButton_Click();
         });
-    videoIcon(c, go.gameObject(), {-105, 0});
+    c.kit.videoIcon(go.gameObject(), {-105, 0});
     c.kit.labelAt("label", go.gameObject(), kCenter, {220, 80}, {20, 0}, t.continueButton, 36,
                   look.colors.light);
     te::Button& cancel =

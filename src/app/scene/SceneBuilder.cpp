@@ -14,6 +14,7 @@
 #include "app/scene/SceneData.h"
 #include "app/scene/ScreenExtras.h"
 #include "app/scene/SettingsWiring.h"
+#include "app/scene/Toast.h"
 #include "app/scene/TuningWiring.h"
 #include "app/scene/UiScene.h"
 #include "collection/DayNight_Manager.h"
@@ -31,6 +32,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PrefsCommitter.h"
+#include "engine/ui/Image.h"
 #include "level/Level_Creator.h"
 #include "level/NewJoyStick.h"
 #include "level/PlayData.h"
@@ -275,6 +277,9 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
 
     EconomyScene economy;
     if (!buildEconomyScene(scene, d.economy, screens, d.ui, cam, economy, error)) return false;
+    // Short notices stand above every window, the fade above them.
+    if (Toast* t = screens.toast.get()) t->transform().setAsLastSibling();
+    if (te::Image* f = screens.fadeSpr.get()) f->transform().setAsLastSibling();
     // Once every window exists: the back key knows all their close buttons, and every label shows
     // the device language.
     buildBackButtonManager(scene);

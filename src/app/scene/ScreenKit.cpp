@@ -1,5 +1,6 @@
 #include "app/scene/ScreenKit.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/scene/UiArt.h"
@@ -68,6 +69,21 @@ te::GameObject& ScreenKit::holderOf(te::Button& b) {
 te::Image& ScreenKit::icon(te::GameObject& parent, std::shared_ptr<te::Sprite> sprite, te::Vector2 size,
                            const te::Color& color) const {
     return image(node("icon", parent, kCenter, size), std::move(sprite), color, false);
+}
+
+te::GameObject& ScreenKit::videoIcon(te::GameObject& parent, te::Vector2 pos, float width) const {
+    const te::Vector2 size{width, std::round(width * 0.74f)};
+    te::GameObject& go = node("videoIcon", parent, kCenter, size, pos);
+    image(go, UiArt::video(static_cast<int>(size.x), static_cast<int>(size.y)), m_look.colors.light, false);
+    return go;
+}
+
+te::GameObject& ScreenKit::giftIcon(te::GameObject& parent, te::Vector2 pos, float width,
+                                    const te::Color& color) const {
+    const te::Vector2 size{width, std::round(width * 0.95f)};
+    te::GameObject& go = node("giftIcon", parent, kCenter, size, pos);
+    image(go, UiArt::gift(static_cast<int>(size.x), static_cast<int>(size.y)), color, false);
+    return go;
 }
 
 te::Text& ScreenKit::shadowedLabel(const char* name, te::GameObject& parent, te::Vector2 anchor,

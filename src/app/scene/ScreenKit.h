@@ -53,6 +53,12 @@ public:
     /// An icon centred on `parent` that takes no presses.
     te::Image& icon(te::GameObject& parent, std::shared_ptr<te::Sprite> sprite, te::Vector2 size,
                     const te::Color& color) const;
+    /// The sign of a press that plays a rewarded video, `width` across, centred `pos` from the
+    /// centre of `parent`, in the light ink; it takes no presses.
+    te::GameObject& videoIcon(te::GameObject& parent, te::Vector2 pos, float width = 34) const;
+    /// The sign of what comes as a gift, `width` across, in `color`; it takes no presses.
+    te::GameObject& giftIcon(te::GameObject& parent, te::Vector2 pos, float width,
+                             const te::Color& color) const;
     /// A label with a soft shadow a few units below it; the shadow follows the label's text.
     te::Text& shadowedLabel(const char* name, te::GameObject& parent, te::Vector2 anchor, te::Vector2 size,
                             te::Vector2 pos, const std::string& t, float fontSize,

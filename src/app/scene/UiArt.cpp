@@ -72,7 +72,20 @@ float triangleSdf(float px, float py, const float (&v)[6]) {
     return (pos == 3 || neg == 3) ? -d : d;
 }
 
-enum Shape { kRoundRect, kDisc, kRing, kArrow, kGear, kReload, kFinger, kPodium, kStar, kStreak };
+enum Shape {
+    kRoundRect,
+    kDisc,
+    kRing,
+    kArrow,
+    kGear,
+    kReload,
+    kFinger,
+    kPodium,
+    kStar,
+    kStreak,
+    kVideo,
+    kGift
+};
 
 }  // namespace
 
@@ -101,6 +114,29 @@ std::shared_ptr<te::Sprite> UiArt::arrowRight(int w, int h) {
     // Clockwise in y-down pixels, shrunk by the rounding radius.
     const float v[6] = {r * 1.5f, r, w - r, h * 0.5f, r * 1.5f, h - r};
     return paint({kArrow, w, h, 0}, w, h, [=](float x, float y) { return triangleSdf(x, y, v) - r; });
+}
+
+std::shared_ptr<te::Sprite> UiArt::video(int w, int h) {
+    const float r = std::min(w, h) * 0.22f;
+    // The hole: a play triangle a little right of the middle, so it looks centred.
+    const float th = h * 0.46f, tw = th * 0.9f, cx = w * 0.5f + tw * 0.12f, cy = h * 0.5f;
+    const float v[6] = {cx - tw * 0.5f, cy - th * 0.5f, cx + tw * 0.5f, cy, cx - tw * 0.5f, cy + th * 0.5f};
+    return paint({kVideo, w, h, 0}, w, h, [=](float x, float y) {
+        const float screen = boxSdf(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 0.5f, h * 0.5f - 0.5f, r);
+        return std::max(screen, -triangleSdf(x, y, v));
+    });
+}
+
+std::shared_ptr<te::Sprite> UiArt::gift(int w, int h) {
+    return paint({kGift, w, h, 0}, w, h, [=](float x, float y) {
+        // The lid over the box, a ribbon down the middle of both, two loops of the bow on top.
+        const float lid = boxSdf(x, y, w * 0.5f, h * 0.39f, w * 0.5f - 0.5f, h * 0.09f, h * 0.04f);
+        const float box = boxSdf(x, y, w * 0.5f, h * 0.74f, w * 0.42f, h * 0.25f, h * 0.05f);
+        const float ribbon = std::abs(x - w * 0.5f) - w * 0.06f;
+        const float loopL = std::abs(std::hypot(x - w * 0.36f, y - h * 0.18f) - h * 0.09f) - h * 0.045f;
+        const float loopR = std::abs(std::hypot(x - w * 0.64f, y - h * 0.18f) - h * 0.09f) - h * 0.045f;
+        return std::min({std::max(std::min(lid, box), -ribbon), loopL, loopR});
+    });
 }
 
 std::shared_ptr<te::Sprite> UiArt::gear(int d) {

@@ -20,6 +20,10 @@ public:
     static std::shared_ptr<te::Sprite> ring(int d, int thickness);
     /// A rounded triangle pointing right, w x h.
     static std::shared_ptr<te::Sprite> arrowRight(int w, int h);
+    /// The rewarded-video sign: a rounded screen, w x h, with a play triangle cut out of it.
+    static std::shared_ptr<te::Sprite> video(int w, int h);
+    /// A parcel with its bow, w x h, the ribbon cut out of it.
+    static std::shared_ptr<te::Sprite> gift(int w, int h);
     /// A gear of diameter d with a hole.
     static std::shared_ptr<te::Sprite> gear(int d);
     /// A round arrow (three quarters of a ring with a head), diameter d.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/scene/ScreenKit.h"
+#include "app/scene/Toast.h"
 #include "app/scene/UiArt.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
@@ -35,6 +36,7 @@
 #include "services/velo_crosspromo.h"
 #include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
+#include "ui/LocalizeString.h"
 #include "ui/MenuLevelLabel.h"
 #include "ui/SettingsSwitch.h"
 #include "ui/UI_Links.h"
@@ -513,6 +515,14 @@ UiScene buildUiScene(te::Scene& scene, const UiSceneData& data) {
     ui.mainMenu.lbl_currentLevel = out.lbl_currentLevel;
     ui.mainMenu.lbl_destLevel = out.lbl_destLevel;
     ui.mainMenu.progress_level = out.progress_level;
+
+    // The short notices; the leaderboard button's sign-in answers there, as the board itself only
+    // opens on the next press.
+    Toast& toast = Toast::Build(c.kit, canvas);
+    toast.listen(Custom_LeaderBoard::onButtonSignIn, [t = te::Ref<Toast>(&toast)](bool ok) {
+        if (Toast* x = t.get()) x->Show(LocalizeString::phrase(ok ? "Signed in" : "Sign-in failed"));
+    });
+    out.toast = &toast;
 
     // Top: the fade overlay, transparent while idle and never in the way of a press.
     te::GameObject& fadeGo = c.kit.fill("fadeSpr", canvas);

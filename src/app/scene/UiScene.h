@@ -31,6 +31,7 @@ class Velo_Events;
 class Velo_Button;
 class PlayerController;
 class velo_crosspromo;
+class Toast;
 
 /// What buildUiScene made, for the scene builder, the bot and the tests.
 struct UiScene {
@@ -56,6 +57,7 @@ struct UiScene {
         velo_NextLevel, velo_Settings, velo_Tutorial;
     te::Ref<te::Toggle> musicToggle, soundToggle, hapticToggle;
     te::Ref<te::GameObject> hapticOffLine;
+    te::Ref<Toast> toast;  ///< short notices, above every window
 };
 
 /// Creates the whole screen layer in `scene` and binds it. Call before the level components

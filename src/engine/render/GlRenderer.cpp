@@ -48,6 +48,8 @@ uniform mat4 uView;
 uniform float uExtrude;
 uniform vec4 uColor;
 uniform float uBright;
+uniform vec4 uTint;
+uniform vec4 uRim;
 uniform vec3 uLightDir;
 uniform vec4 uTiling;
 uniform vec2 uFogRange;
@@ -82,7 +84,19 @@ void main() {
 #ifdef LIT
     vColor.rgb *= 0.55 + 0.45 * max(dot(normalize(mat3(m) * aNormal), uLightDir), 0.0);
 #endif
+#ifdef TINT
+    // Muted, not blackened: greyer and towards the tint by the darkening, the shading kept, the
+    // silhouette's edges lit.
+    float k = clamp(-uBright, 0.0, 1.0);
+    float grey = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    vColor.rgb = mix(vColor.rgb, uTint.rgb * (0.45 + 0.8 * grey), k) + vec3(max(uBright, 0.0));
+    vec3 n = normalize(mat3(uView) * (mat3(m) * aNormal));
+    vec3 toEye = normalize(-(uView * w).xyz);
+    float edge = 1.0 - abs(dot(n, toEye));
+    vColor.rgb += uRim.rgb * (uRim.a * k * edge * edge);
+#else
     vColor.rgb += vec3(uBright);
+#endif
 #endif
     gl_Position = uViewProj * w;
 #ifdef GRADIENT
@@ -176,12 +190,13 @@ Vector3 lightDirection(const Light* light) {
 }  // namespace
 
 // Bits of a program variant; every combination below kProgramVariants is a program.
-constexpr int kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kShadow = 32, kProgramVariants = 64;
+constexpr int kLit = 1, kGradient = 2, kFlat = 4, kTex = 8, kFog = 16, kShadow = 32, kTint = 64,
+              kProgramVariants = 128;
 
 struct GlRenderer::Program {
     GLuint id = 0;
-    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tex, tiling, lightDir, fogColor,
-        fogRange, shadowMatrix, shadowMap, shadow;
+    GLint viewProj, view, extrude, color, colorMid, colorTop, bright, tint, rim, tex, tiling, lightDir,
+        fogColor, fogRange, shadowMatrix, shadowMap, shadow;
     uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
 };
 
@@ -208,6 +223,7 @@ GlRenderer::Program* GlRenderer::program(int flags) {
     if (flags & kTex) defines += "#define TEX\n";
     if (flags & kFog) defines += "#define FOG\n";
     if (flags & kShadow) defines += "#define SHADOW\n";
+    if (flags & kTint) defines += "#define TINT\n";
     slot->id = linkGlProgram(kVertex, kFragment, defines);
     if (!slot->id) return nullptr;
     auto u = [&](const char* n) { return glGetUniformLocation(slot->id, n); };
@@ -219,6 +235,8 @@ GlRenderer::Program* GlRenderer::program(int flags) {
     p.colorMid = u("uColorMid");
     p.colorTop = u("uColorTop");
     p.bright = u("uBright");
+    p.tint = u("uTint");
+    p.rim = u("uRim");
     p.tex = u("uTex");
     p.tiling = u("uTiling");
     p.lightDir = u("uLightDir");
@@ -427,6 +445,8 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         flags |= kFlat;
     else if (s.look == ShaderLook::Lit || s.look == ShaderLook::Outline)
         flags |= kLit;
+    else if (s.look == ShaderLook::LitTint)
+        flags |= kLit | kTint;
     else if (s.look == ShaderLook::Gradient)
         flags |= kGradient;
     if (tex) flags |= kTex;
@@ -479,6 +499,10 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
             setColor(p->colorTop, m.getColor("_ColorTop"));
         }
         glUniform1f(p->bright, m.getFloat("_OverallBrightNess"));
+        if (flags & kTint) {
+            setColor(p->tint, m.getColor("_TintColor"));
+            setColor(p->rim, m.getColor("_RimColor"));
+        }
         if (tex) {
             glActiveTexture(GL_TEXTURE0);
             texture(tex);

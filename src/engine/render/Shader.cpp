@@ -25,6 +25,17 @@ const std::vector<ShaderInfo>& table() {
           {"_OutlineColor", K::Color, Color::black()},
           {"_OutlineWidth", K::Float, {}, 0.06f},
           {"_OverallBrightNess", K::Float, {}, 0}}},
+        // Lit, but a darkening (negative _OverallBrightNess b) leaves the model readable: its
+        // colour goes greyer and towards _TintColor by |b| while its shading stays, and the edges
+        // facing away from the camera light up in _RimColor (alpha: strength) by |b|. b = 0 draws
+        // as Tessera/Lit; a positive b brightens as there.
+        {"Tessera/LitTint",
+         ShaderLook::LitTint,
+         {{"_Color", K::Color, Color::white()},
+          {"_OverallBrightNess", K::Float, {}, 0},
+          {"_TintColor", K::Color, Color(0.3f, 0.34f, 0.45f, 1)},
+          {"_RimColor", K::Color, Color(1, 1, 1, 0.6f)},
+          {"_MainTex", K::Texture}}},
         {"Tessera/Gradient",
          ShaderLook::Gradient,
          {{"_Color", K::Color, Color::white()},

@@ -12,6 +12,7 @@ enum class ShaderLook {
     Unlit,        ///< vertex colour × _Color, fog
     Transparent,  ///< unlit, alpha blended, drawn after the opaque batches
     Outline,      ///< lit, plus an outline shell in _OutlineColor
+    LitTint,      ///< lit; a negative _OverallBrightNess mutes towards _TintColor, with a _RimColor edge
     Gradient,     ///< unlit vertical gradient over the mesh's uv.y: _Color, _ColorMid, _ColorTop
     Particle      ///< unlit, alpha blended (bright skies would wash additive sparks out)
 };
@@ -36,7 +37,7 @@ struct ShaderInfo {
 };
 
 /// The built-in shaders, by id ("Tessera/Lit", "Tessera/Unlit", "Tessera/Transparent",
-/// "Tessera/Outline", "Tessera/Gradient", "Tessera/Particle").
+/// "Tessera/Outline", "Tessera/LitTint", "Tessera/Gradient", "Tessera/Particle").
 class Shader {
 public:
     /// The shader with this id, or nullptr.

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/run/PlatformServices.h"
+#include "app/scene/Toast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/NativeDialogs.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Cell.h"
 #include "level/LevelCatalog.h"
@@ -236,6 +238,40 @@ TEST(SceneBuilder, TheLeaderboardButtonSignsInFirstAndTheNextLevelIsPosted) {
     g.runner->runFor(1.0f);
     g.tapButton(*g.refs.leaderboardButton);
     EXPECT_EQ(te::GamesService::shared().shownLeaderboard(), Custom_ID::GetLevelLeaderBoardName());
+}
+
+// The first press only signs in (the board opens on the next one), so the press answers at once:
+// the busy indicator while the service works (a second press starts nothing more), then a short
+// notice of how it went, which goes by itself.
+TEST(SceneBuilder, TheLeaderboardsSignInIsBusyThenSaysHowItWent) {
+    struct Case {
+        bool fails;
+        const char* notice;
+    };
+    for (const Case& c : {Case{false, "Signed in"}, Case{true, "Sign-in failed"}}) {
+        SCOPED_TRACE(c.notice);
+        StoredGame g;
+        ASSERT_TRUE(g.ok());
+        g.runner->runFor(1.0f);
+        te::GamesService::shared().setSignInFails(c.fails);
+        te::GameObject* holder = g.scene->findAny("toastHolder");
+        ASSERT_NE(holder, nullptr);
+        Toast& toast = *holder->getComponent<Toast>();
+        g.refs.leaderboardButton->click();
+        EXPECT_TRUE(te::NativeDialogs::isBusyIndicatorShown());
+        EXPECT_FALSE(toast.shown());
+        g.refs.leaderboardButton->click();
+        EXPECT_EQ(te::GamesService::shared().signInAttempts(), 1) << "one sign-in at a time";
+        g.runner->step(2);  // the service answers on a later frame
+        EXPECT_FALSE(te::NativeDialogs::isBusyIndicatorShown());
+        EXPECT_EQ(Custom_LeaderBoard::isAndroidLoggedIN, !c.fails);
+        EXPECT_TRUE(toast.shown());
+        EXPECT_EQ(toast.text(), c.notice);
+        EXPECT_TRUE(te::GamesService::shared().shownLeaderboard().empty())
+            << "the board waits for the next press";
+        g.runner->runFor(3.0f);
+        EXPECT_FALSE(toast.shown()) << "the notice goes by itself";
+    }
 }
 
 TEST(SceneBuilder, TheCrossPromotionStandsOverTheMenuFromItsSecondOpening) {

@@ -198,11 +198,15 @@ TEST(ScreenExtras, TheOtherWindowsAndTheComposedCaptionsAreTranslated) {
         const char* collection;
         const char* left;
         const char* levelPrefix;
+        const char* gift;   ///< a gift-only tile's caption
+        const char* inUse;  ///< set at run time on the tile in use
+        const char* signedIn;
     };
     const Case cases[] = {
-        {"en_US.UTF-8", "NO THANKS", "COLLECTION", "LEFT", "LEVEL "},
-        {"de_DE.UTF-8", "NEIN, DANKE", "SAMMLUNG", "ÜBRIG", "LEVEL "},
-        {"ja_JP.UTF-8", "いいえ", "コレクション", "残り", "レベル "},
+        {"en_US.UTF-8", "NO THANKS", "COLLECTION", "LEFT", "LEVEL ", "GIFT", "IN USE", "Signed in"},
+        {"de_DE.UTF-8", "NEIN, DANKE", "SAMMLUNG", "ÜBRIG", "LEVEL ", "GESCHENK", "AKTIV", "Angemeldet"},
+        {"ja_JP.UTF-8", "いいえ", "コレクション", "残り", "レベル ", "ギフト", "使用中",
+         "サインインしました"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -214,6 +218,9 @@ TEST(ScreenExtras, TheOtherWindowsAndTheComposedCaptionsAreTranslated) {
         const auto texts = g.textsUnder("UI_Canvas");
         EXPECT_TRUE(contains(texts, c.noThanks));
         EXPECT_TRUE(contains(texts, c.collection));
+        EXPECT_TRUE(contains(texts, c.gift));
+        EXPECT_TRUE(contains(texts, c.inUse));
+        EXPECT_EQ(LocalizeString::phrase("Signed in"), c.signedIn);
         EXPECT_EQ(LocalizeString::phrase("LEFT"), c.left);
         EXPECT_EQ(LocalizeString::phrase("LEVEL "), c.levelPrefix);
     }
