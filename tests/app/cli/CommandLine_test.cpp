@@ -133,6 +133,29 @@ TEST(CommandLine, ReadingCommandsCreateNothingAndLeaveDamagedStoresAsTheyAre) {
     }
 }
 
+TEST(CommandLine, ReadingCommandsLeaveAGamesFolderExactlyAsItWas) {
+    te::testing::TempDir data;
+    CommandRun game = runTessera({"--headless", "--seconds", "1", "--data-dir", data.str(), "--assets", kAssets});
+    ASSERT_EQ(game.code, 0) << game.err;
+    auto listing = [&] {
+        std::string out;
+        for (auto& e : fs::directory_iterator(data.path()))
+            out += e.path().filename().string() + " " +
+                   std::to_string(e.is_regular_file() ? e.file_size() : 0) + "\n";
+        return out;
+    };
+    const std::string before = listing();
+    ASSERT_NE(before.find("prefs.db "), std::string::npos) << before;
+    ASSERT_NE(before.find("events.db "), std::string::npos) << before;
+    for (const char* command : {"prefs", "events", "collection"}) {
+        SCOPED_TRACE(command);
+        CommandRun r = runTessera({command, "--data-dir", data.str(), "--assets", kAssets});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out, "");
+        EXPECT_EQ(listing(), before) << "no -wal or -shm left behind";
+    }
+}
+
 TEST(CommandLine, WholeFileReadsStopAtTheirCap) {
     struct Case {
         std::vector<std::string> args;
