@@ -133,8 +133,11 @@ bool SqliteDb::openWith(const std::string& name, int flags, const std::string& p
     const bool read = check.step();
     if (!read || check.text(0) != "ok") {
         m_lastError = read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db);
-        if (error)
-            *error = std::string("not a readable database: ") + (read ? check.text(0) : sqlite3_errmsg(m_db));
+        if (error && read)
+            *error = "not a readable database: " + check.text(0);
+        else if (error)  // a machine's failure (a full disk) is told as such, not as the file's fault
+            *error = (StoreSetAside::isDamageCode(m_lastError) ? "not a readable database: " : "cannot be read: ") +
+                     StorageHealth::failureReason(m_lastError, sqlite3_system_errno(m_db), path, sqlite3_errmsg(m_db));
         check = SqliteStatement();
         close();
         return false;
