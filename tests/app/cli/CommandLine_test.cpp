@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -231,8 +232,12 @@ TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
         {"level", "show", "1", "--screenshot"},
         {"collection", "capture", "--out", tiles, "--data-dir", data, "--sheet"},
     };
-    const std::pair<const char*, const char*> targets[] = {
+    std::vector<std::pair<const char*, const char*>> targets = {
         {"pipe", "a named pipe (FIFO)"}, {"folder", "a folder"}, {"link-to-pipe", "a named pipe (FIFO)"}};
+    // A device as root would have them write (/dev/null was once replaced by a file): a node of
+    // /dev/null's own numbers here, where a regression costs nothing. Made only where allowed.
+    const bool device = ::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (device) targets.emplace_back("device", "a character device");
     for (const auto& writer : writers) {
         for (const auto& [name, kind] : targets) {
             std::vector<std::string> args = writer;
@@ -251,6 +256,7 @@ TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
     EXPECT_TRUE(fs::is_symlink(dir / "link-to-pipe"));
+    if (device) EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
     EXPECT_FALSE(fs::exists(data)) << "refused before anything ran";
     EXPECT_FALSE(fs::exists(tiles));
 }
