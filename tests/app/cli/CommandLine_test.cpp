@@ -13,6 +13,7 @@
 
 #include "app/RunTessera.h"
 #include "app/recording/RecordingFile.h"
+#include "engine/platform/sqlite/SqliteDb.h"
 #include "engine/render/Png.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/ChildProcess.h"
@@ -112,22 +113,33 @@ TEST(CommandLine, ReadingCommandsCreateNothingAndLeaveDamagedStoresAsTheyAre) {
         EXPECT_FALSE(fs::exists(missing)) << "a command that reads creates no folder";
     }
     const std::string junk(8192, '\x5a');
+    // A database whose events table is not the store's: every query of the command would fail.
+    std::string otherEvents;
+    {
+        te::SqliteDb db;
+        ASSERT_TRUE(db.open((dir / "other.db").string()));
+        ASSERT_TRUE(db.exec("PRAGMA journal_mode=DELETE; CREATE TABLE events (who TEXT)"));
+        db.close();
+        otherEvents = readAll(dir / "other.db");
+    }
     struct Case {
         const char* command;
         const char* store;
+        std::string bytes;
         const char* says;
     } cases[] = {
-        {"prefs", "prefs.db", "is damaged"},
-        {"events", "events.db", "not a readable database"},
+        {"prefs", "prefs.db", junk, "is damaged"},
+        {"events", "events.db", junk, "not a readable database"},
+        {"events", "events.db", otherEvents, "damaged (its table 'events' has the columns (who), not (seq, uid"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.says);
         te::testing::TempDir data;
-        std::ofstream(data / c.store, std::ios::binary) << junk;
+        std::ofstream(data / c.store, std::ios::binary) << c.bytes;
         CommandRun r = runTessera({c.command, "--data-dir", data.str(), "--assets", kAssets});
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_EQ(readAll(data / c.store), junk) << "left for the game's next start to set aside";
+        EXPECT_TRUE(readAll(data / c.store) == c.bytes) << "left for the game's next start to set aside";
         size_t files = 0;
         for (auto& e : fs::directory_iterator(data.path())) files += e.exists();
         EXPECT_EQ(files, 1u) << "nothing created beside it";

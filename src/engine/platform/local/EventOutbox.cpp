@@ -95,7 +95,7 @@ bool EventOutbox::openToRead(const std::string& dataDir, std::string* error) {
     const std::string file = (std::filesystem::path(dataDir) / "events.db").string();
     m_insert = SqliteStatement();
     std::string why;
-    if (!m_db.openToRead(file, &why)) {
+    if (!m_db.openToRead(file, &why, schemaSql())) {
         if (error) *error = file + ": " + why;
         close();
         return false;

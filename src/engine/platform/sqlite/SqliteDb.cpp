@@ -187,11 +187,7 @@ bool SqliteDb::openStore(const std::string& path, std::string_view schemaSql, st
     }
     // A file or folder that refuses writes (or a full disk): read what can be read, when it holds
     // the store's tables; without them every statement would fail unseen.
-    if (openToRead(path, nullptr)) {
-        std::string unfit;
-        if (tablesFit(schemaSql, unfit)) return true;
-        close();
-    }
+    if (openToRead(path, nullptr, schemaSql)) return true;
     if (error) *error = why;
     return false;
 }
@@ -246,7 +242,7 @@ bool SqliteDb::tablesFit(std::string_view schemaSql, std::string& why) {
     return true;
 }
 
-bool SqliteDb::openToRead(const std::string& path, std::string* error) {
+bool SqliteDb::openToRead(const std::string& path, std::string* error, std::string_view schemaSql) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         if (error) *error = "no such file";
@@ -257,8 +253,13 @@ bool SqliteDb::openToRead(const std::string& path, std::string* error) {
     const bool journal = StoreSetAside::hasJournal(path);
     for (bool immutable : {false, true}) {
         if (!immutable && !journal) continue;
-        if (openWith(StoreSetAside::readOnlyUri(path, immutable), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, error))
-            return true;
+        if (openWith(StoreSetAside::readOnlyUri(path, immutable), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, error)) {
+            std::string unfit;
+            if (schemaSql.empty() || tablesFit(schemaSql, unfit)) return true;
+            if (error) *error = "damaged (" + unfit + ")";
+            close();
+            return false;
+        }
         if (StoreSetAside::isDamageCode(m_lastError)) return false;
     }
     return false;

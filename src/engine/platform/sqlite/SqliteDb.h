@@ -60,8 +60,9 @@ public:
     /// fail and are reported to StorageHealth). False with `error` when neither works.
     bool openStore(const std::string& path, std::string_view schemaSql, std::string* error, std::string* notice);
     /// Opens an existing store file only to read it (tools): creates nothing and leaves a damaged
-    /// file as it is. False with `error` when it is missing, damaged or unreadable.
-    bool openToRead(const std::string& path, std::string* error);
+    /// file as it is. False with `error` when it is missing, damaged or unreadable, or (given
+    /// `schemaSql`) when a table of that schema has other columns in the file.
+    bool openToRead(const std::string& path, std::string* error, std::string_view schemaSql = {});
     void close();
     /// True when the connection cannot write (a read-only file or folder).
     bool readOnly() const;
