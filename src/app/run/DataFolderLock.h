@@ -26,7 +26,8 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    DataFolderLock(int fd, unsigned long device, unsigned long inode) : m_fd(fd), m_device(device), m_inode(inode) {}
+    DataFolderLock(int fd, unsigned long device, unsigned long inode)
+        : m_fd(fd), m_device(device), m_inode(inode) {}
     int m_fd;
     unsigned long m_device, m_inode;  // of the lock file: the folder's identity, whatever path named it
 };

@@ -1,8 +1,8 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -65,8 +65,10 @@ struct Font::Faces {
     // `why` says what kept the file out: not there, unreadable or past the cap.
     static bool open(Face& f, const std::string& path, float pixelHeight, std::string* why = nullptr) {
         const std::optional<std::string> bytes = readFileBytes(path, kMaxFileBytes, why);
-        if (bytes) f.bytes.assign(bytes->begin(), bytes->end());
-        else f.bytes.clear();
+        if (bytes)
+            f.bytes.assign(bytes->begin(), bytes->end());
+        else
+            f.bytes.clear();
         const int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
         f.ok = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset);
         if (f.ok) f.scale = stbtt_ScaleForPixelHeight(&f.info, pixelHeight);

@@ -268,7 +268,9 @@ TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
     EXPECT_TRUE(fs::is_symlink(dir / "link-to-pipe"));
-    if (device) EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+    }
     EXPECT_FALSE(fs::exists(data)) << "refused before anything ran";
     EXPECT_FALSE(fs::exists(tiles));
 }

@@ -28,7 +28,8 @@ TEST(StorageHealth, AFullDiskIsToldAsSuchWhicheverCodeCarriesIt) {
         {"a read-only file with room left", SQLITE_READONLY, 0, "attempt to write a readonly database",
          "attempt to write a readonly database"},
         {"a failing device", SQLITE_IOERR_READ, EIO, "disk I/O error", "disk I/O error"},
-        {"no permission", SQLITE_CANTOPEN, EACCES, "unable to open database file", "unable to open database file"},
+        {"no permission", SQLITE_CANTOPEN, EACCES, "unable to open database file",
+         "unable to open database file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,7 +150,7 @@ TEST(Sprite, PictureAndFontFilesPastTheirCapAreRefusedByName) {
         {"font", [](const std::string& p) { return Font(p, p).error(); }},
     };
     for (const Case& c : cases) {
-        for (const std::string file : {huge.string(), std::string("/dev/zero")}) {
+        for (const std::string& file : {huge.string(), std::string("/dev/zero")}) {
             SCOPED_TRACE(std::string(c.loader) + " " + file);
             const std::string error = c.load(file);
             EXPECT_NE(error.find("'" + file + "' is larger than 16777216 bytes"), std::string::npos) << error;
