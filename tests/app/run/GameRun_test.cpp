@@ -127,9 +127,7 @@ TEST(GameRun, OnAFullDiskEveryWriterSaysTheDiskIsFullAndNamesTheFolder) {
     const SmallDisk disk(dir / "small");
     if (!disk.why.empty()) GTEST_SKIP() << "mounting a tmpfs is not allowed here: " << disk.why;
     const std::string small = disk.path.string(), data = (disk.path / "data").string();
-    // A game's folder, then the disk fills up (its old log would free room when the next run truncates it).
-    ASSERT_EQ(runGameProcess({"--headless", "--seconds", "1", "--data-dir", data}, dir / "first.err").code, 0);
-    std::filesystem::remove(disk.path / "data" / "tessera.log");
+    // Full before the game starts: nothing of an earlier run can free room or lend a page again.
     disk.fill();
 
     const Ran game = runGameProcess({"--headless", "--autoplay", "--seconds", "3", "--data-dir", data, "--trace",
