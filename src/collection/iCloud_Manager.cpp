@@ -1,9 +1,12 @@
 #include "collection/iCloud_Manager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 #include "engine/core/StaticRegistry.h"
+#include "engine/core/Time.h"
 #include "engine/platform/CloudStore.h"
 
 namespace tessera {
@@ -26,16 +29,39 @@ void iCloud_Manager::Awake() {
     instance = this;
 }
 
+void iCloud_Manager::Update() {
+    // A write another installation's lock held back goes in by itself, not with the next unlock.
+    if (!store || !store->hasPending() || te::Time::realtimeAsDouble() < m_nextTry) return;
+    if (store->flush()) {
+        m_delay = kFirstRetryDelay;
+        return;
+    }
+    m_delay = std::min(m_delay * 2, kMaxRetryDelay);
+    retryLater();
+}
+
+void iCloud_Manager::OnApplicationPause(bool paused) {
+    if (paused && store && store->hasPending()) store->flush(std::chrono::milliseconds(kFlushPatienceMs));
+}
+
+void iCloud_Manager::OnApplicationQuit() {
+    if (store && store->hasPending()) store->flush(std::chrono::milliseconds(kFlushPatienceMs));
+}
+
+void iCloud_Manager::retryLater() {
+    m_nextTry = te::Time::realtimeAsDouble() + m_delay;
+}
+
 void iCloud_Manager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
 void iCloud_Manager::Write_iCloud_Key(std::string_view key, std::string_view value) {
-    if (store) store->write(key, value);
+    if (store && !store->write(key, value) && store->hasPending()) retryLater();
 }
 
 void iCloud_Manager::Write_iCloud_Character_Key(std::string_view key, std::string_view value) {
-    if (store) store->write(key, value);
+    Write_iCloud_Key(key, value);
 }
 
 int iCloud_Manager::ReadCharacterKey(std::string_view key) const {

@@ -22,7 +22,16 @@ public:
     /// The store behind the operations; none gives the empty behaviour.
     std::shared_ptr<te::CloudStore> store;
 
+    /// How long a write held back by a busy store waits before it is tried again, doubling up to
+    /// kMaxRetryDelay while the store stays busy (real seconds of the frame clock).
+    static constexpr double kFirstRetryDelay = 0.5, kMaxRetryDelay = 8.0;
+    /// How long pause and quit keep trying a busy store before they give up (wall milliseconds).
+    static constexpr int kFlushPatienceMs = 200;
+
     void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
     void Write_iCloud_Key(std::string_view key, std::string_view value);
@@ -34,6 +43,11 @@ public:
     void LoadProgress() {}
     /// Waits for the end of three frames, then ends.
     te::Routine LoadProgressRoutine();
+
+private:
+    void retryLater();
+    double m_nextTry = 0;
+    double m_delay = kFirstRetryDelay;
 };
 
 }  // namespace tessera

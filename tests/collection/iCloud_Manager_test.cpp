@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "CollectionGame.h"
 #include "app/scene/Toast.h"
 #include "engine/platform/local/CloudFolder.h"
 #include "engine/storage/CheckedPrefs.h"
+#include "support/LogLines.h"
 #include "ui/Velo_Events.h"
 
 using namespace tessera;
@@ -101,4 +107,71 @@ TEST(CloudFolder, AnUnwritableFolderFailsTheWriteAndKeepsGoing) {
     te::CloudFolder c((file / "sub").string());
     EXPECT_FALSE(c.write("ScS1", "1"));
     EXPECT_FALSE(c.read("ScS1"));
+}
+
+namespace {
+
+// Another installation's hold on the cloud folder: an flock on a descriptor of our own conflicts
+// just as another process's does.
+struct HeldCloudLock {
+    explicit HeldCloudLock(const std::filesystem::path& dir)
+        : fd(::open((dir / "cloud.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldCloudLock() { release(); }
+    void release() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    int fd;
+};
+
+size_t linesWith(const te::testing::LogLines& log, const std::string& text) {
+    return static_cast<size_t>(std::count_if(log.lines.begin(), log.lines.end(),
+                                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+}  // namespace
+
+TEST(iCloud_Manager, AWriteHeldBackByABusyCloudFolderGoesInByItselfOnceTheFolderIsFree) {
+    te::testing::TempDir cloudDir;
+    Fresh f;
+    Game g(f.data.str(), cloudDir.str());
+    ASSERT_TRUE(g.ok());
+    iCloud_Manager& cloud = *g.c().cloud;
+    HeldCloudLock held(cloudDir.path());
+    te::testing::LogLines log;
+    cloud.Write_iCloud_Character_Key("ScS9", "1");
+    // Retried on the frame clock while the other one holds on; the frames never wait for it.
+    g.runner->runFor(20.0f);
+    EXPECT_FALSE(te::CloudFolder(cloudDir.str()).read("ScS9"));
+    EXPECT_EQ(linesWith(log, "is locked by another process"), 1u) << "said once while it waits";
+    EXPECT_EQ(cloud.ReadCharacterKey("ScS9"), 1) << "this installation reads what it wrote";
+
+    held.release();
+    // No other write comes: the retry itself stores it, within the longest back-off.
+    g.runner->runFor(static_cast<float>(iCloud_Manager::kMaxRetryDelay) + 0.5f);
+    EXPECT_EQ(te::CloudFolder(cloudDir.str()).read("ScS9"), "1");
+}
+
+TEST(iCloud_Manager, PauseAndQuitFlushAWaitingWriteWhenTheFolderIsFreeAndGiveUpWhenItIsNot) {
+    te::testing::TempDir cloudDir;
+    Fresh f;
+    Game g(f.data.str(), cloudDir.str());
+    ASSERT_TRUE(g.ok());
+    iCloud_Manager& cloud = *g.c().cloud;
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        const std::string key = quit ? "ScS4" : "ScS3";
+        HeldCloudLock held(cloudDir.path());
+        cloud.Write_iCloud_Character_Key(key, "1");
+        // Still held: the bounded try gives up and the value keeps waiting.
+        quit ? cloud.OnApplicationQuit() : cloud.OnApplicationPause(true);
+        EXPECT_FALSE(te::CloudFolder(cloudDir.str()).read(key));
+        EXPECT_TRUE(cloud.store->hasPending());
+        held.release();
+        quit ? cloud.OnApplicationQuit() : cloud.OnApplicationPause(true);
+        EXPECT_EQ(te::CloudFolder(cloudDir.str()).read(key), "1");
+        EXPECT_FALSE(cloud.store->hasPending());
+    }
 }

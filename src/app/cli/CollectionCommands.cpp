@@ -166,7 +166,7 @@ int listCollection(const AppOptions& o, bool asJson) {
 // Every vehicle model in turn before a camera, in a three-quarter view from the front.
 // All pictures on one sheet, eight to a row, over the tiles' own background colour: for a look
 // at the whole catalogue at once.
-bool writeSheet(const std::vector<te::Picture>& pics, int size, const std::string& path) {
+bool writeSheet(const std::vector<te::Picture>& pics, int size, const std::string& path, std::string& why) {
     const int cols = 8, rows = static_cast<int>((pics.size() + cols - 1) / cols);
     te::Picture sheet(cols * size, rows * size);
     const te::Color bg(0.93f, 0.94f, 0.97f, 1);
@@ -180,7 +180,7 @@ bool writeSheet(const std::vector<te::Picture>& pics, int size, const std::strin
                 sheet.setPixel(ox + x, oy + y, te::Color::Lerp(bg, te::Color(c.r, c.g, c.b, 1), c.a));
             }
     }
-    return te::Png::write(path, sheet, false);
+    return te::Png::write(path, sheet, false, &why);
 }
 
 int capture(const AppOptions& o, const std::string& outDir, int size, const std::string& sheetPath) {
@@ -243,8 +243,9 @@ int capture(const AppOptions& o, const std::string& outDir, int size, const std:
         if (auto p = te::Png::decode(std::vector<uint8_t>(bytes->begin(), bytes->end())))
             pics.push_back(std::move(*p));
     }
-    if (!sheetPath.empty() && !writeSheet(pics, size, sheetPath))
-        std::fprintf(stderr, "collection capture: could not write the sheet %s\n", sheetPath.c_str());
+    std::string why;
+    if (!sheetPath.empty() && !writeSheet(pics, size, sheetPath, why))
+        std::fprintf(stderr, "collection capture: could not write the sheet %s: %s\n", sheetPath.c_str(), why.c_str());
     std::printf("captured %d of %zu vehicle pictures (%dx%d) into %s\n", written, data.vehicles.size(), size,
                 size, target.c_str());
     return written == static_cast<int>(data.vehicles.size()) ? 0 : 1;

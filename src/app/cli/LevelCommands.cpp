@@ -86,8 +86,9 @@ int levelPicture(const AppOptions& o, const LevelData& data, std::shared_ptr<Lev
     te::SceneRunner runner(scene, 1.0f / 60);
     runner.runFor(0.2f);  // the first frame builds the board, the heap follows 0.03 s later
     te::Picture img = te::FrameCapture::read();
-    if (img.empty() || !te::Png::write(path, img, false)) {
-        std::fprintf(stderr, "level show: could not write the picture '%s'\n", path.c_str());
+    std::string why = "nothing was drawn";
+    if (img.empty() || !te::Png::write(path, img, false, &why)) {
+        std::fprintf(stderr, "level show: could not write the picture '%s': %s\n", path.c_str(), why.c_str());
         return 1;
     }
     std::printf("picture of level %d: %s (%dx%d)\n", level, path.c_str(), img.width, img.height);

@@ -78,8 +78,9 @@ void ScreensRun::shoot(const std::string& name) {
     const te::Picture img = te::FrameCapture::read();
     te::RenderContext::setGlAvailable(false);
     const std::string file = name + ".png";
-    if (img.empty() || !te::Png::write((m_out / file).string(), img, false))
-        std::fprintf(stderr, "screens: could not write %s\n", (m_out / file).string().c_str());
+    std::string why = "nothing was drawn";
+    if (img.empty() || !te::Png::write((m_out / file).string(), img, false, &why))
+        std::fprintf(stderr, "screens: could not write %s: %s\n", (m_out / file).string().c_str(), why.c_str());
     const auto elements = ScreenCheck::collect(*m_scene, m_o.width, m_o.height);
     json list = json::array();
     for (const ScreenElement& e : elements) {
@@ -200,8 +201,9 @@ int ScreensRun::run(int theme, bool check) {
                 {"width", m_o.width},
                 {"height", m_o.height},
                 {"screens", m_screens}};
-    if (!te::writeFileAtomically(m_out / "screens.json", doc.dump(1), te::FolderSync::Skip)) {
-        std::fprintf(stderr, "screens: could not write %s\n", (m_out / "screens.json").string().c_str());
+    if (const te::WriteResult w = te::writeFileAtomically(m_out / "screens.json", doc.dump(1), te::FolderSync::Skip);
+        !w) {
+        std::fprintf(stderr, "screens: %s\n", w.error().c_str());
         code = 1;
     }
     std::printf("screens: %zu screens into %s, %zu faults\n", m_screens.size(), m_out.string().c_str(),

@@ -1,6 +1,7 @@
 #include "app/recording/Recorder.h"
 
 #include <climits>
+#include <cstdio>
 #include <ctime>
 
 #include "engine/core/Dispatcher.h"
@@ -44,8 +45,11 @@ struct Recorder::State {
         if (!ok) return;
         if (!writer.write(f.toJson())) {
             ok = false;
-            te::Log::error("Recording {}: a write failed; the rest of this run is not recorded",
-                           writer.path());
+            // Said on stderr: the data folder's log may sit on the same full disk.
+            const std::string text = "Recording " + writer.path() + ": a write failed (" + writer.failure() +
+                                     "); the rest of this run is not recorded";
+            te::Log::error("{}", text);
+            std::fprintf(stderr, "tessera: %s\n", text.c_str());
         }
     }
 };
@@ -127,7 +131,10 @@ std::unique_ptr<Recorder> Recorder::start(te::Scene& scene, RecordingWriter writ
     header["startWallMs"] = state->wallThisFrame;
     header["startDate"] = isoDate(state->wallThisFrame);
     if (!state->writer.write(header)) {
-        te::Log::error("Recording {}: the header could not be written", state->writer.path());
+        const std::string text =
+            "Recording " + state->writer.path() + ": the header could not be written (" + state->writer.failure() + ")";
+        te::Log::error("{}", text);
+        std::fprintf(stderr, "tessera: %s\n", text.c_str());
         state->ok = false;
     }
     // The Dispatcher runs first in a frame: what was recorded until then came while the scene was

@@ -58,6 +58,7 @@ bool RecordingWriter::write(const json& record) {
     const std::string text = record.dump(-1, ' ', false, json::error_handler_t::replace);
     const std::string line = fmt::format("{} {:08x} {}\n", text.size(), crc32(text), text);
     if (std::fwrite(line.data(), 1, line.size(), m_file) != line.size() || std::fflush(m_file) != 0) {
+        m_failure = te::writeFailureReason(errno, m_path);
         m_failed = true;
         return false;
     }

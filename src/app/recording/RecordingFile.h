@@ -36,6 +36,8 @@ public:
     /// Bytes written so far.
     uint64_t size() const { return m_size; }
     const std::string& path() const { return m_path; }
+    /// Why the first failed write failed ("the disk is full (...)"); empty while all went well.
+    const std::string& failure() const { return m_failure; }
 
 private:
     RecordingWriter(std::FILE* f, std::string path) : m_file(f), m_path(std::move(path)) {}
@@ -43,6 +45,7 @@ private:
     std::string m_path;
     uint64_t m_size = 0;
     bool m_failed = false;
+    std::string m_failure;
 };
 
 /// A whole recording, read and checked before anything is replayed.

@@ -2,15 +2,29 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace tessera {
 
-std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& dataDir, std::string& error,
+namespace {
+
+// The locks this process holds, by the lock file's device and inode. flock locks belong to one open
+// file: a second open and flock in the same process would find its own folder busy.
+std::map<std::pair<unsigned long, unsigned long>, std::weak_ptr<DataFolderLock>>& held() {
+    static std::map<std::pair<unsigned long, unsigned long>, std::weak_ptr<DataFolderLock>> locks;
+    return locks;
+}
+
+}  // namespace
+
+std::shared_ptr<DataFolderLock> DataFolderLock::take(const std::string& dataDir, std::string& error,
                                                      bool& inUse) {
     inUse = false;
     const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
@@ -21,6 +35,18 @@ std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& dataDir,
         error = "cannot open the lock file " + path + ": " + std::strerror(e) +
                 (e == ELOOP ? " (it is a symbolic link: remove it)" : "");
         return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        error = "cannot lock the data folder " + dataDir + " (" + path + "): " + std::strerror(e);
+        return nullptr;
+    }
+    const std::pair<unsigned long, unsigned long> id{st.st_dev, st.st_ino};
+    if (auto mine = held()[id].lock()) {
+        ::close(fd);
+        return mine;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
@@ -34,10 +60,13 @@ std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& dataDir,
         }
         return nullptr;
     }
-    return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+    std::shared_ptr<DataFolderLock> lock(new DataFolderLock(fd, id.first, id.second));
+    held()[id] = lock;
+    return lock;
 }
 
 DataFolderLock::~DataFolderLock() {
+    held().erase({m_device, m_inode});
     ::close(m_fd);  // releases the lock
 }
 

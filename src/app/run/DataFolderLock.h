@@ -17,14 +17,19 @@ public:
 
     /// Takes the lock of `dataDir` without waiting. Null when another process holds it or the lock file
     /// cannot be opened; `error` then says which and what to do, and `inUse` tells the two apart.
-    static std::unique_ptr<DataFolderLock> take(const std::string& dataDir, std::string& error, bool& inUse);
+    /// A folder this process holds already is handed out again (a replay takes the folder before it
+    /// restores the recording's stores, then runs its game session there); the lock goes with the last
+    /// holder.
+    static std::shared_ptr<DataFolderLock> take(const std::string& dataDir, std::string& error, bool& inUse);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    explicit DataFolderLock(int fd) : m_fd(fd) {}
+    DataFolderLock(int fd, unsigned long device, unsigned long inode)
+        : m_fd(fd), m_device(device), m_inode(inode) {}
     int m_fd;
+    unsigned long m_device, m_inode;  // of the lock file: the folder's identity, whatever path named it
 };
 
 }  // namespace tessera

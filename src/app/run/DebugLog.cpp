@@ -35,7 +35,7 @@ DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::mak
         std::string error;
         m_shared->file = te::openOutputFile(p, error, te::FinalLink::Refuse);
         if (m_shared->file) {
-            m_path = p;
+            m_path = m_shared->path = p;
         } else {
             // The opener's error starts with the path, which this message already names.
             const std::string named = "cannot write '" + p + "': ";
@@ -59,7 +59,15 @@ DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::mak
         if (s->file) {
             std::fprintf(s->file, "%s.%03d %-7s %.*s\n", stamp, ms, levelName(level),
                          static_cast<int>(text.size()), text.data());
-            std::fflush(s->file);
+            if (std::fflush(s->file) != 0 || std::ferror(s->file)) {
+                // A full disk: the player reads it once where the log would have been no help.
+                const int e = errno;
+                if (!s->writeFailed)
+                    std::fprintf(stderr, "tessera: cannot write the log file %s: %s; its lines are lost\n",
+                                 s->path.c_str(), te::writeFailureReason(e, s->path).c_str());
+                s->writeFailed = true;
+                std::clearerr(s->file);
+            }
         }
         if (s->verbose)
             std::fprintf(stderr, "%s %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());

@@ -25,7 +25,9 @@ private:
     struct Shared {
         std::mutex mutex;
         std::FILE* file = nullptr;
+        std::string path;
         bool verbose = false;
+        bool writeFailed = false;  // told once a run; later lines are still tried
     };
     std::shared_ptr<Shared> m_shared;
     std::string m_path;

@@ -17,6 +17,7 @@ namespace tessera {
 
 struct FrameTracer::State {
     std::FILE* file = nullptr;
+    std::string path;
     te::Scene* scene = nullptr;
     int lines = 0;
     ~State() {
@@ -45,7 +46,14 @@ public:
         std::fputs(text.c_str(), state->file);
         std::fputc('\n', state->file);
         // Flushed per frame: the trace of a run that crashes is what shows why.
-        std::fflush(state->file);
+        if (std::fflush(state->file) != 0 || std::ferror(state->file)) {
+            const int e = errno;
+            std::fprintf(stderr, "tessera: cannot write the trace %s: %s; the trace stops at frame %d\n",
+                         state->path.c_str(), te::writeFailureReason(e, state->path).c_str(), state->lines);
+            std::fclose(state->file);
+            state->file = nullptr;
+            return;
+        }
         ++state->lines;
     }
     std::shared_ptr<FrameTracer::State> state;
@@ -76,6 +84,7 @@ std::unique_ptr<FrameTracer> FrameTracer::start(te::Scene& scene, const std::str
     }
     auto state = std::make_shared<State>();
     state->file = f;
+    state->path = path;
     state->scene = &scene;
     scene.system<TraceSystem>().state = state;
     return std::unique_ptr<FrameTracer>(new FrameTracer(std::move(state)));

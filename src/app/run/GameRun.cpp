@@ -22,8 +22,9 @@ namespace {
 
 bool writeScreenshot(const std::string& path) {
     te::Picture img = te::FrameCapture::read();
-    if (img.empty() || !te::Png::write(path, img, false)) {
-        std::fprintf(stderr, "tessera: could not write the screenshot '%s'\n", path.c_str());
+    std::string why = "nothing was drawn";
+    if (img.empty() || !te::Png::write(path, img, false, &why)) {
+        std::fprintf(stderr, "tessera: could not write the screenshot '%s': %s\n", path.c_str(), why.c_str());
         return false;
     }
     std::printf("screenshot: %s (%dx%d)\n", path.c_str(), img.width, img.height);

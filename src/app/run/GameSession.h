@@ -54,7 +54,7 @@ public:
 private:
     te::Scene& m_scene;
     AppOptions m_options;
-    std::unique_ptr<DataFolderLock> m_lock;  // held for the whole run, stores closed first
+    std::shared_ptr<DataFolderLock> m_lock;  // held for the whole run, stores closed first
     std::unique_ptr<DebugLog> m_log;
     GameScene m_game;
     bool m_ok = false;

@@ -13,6 +13,7 @@
 
 #include "app/recording/Replayer.h"
 #include "app/run/DataFolderFiles.h"
+#include "app/run/DataFolderLock.h"
 #include "app/run/EconomyProbes.h"
 #include "app/run/Paths.h"
 #include "app/run/PlatformServices.h"
@@ -379,6 +380,8 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         std::fprintf(stderr, "tessera: replay: cannot create a temporary folder\n");
         return 1;
     }
+    // Declared before the clean-up, so the stores are closed before the folder is let go.
+    std::shared_ptr<DataFolderLock> folderLock;
     struct Cleanup {
         ~Cleanup() {
             te::PlayerPrefs::close();
@@ -405,6 +408,14 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
     }
     const std::string dataDir = findDataDir(o);
     if (dataDir.empty()) return 1;
+    // The folder is taken before the recording's stores replace its own: beside a game on it, the
+    // replay changes nothing and ends as a second game would. Its session goes on under this lock.
+    bool inUse = false;
+    folderLock = DataFolderLock::take(dataDir, error, inUse);
+    if (!folderLock) {
+        std::fprintf(stderr, "tessera: replay: %s\n", error.c_str());
+        return inUse ? DataFolderLock::kFolderInUseExit : 1;
+    }
     const auto opened = te::PlayerPrefs::open(dataDir);
     if (!opened.ok) {
         std::fprintf(stderr, "tessera: replay: cannot open the stored settings in %s: %s\n", dataDir.c_str(),

@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "engine/core/FileBytes.h"
 
 namespace te {
 
@@ -26,10 +27,10 @@ void put16(std::vector<uint8_t>& v, uint16_t x) {
 }  // namespace
 
 AudioClip::Load AudioClip::loadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, "cannot open sound '" + path + "'"};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromWav(std::move(bytes), path);
+    std::string why;
+    const std::optional<std::string> bytes = readFileBytes(path, kMaxFileBytes, &why);
+    if (!bytes) return {nullptr, "sound '" + path + "' " + why};
+    return fromWav(std::vector<uint8_t>(bytes->begin(), bytes->end()), path);
 }
 
 AudioClip::Load AudioClip::fromWav(std::vector<uint8_t> bytes, std::string name) {

@@ -18,6 +18,8 @@ public:
     };
 
     /// Reads a WAV file.
+    /// The largest sound file loadWav reads: about a minute and a half of CD-quality stereo.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
     [[nodiscard]] static Load loadWav(const std::string& path);
     /// Reads WAV data held in memory; `name` names the clip in logs and records.
     [[nodiscard]] static Load fromWav(std::vector<uint8_t> bytes, std::string name);

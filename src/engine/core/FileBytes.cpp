@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,6 +39,10 @@ namespace {
 
 std::string osReason(int err) {
     return std::generic_category().message(err);
+}
+
+fs::path folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 // Closes the descriptor on every path out.
@@ -113,6 +118,19 @@ std::string targetProblem(const fs::path& path, FinalLink finalLink) {
 
 }  // namespace
 
+std::string writeFailureReason(int err, const fs::path& file) {
+    if (err == ENOSPC) return "the disk is full (no space left in " + folderOf(file).string() + ")";
+    if (err == EDQUOT) return "the disk is full (the disk quota for " + folderOf(file).string() + " is used up)";
+    return osReason(err);
+}
+
+bool diskNearlyFull(const fs::path& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return false;
+    const bool noBytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < (64u << 10);
+    return noBytes || (fs.f_files > 0 && fs.f_favail == 0);
+}
+
 std::string outputTargetProblem(const fs::path& path) {
     return targetProblem(path, FinalLink::Follow);
 }
@@ -129,7 +147,7 @@ std::FILE* openOutputFile(const fs::path& path, std::string& error, FinalLink fi
     Fd fd{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | noFollow, 0666)};
     struct stat st {};
     if (fd.fd < 0 || ::fstat(fd.fd, &st) != 0) {
-        error = "cannot write '" + where + "': " + osReason(errno);
+        error = "cannot write '" + where + "': " + writeFailureReason(errno, path);
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -154,16 +172,16 @@ WriteResult writeFileAtomically(const fs::path& path, std::string_view bytes, Fo
     fs::path tmp;
     int err = 0;
     Fd file{openTemporary(path, tmp, err)};
-    if (file.fd < 0) return WriteResult(where, osReason(err));
+    if (file.fd < 0) return WriteResult(where, writeFailureReason(err, path));
     auto fail = [&](const std::string& what) {
         if (file.fd >= 0) ::close(file.release());
         ::unlink(tmp.c_str());
         return WriteResult(where, what);
     };
-    if (!writeAll(file.fd, bytes, err)) return fail(osReason(err));
+    if (!writeAll(file.fd, bytes, err)) return fail(writeFailureReason(err, path));
     // Flushed before the rename: otherwise a crash can leave the new name on an empty file.
-    if (::fsync(file.fd) != 0) return fail(osReason(errno));
-    if (::close(file.release()) != 0) return fail(osReason(errno));
+    if (::fsync(file.fd) != 0) return fail(writeFailureReason(errno, path));
+    if (::close(file.release()) != 0) return fail(writeFailureReason(errno, path));
     if (::rename(tmp.c_str(), path.c_str()) != 0)
         return fail("cannot move the new copy into place: " + osReason(errno));
     if (folderSync == FolderSync::Sync) syncFolder(path.parent_path());

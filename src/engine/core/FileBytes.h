@@ -19,6 +19,16 @@ inline constexpr size_t kDefaultFileCap = size_t{16} << 20;
 std::optional<std::string> readFileBytes(const std::filesystem::path& path, size_t maxBytes = kDefaultFileCap,
                                          std::string* error = nullptr);
 
+/// Why a write to `file` failed with the system's error `err`, for a person: a full disk (ENOSPC,
+/// EDQUOT) reads "the disk is full (no space left in FOLDER)" naming the file's folder, so that
+/// nobody goes looking for a permission problem; any other error is the system's own text.
+std::string writeFailureReason(int err, const std::filesystem::path& file);
+
+/// True when the file system holding `folder` has no room left for a write (under 64 KiB or no
+/// free inode): a write that failed for a vaguer reason (SQLite falling back to reading a store it
+/// could not give its -shm) failed for want of space.
+bool diskNearlyFull(const std::filesystem::path& folder);
+
 /// Why the game must not write to `path`, or empty when it may: nothing is there yet, or a regular
 /// file (links followed). Every writer of the game asks first, so that none replaces a device, a
 /// pipe or a folder that a user named ("it is a named pipe (FIFO), not a regular file; ...").

@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -132,14 +130,18 @@ std::vector<uint8_t> Png::encode(const Picture& image, bool alpha) {
     return out;
 }
 
-bool Png::write(const std::string& path, const Picture& image, bool alpha) {
+bool Png::write(const std::string& path, const Picture& image, bool alpha, std::string* error) {
     std::vector<uint8_t> bytes = encode(image, alpha);
-    if (bytes.empty()) return false;
+    if (bytes.empty()) {
+        if (error) *error = "cannot encode the picture for '" + path + "'";
+        return false;
+    }
     // A lost picture costs nothing in a power cut: the folder is not flushed.
     const WriteResult written = writeFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), FolderSync::Skip);
     if (!written) {
         Log::error("Png::write: {}; check that the folder exists and is writable", written.error());
+        if (error) *error = written.error();
         return false;
     }
     return true;
@@ -158,10 +160,13 @@ std::optional<Picture> Png::decode(const std::vector<uint8_t>& data) {
 }
 
 std::optional<Picture> Png::read(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return decode(data);
+    std::string why;
+    const std::optional<std::string> bytes = readFileBytes(path, kMaxFileBytes, &why);
+    if (!bytes) {
+        Log::warning("picture '{}' {}", path, why);
+        return std::nullopt;
+    }
+    return decode(std::vector<uint8_t>(bytes->begin(), bytes->end()));
 }
 
 }  // namespace te

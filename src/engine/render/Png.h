@@ -46,10 +46,15 @@ public:
     /// Encodes the picture; with alpha false the file is RGB and the alpha channel is dropped.
     /// Empty on failure (logged).
     static std::vector<uint8_t> encode(const Picture& image, bool alpha = true);
-    /// Writes the picture to `path` through a temporary file renamed into place; false on failure (logged).
-    static bool write(const std::string& path, const Picture& image, bool alpha = true);
+    /// Writes the picture to `path` through a temporary file renamed into place; false on failure
+    /// (logged, and said in `error`: "cannot write 'PATH': REASON").
+    static bool write(const std::string& path, const Picture& image, bool alpha = true, std::string* error = nullptr);
     /// Decodes a PNG into RGBA8; nothing when the data is not a readable PNG.
     static std::optional<Picture> decode(const std::vector<uint8_t>& data);
+    /// The largest file read() takes.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+    /// Reads and decodes the PNG file at `path`; nothing (logged) when it is missing, past
+    /// kMaxFileBytes or not a readable PNG.
     static std::optional<Picture> read(const std::string& path);
 };
 

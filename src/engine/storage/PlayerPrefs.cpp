@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/StorageHealth.h"
 #include "engine/storage/StoreSetAside.h"
@@ -113,7 +115,10 @@ struct OpenFailure {
 };
 
 OpenFailure failure(sqlite3* db, int rc) {
-    return {StoreSetAside::isDamageCode(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    if (!db) return {StoreSetAside::isDamageCode(rc), sqlite3_errstr(rc)};
+    const char* file = sqlite3_db_filename(db, "main");
+    return {StoreSetAside::isDamageCode(rc),
+            StorageHealth::failureReason(rc, sqlite3_system_errno(db), file ? file : "", sqlite3_errmsg(db))};
 }
 
 // quick_check reads every page without writing, so a damaged file is not touched before it is
@@ -329,7 +334,9 @@ PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
         Log::error("{}", text);
         return {false, message.empty() ? text : message + ". " + text};
     }
-    if (readOnly) Log::warning("Stored settings: {} cannot be written; its values are read", file.string());
+    if (readOnly)
+        Log::warning("Stored settings: {} cannot be written ({}); its values are read", file.string(),
+                     diskNearlyFull(file.parent_path()) ? writeFailureReason(ENOSPC, file) : "read-only");
     st.values = std::move(loaded);
     st.dirty.clear();
     st.wipe = false;
@@ -347,7 +354,11 @@ PlayerPrefs::OpenResult PlayerPrefs::openToRead(const std::string& dataDir) {
     if (!fs::is_regular_file(file, ec)) return {false, "no stored settings in " + dataDir};
     std::map<std::string, Value, std::less<>> loaded;
     std::optional<OpenFailure> f;
+    // Without a log beside it the file is read as it is: SQLite's read-only mode would leave an
+    // empty -wal and -shm in the folder.
+    const bool journal = StoreSetAside::hasJournal(file.string());
     for (Mode m : {Mode::Read, Mode::ReadImmutable}) {
+        if (m == Mode::Read && !journal) continue;
         f = openDb(file.string(), st.db, loaded, m);
         if (!f || f->damaged) break;
         closeDb(st.db);
@@ -463,16 +474,22 @@ bool PlayerPrefs::save() {
     if (st.readOnly) reopenForWriting(st);
     bool ok = exec(st.db.db, "BEGIN IMMEDIATE");
     std::string why;
+    auto reason = [&st] {
+        return StorageHealth::failureReason(sqlite3_extended_errcode(st.db.db), sqlite3_system_errno(st.db.db),
+                                            st.db.path, sqlite3_errmsg(st.db.db));
+    };
     if (ok) {
         ok = writePending(st) && exec(st.db.db, "COMMIT");
         if (!ok) {
-            why = sqlite3_errmsg(st.db.db);
+            why = reason();
             exec(st.db.db, "ROLLBACK");
         }
     } else {
-        why = sqlite3_errmsg(st.db.db);
+        why = reason();
     }
-    if (!ok && st.readOnly) why = "the file or its folder cannot be written";
+    if (!ok && st.readOnly)
+        why = diskNearlyFull(fs::path(st.db.path).parent_path()) ? writeFailureReason(ENOSPC, st.db.path)
+                                                                 : "the file or its folder cannot be written";
     if (!ok && !st.lastSaveFailed) {
         Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path, why);
         StorageHealth::reportFailure(st.db.path, "Progress cannot be saved to " + st.db.path + " (" + why +

@@ -1,6 +1,12 @@
 #include "engine/storage/StorageHealth.h"
 
+#include "engine/core/FileBytes.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -56,6 +62,18 @@ void StorageHealth::reset() {
     s.failing.clear();
     s.unannounced.clear();
     s.announced.clear();
+}
+
+std::string StorageHealth::failureReason(int rc, int systemErrno, const std::string& file,
+                                         const std::string& sqliteMessage) {
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT) return writeFailureReason(systemErrno, file);
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL) return writeFailureReason(ENOSPC, file);
+    // With no room for its -shm or -wal, SQLite opens the store read-only or fails an I/O call and
+    // says so in words that send the player looking for a permission problem.
+    const bool vague = primary == SQLITE_READONLY || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    if (vague && diskNearlyFull(std::filesystem::path(file).parent_path())) return writeFailureReason(ENOSPC, file);
+    return sqliteMessage;
 }
 
 }  // namespace te

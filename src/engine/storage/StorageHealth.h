@@ -21,6 +21,12 @@ public:
     /// Failures not handed out before, each once per run (a store that recovers and fails again
     /// is not told twice), oldest first.
     static std::vector<Problem> takeUnannounced();
+    /// Why a write to the store `file` failed, for the player, from SQLite's result code, the
+    /// system's errno behind it (sqlite3_system_errno) and SQLite's message: a full disk (SQLITE_FULL,
+    /// ENOSPC or EDQUOT, or a read-only or I/O failure on a file system with no room left) says that
+    /// the disk is full and names the folder; anything else is SQLite's message.
+    static std::string failureReason(int sqliteResultCode, int systemErrno, const std::string& file,
+                                     const std::string& sqliteMessage);
     /// Forgets everything (a new run, tests).
     static void reset();
 };

@@ -97,6 +97,13 @@ bool StoreSetAside::isSetAsideName(const std::string& name, const std::string& s
     return true;
 }
 
+bool StoreSetAside::hasJournal(const std::string& file) {
+    std::error_code ec;
+    for (const char* companion : {"-wal", "-journal"})
+        if (fs::exists(fs::symlink_status(file + companion, ec))) return true;
+    return false;
+}
+
 std::string StoreSetAside::readOnlyUri(const std::string& file, bool immutable) {
     std::string uri = "file:";
     for (unsigned char c : fs::absolute(file).string()) {

@@ -22,6 +22,10 @@ public:
     /// URIs, first with SQLite's read-only mode (sees a WAL left behind), then as an immutable file
     /// (a read-only folder, where SQLite cannot create its shared-memory file).
     static std::string readOnlyUri(const std::string& file, bool immutable);
+    /// True when the store `file` has a write-ahead log or a rollback journal beside it (a game has
+    /// it open, or was killed with it open). Without one the file holds every committed write, and a
+    /// reader opens it as immutable: SQLite's read-only mode would leave an empty -wal and -shm behind.
+    static bool hasJournal(const std::string& file);
 };
 
 }  // namespace te

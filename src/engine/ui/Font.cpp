@@ -1,10 +1,10 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Sprite.h"
 
@@ -62,9 +62,13 @@ struct Font::Faces {
     bool fallbackTried = false;
     std::string fallbackPath;
 
-    static bool open(Face& f, const std::string& path, float pixelHeight) {
-        std::ifstream in(path, std::ios::binary);
-        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // `why` says what kept the file out: not there, unreadable or past the cap.
+    static bool open(Face& f, const std::string& path, float pixelHeight, std::string* why = nullptr) {
+        const std::optional<std::string> bytes = readFileBytes(path, kMaxFileBytes, why);
+        if (bytes)
+            f.bytes.assign(bytes->begin(), bytes->end());
+        else
+            f.bytes.clear();
         const int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
         f.ok = offset >= 0 && stbtt_InitFont(&f.info, f.bytes.data(), offset);
         if (f.ok) f.scale = stbtt_ScaleForPixelHeight(&f.info, pixelHeight);
@@ -80,11 +84,13 @@ Font::Font(const std::string& path, const std::string& fallbackPath)
     : m_atlas(static_cast<size_t>(m_atlasW) * m_atlasH * 4, 0), m_faces(std::make_unique<Faces>()) {
     m_faces->fallbackPath = fallbackPath;
     m_shelfY = kDynamicTop;
-    Faces::open(m_faces->main, path, m_bakeSize);
+    std::string why;
+    const bool read = Faces::open(m_faces->main, path, m_bakeSize, &why);
     const std::vector<unsigned char>& ttf = m_faces->main.bytes;
     stbtt_fontinfo& info = m_faces->main.info;
     if (!m_faces->main.ok) {
-        m_error = "font '" + path + "' cannot be read (install fonts-dejavu-core)";
+        m_error = read ? "font '" + path + "' is not a TrueType font (install fonts-dejavu-core)"
+                       : "font '" + path + "' " + why + " (install fonts-dejavu-core)";
         buildFallback();
         addExtras();
         return;
@@ -174,10 +180,11 @@ const Font::Glyph* Font::rasterise(char32_t cp) const {
     if (!face) {
         if (!faces.fallbackTried) {
             faces.fallbackTried = true;
-            if (!Faces::open(faces.fallback, faces.fallbackPath, m_bakeSize))
-                Log::warning("font '{}' cannot be read (install fonts-wqy-microhei): Chinese, Japanese and Korean "
+            std::string why = "is not a TrueType font";
+            if (!Faces::open(faces.fallback, faces.fallbackPath, m_bakeSize, &why))
+                Log::warning("font '{}' {} (install fonts-wqy-microhei): Chinese, Japanese and Korean "
                              "text shows as question marks",
-                             faces.fallbackPath);
+                             faces.fallbackPath, why);
         }
         if (faces.fallback.ok && stbtt_FindGlyphIndex(&faces.fallback.info, static_cast<int>(cp)))
             face = &faces.fallback;

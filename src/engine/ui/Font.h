@@ -33,6 +33,8 @@ public:
     static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     /// Loads a TrueType file; on failure the font has box glyphs and error() says why.
+    /// The largest font file read (the CJK fallback is about 5 MiB).
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
     explicit Font(const std::string& path, const std::string& fallbackPath = kFallbackPath);
     ~Font();
     Font(Font&&) noexcept;

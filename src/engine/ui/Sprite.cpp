@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
+
+#include "engine/core/FileBytes.h"
 
 #include "engine/render/Png.h"
 
@@ -29,10 +30,10 @@ std::shared_ptr<Sprite> Sprite::fromPixels(int width, int height, std::vector<ui
 }
 
 Sprite::Load Sprite::loadPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, "cannot open picture '" + path + "'"};
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decodePng(bytes.data(), bytes.size(), path);
+    std::string why;
+    const std::optional<std::string> bytes = readFileBytes(path, kMaxFileBytes, &why);
+    if (!bytes) return {nullptr, "picture '" + path + "' " + why};
+    return decodePng(bytes->data(), bytes->size(), path);
 }
 
 Sprite::Load Sprite::decodePng(const void* data, size_t size, const std::string& name) {

@@ -19,6 +19,8 @@ public:
     /// A sprite from 8-bit RGBA pixels, top row first; width * height * 4 bytes.
     static std::shared_ptr<Sprite> fromPixels(int width, int height, std::vector<uint8_t> rgba);
     /// Reads a PNG file (any colour type; converted to RGBA).
+    /// The largest picture file loadPng reads (a damaged or hostile file is refused, not allocated).
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
     [[nodiscard]] static Load loadPng(const std::string& path);
     /// Decodes PNG data held in memory.
     [[nodiscard]] static Load decodePng(const void* data, size_t size, const std::string& name = "memory");

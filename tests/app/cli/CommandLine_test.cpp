@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "app/RunTessera.h"
 #include "app/recording/RecordingFile.h"
+#include "engine/platform/sqlite/SqliteDb.h"
 #include "engine/render/Png.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/ChildProcess.h"
@@ -111,25 +113,59 @@ TEST(CommandLine, ReadingCommandsCreateNothingAndLeaveDamagedStoresAsTheyAre) {
         EXPECT_FALSE(fs::exists(missing)) << "a command that reads creates no folder";
     }
     const std::string junk(8192, '\x5a');
+    // A database whose events table is not the store's: every query of the command would fail.
+    std::string otherEvents;
+    {
+        te::SqliteDb db;
+        ASSERT_TRUE(db.open((dir / "other.db").string()));
+        ASSERT_TRUE(db.exec("PRAGMA journal_mode=DELETE; CREATE TABLE events (who TEXT)"));
+        db.close();
+        otherEvents = readAll(dir / "other.db");
+    }
     struct Case {
         const char* command;
         const char* store;
+        std::string bytes;
         const char* says;
     } cases[] = {
-        {"prefs", "prefs.db", "is damaged"},
-        {"events", "events.db", "not a readable database"},
+        {"prefs", "prefs.db", junk, "is damaged"},
+        {"events", "events.db", junk, "not a readable database"},
+        {"events", "events.db", otherEvents, "damaged (its table 'events' has the columns (who), not (seq, uid"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.says);
         te::testing::TempDir data;
-        std::ofstream(data / c.store, std::ios::binary) << junk;
+        std::ofstream(data / c.store, std::ios::binary) << c.bytes;
         CommandRun r = runTessera({c.command, "--data-dir", data.str(), "--assets", kAssets});
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_EQ(readAll(data / c.store), junk) << "left for the game's next start to set aside";
+        EXPECT_TRUE(readAll(data / c.store) == c.bytes) << "left for the game's next start to set aside";
         size_t files = 0;
         for (auto& e : fs::directory_iterator(data.path())) files += e.exists();
         EXPECT_EQ(files, 1u) << "nothing created beside it";
+    }
+}
+
+TEST(CommandLine, ReadingCommandsLeaveAGamesFolderExactlyAsItWas) {
+    te::testing::TempDir data;
+    CommandRun game = runTessera({"--headless", "--seconds", "1", "--data-dir", data.str(), "--assets", kAssets});
+    ASSERT_EQ(game.code, 0) << game.err;
+    auto listing = [&] {
+        std::string out;
+        for (auto& e : fs::directory_iterator(data.path()))
+            out += e.path().filename().string() + " " +
+                   std::to_string(e.is_regular_file() ? e.file_size() : 0) + "\n";
+        return out;
+    };
+    const std::string before = listing();
+    ASSERT_NE(before.find("prefs.db "), std::string::npos) << before;
+    ASSERT_NE(before.find("events.db "), std::string::npos) << before;
+    for (const char* command : {"prefs", "events", "collection"}) {
+        SCOPED_TRACE(command);
+        CommandRun r = runTessera({command, "--data-dir", data.str(), "--assets", kAssets});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out, "");
+        EXPECT_EQ(listing(), before) << "no -wal or -shm left behind";
     }
 }
 
@@ -208,8 +244,12 @@ TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
         {"level", "show", "1", "--screenshot"},
         {"collection", "capture", "--out", tiles, "--data-dir", data, "--sheet"},
     };
-    const std::pair<const char*, const char*> targets[] = {
+    std::vector<std::pair<const char*, const char*>> targets = {
         {"pipe", "a named pipe (FIFO)"}, {"folder", "a folder"}, {"link-to-pipe", "a named pipe (FIFO)"}};
+    // A device as root would have them write (/dev/null was once replaced by a file): a node of
+    // /dev/null's own numbers here, where a regression costs nothing. Made only where allowed.
+    const bool device = ::mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (device) targets.emplace_back("device", "a character device");
     for (const auto& writer : writers) {
         for (const auto& [name, kind] : targets) {
             std::vector<std::string> args = writer;
@@ -228,6 +268,9 @@ TEST(CommandLine, EveryWriterRefusesATargetThatIsNoRegularFileAndLeavesIt) {
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "pipe")));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
     EXPECT_TRUE(fs::is_symlink(dir / "link-to-pipe"));
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file(fs::symlink_status(dir / "device")));
+    }
     EXPECT_FALSE(fs::exists(data)) << "refused before anything ran";
     EXPECT_FALSE(fs::exists(tiles));
 }

@@ -62,10 +62,15 @@ TEST(DataFolderLock, ASecondGameOnTheFolderExitsAndTheFirstsProgressIsKept) {
     EXPECT_NE(said.find("another Tessera is already running on the data folder " + data), std::string::npos)
         << said;
 
+    // The reading commands go through the running game's log.
     int code = -1;
-    const std::string beside =
-        ChildProcess::output(game({"prefs", "--data-dir", data}, dir / "prefs.err"), code);
-    EXPECT_EQ(code, 0) << te::readFileBytes(dir / "prefs.err").value_or("");
+    for (const char* command : {"prefs", "events", "collection"}) {
+        SCOPED_TRACE(command);
+        const std::string beside =
+            ChildProcess::output(game({command, "--data-dir", data}, dir / "read.err"), code);
+        EXPECT_EQ(code, 0) << te::readFileBytes(dir / "read.err").value_or("");
+        EXPECT_NE(beside, "");
+    }
 
     int levels = 0;
     for (; l; l = first.line()) levels += l->starts_with("level=");

@@ -9,6 +9,7 @@
 
 #include "engine/core/FileBytes.h"
 #include "engine/platform/local/EventOutbox.h"
+#include "engine/platform/local/LocalNotifications.h"
 #include "engine/platform/sqlite/SqliteDb.h"
 #include "support/TempDir.h"
 
@@ -56,7 +57,13 @@ TEST(PlatformServices, DamagedStoresAreMovedAsideNeverOverAnEarlierOneAndStartAf
         {"events.db", otherDatabase(work.path(), "CREATE TABLE events (who TEXT, what TEXT)")},
         {"games.db", randomBytes()},
         {"games.db", otherDatabase(work.path(), "CREATE TABLE scores (x)")},
+        {"games.db", otherDatabase(work.path(), "CREATE TABLE player (nick TEXT)")},
         {"notifications.db", randomBytes()},
+        // Every statement of the store would fail on these: no "delivered", or nothing it knows.
+        {"notifications.db",
+         otherDatabase(work.path(), "CREATE TABLE notifications (id INTEGER PRIMARY KEY, due_ms INTEGER NOT NULL,"
+                                    " title TEXT, message TEXT)")},
+        {"notifications.db", otherDatabase(work.path(), "CREATE TABLE notifications (x)")},
     };
     te::testing::TempDir data;
     std::map<std::string, int> moved;
@@ -83,7 +90,16 @@ TEST(PlatformServices, DamagedStoresAreMovedAsideNeverOverAnEarlierOneAndStartAf
             << "and it opens quietly next time";
         tessera::PlatformServices::close();
     }
-    // The fresh outbox records and keeps events.
+    // The fresh stores keep what they are given.
+    ASSERT_TRUE(te::LocalNotifications::shared().open(data.str()));
+    te::LocalNotification n;
+    n.id = 7;
+    n.dueMs = 1000;
+    te::LocalNotifications::shared().schedule(n);
+    te::LocalNotifications::shared().close();
+    ASSERT_TRUE(te::LocalNotifications::shared().open(data.str()));
+    EXPECT_EQ(te::LocalNotifications::shared().pending().size(), 1u);
+    te::LocalNotifications::shared().close();
     ASSERT_TRUE(te::EventOutbox::shared().open(data.str()));
     te::EventOutbox::shared().append("analytics", "after");
     te::EventOutbox::shared().close();

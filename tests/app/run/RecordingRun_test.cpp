@@ -7,12 +7,18 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <map>
 #include <random>
 #include <sstream>
 
 #include "app/cli/CommandLine.h"
 #include "app/recording/RecordingFile.h"
 #include "app/recording/RecordingFixture.h"
+#include "app/run/DataFolderLock.h"
 #include "app/run/GameSession.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/local/AdNetwork.h"
@@ -322,6 +328,38 @@ TEST(RecordingRun, ReplayRefusesADataFolderHoldingAnythingButTheGamesOwnFiles) {
     std::ofstream(replayed / "remote_config.json") << "{}";
     const ReplayResult own = replay(run.recording, run.dir.path(), run.assets(), false);
     EXPECT_EQ(own.code, 0) << own.err;
+}
+
+TEST(RecordingRun, AReplayOnAFolderAnotherGameHoldsChangesNothingAndExitsAsASecondGame) {
+    RecordedRun run;
+    run.record(5);
+    const fs::path replayed = run.dir / "replayed";
+    ASSERT_EQ(replay(run.recording, run.dir.path(), run.assets()).code, 0);
+    // The folder's game has gone on since: its progress is not the recording's.
+    te::PlayerPrefs::open(replayed.string());
+    te::PlayerPrefs::setInt("launches", 99);
+    te::PlayerPrefs::close();
+    auto contents = [&] {
+        std::map<std::string, std::string> files;
+        for (auto& e : fs::directory_iterator(replayed)) files[e.path().filename().string()] = readAll(e.path());
+        return files;
+    };
+    const auto before = contents();
+
+    // Held as a running game holds it: an flock on another open file.
+    const int held = ::open((replayed / "tessera.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const ReplayResult r = replay(run.recording, run.dir.path(), run.assets(), false);
+    ::close(held);
+    EXPECT_EQ(r.code, tessera::DataFolderLock::kFolderInUseExit);
+    EXPECT_NE(r.err.find("another Tessera is already running on the data folder " + replayed.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(contents(), before);
+
+    // Let go, the same replay runs.
+    EXPECT_EQ(replay(run.recording, run.dir.path(), run.assets(), false).code, 0);
 }
 
 TEST(RecordingRun, AReplayThatDivergesFromItsRecordingSaysSoAndFails) {

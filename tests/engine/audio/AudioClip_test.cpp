@@ -78,6 +78,9 @@ TEST(AudioClip, ReadsFormatsAndLengthsAndRefusesBadFiles) {
         }
     }
     EXPECT_NE(AudioClip::loadWav("/nonexistent.wav").error.find("/nonexistent.wav"), std::string::npos);
+    // A file that never ends is read no further than the cap.
+    EXPECT_NE(AudioClip::loadWav("/dev/zero").error.find("sound '/dev/zero' is larger than 16777216 bytes"),
+              std::string::npos);
     const auto synth = AudioClip::fromSamples("tone", 8000, 2, std::vector<int16_t>(8000, 0));
     ASSERT_NE(synth, nullptr);
     EXPECT_NEAR(synth->length(), 0.5f, 1e-6);

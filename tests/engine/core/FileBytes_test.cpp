@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -135,5 +136,22 @@ TEST(FileBytes, WritersRefuseATargetThatIsNoRegularFileAndLeaveItAsItIs) {
         EXPECT_GE(std::fputs("new", f), 0);
         std::fclose(f);
         EXPECT_EQ(te::readFileBytes(dir / name), "new");
+    }
+}
+
+TEST(FileBytes, AFullDiskIsToldAsSuchAndNamesTheFolder) {
+    struct Case {
+        int err;
+        const char* file;
+        const char* told;
+    } cases[] = {
+        {ENOSPC, "/data/tessera/run.trace", "the disk is full (no space left in /data/tessera)"},
+        {EDQUOT, "/home/p/shot.png", "the disk is full (the disk quota for /home/p is used up)"},
+        {ENOSPC, "shot.png", "the disk is full (no space left in .)"},
+        {EACCES, "/data/shot.png", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(te::writeFailureReason(c.err, c.file), c.told);
     }
 }

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/core/SceneRunner.h"
+#include "engine/render/Png.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiShowcase.h"
 #include "engine/ui/UiSystem.h"
+#include "support/TempDir.h"
 
 using namespace te;
 
@@ -127,4 +133,29 @@ TEST(Sprite, PngFilesLoadOrReportWhy) {
     // Top row first, an RGB file comes out opaque.
     const std::vector<uint8_t> expect = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     EXPECT_EQ(ok.sprite->pixels(), expect);
+}
+
+// A picture or font past its cap is refused by name before it is held in memory: a file that
+// never ends (a device) or a huge one costs no more than the cap.
+TEST(Sprite, PictureAndFontFilesPastTheirCapAreRefusedByName) {
+    te::testing::TempDir dir;
+    const std::filesystem::path huge = dir / "huge.png";
+    std::ofstream(huge, std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    std::filesystem::resize_file(huge, Sprite::kMaxFileBytes + 1);  // sparse: costs no disk
+    struct Case {
+        const char* loader;
+        std::function<std::string(const std::string&)> load;  // the refusal; empty when it loaded
+    } cases[] = {
+        {"sprite", [](const std::string& p) { return Sprite::loadPng(p).error; }},
+        {"font", [](const std::string& p) { return Font(p, p).error(); }},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& file : {huge.string(), std::string("/dev/zero")}) {
+            SCOPED_TRACE(std::string(c.loader) + " " + file);
+            const std::string error = c.load(file);
+            EXPECT_NE(error.find("'" + file + "' is larger than 16777216 bytes"), std::string::npos) << error;
+        }
+    }
+    EXPECT_FALSE(Png::read(huge.string()));
+    EXPECT_FALSE(Png::read("/dev/zero"));
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -56,16 +58,25 @@ std::string unescape(std::string_view s) {
 // waited for: the caller is the frame, and another installation may hold the lock for as long as it likes.
 class FolderLock {
 public:
-    explicit FolderLock(const std::string& dir) {
+    // `patience`: how long to keep trying a busy lock (at pause and quit only; a frame never waits).
+    explicit FolderLock(const std::string& dir, std::chrono::milliseconds patience = {}) {
         m_fd =
             ::open((fs::path(dir) / "cloud.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (m_fd < 0) {
             m_errno = errno;
-        } else if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            m_errno = errno;
-            ::close(m_fd);
-            m_fd = -1;
+            return;
         }
+        const auto until = std::chrono::steady_clock::now() + patience;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            m_errno = errno;
+            if (m_errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_errno = 0;
     }
     ~FolderLock() {
         if (m_fd >= 0) {
@@ -145,23 +156,33 @@ std::optional<std::string> CloudFolder::read(std::string_view key) const {
 }
 
 bool CloudFolder::write(std::string_view key, std::string_view value) {
+    m_pending[std::string(key)] = std::string(value);
+    return writePending(key, {});
+}
+
+bool CloudFolder::flush(std::chrono::milliseconds patience) {
+    if (m_pending.empty()) return true;
+    return writePending(m_pending.begin()->first, patience);
+}
+
+bool CloudFolder::writePending(std::string_view key, std::chrono::milliseconds patience) {
     std::error_code ec;
     fs::create_directories(m_dir, ec);
-    m_pending[std::string(key)] = std::string(value);
-    FolderLock lock(m_dir);
+    FolderLock lock(m_dir, patience);
     if (!lock.ok()) {
-        // Busy: kept and written with the next write that gets the lock, said once per wait. Any
-        // other failure is the folder's own (missing, unwritable) and a retry would not mend it.
+        // Busy: kept and written at a later try (flush, or the next write), said once per wait.
+        // Any other failure is the folder's own (missing, unwritable) and a retry would not mend it.
         if (!lock.busy()) {
             Log::warning("cloud folder: {} cannot be locked ({}); {} not written", m_dir,
                          std::strerror(lock.error()), key);
-            m_pending.erase(std::string(key));
+            m_pending.clear();
         } else if (!m_toldBusy)
             Log::warning("cloud folder: {} is locked by another process; {} is written at a later try", m_dir,
                          key);
         m_toldBusy = lock.busy();
         return false;
     }
+    if (m_toldBusy) Log::info("cloud folder: {} is free again; the waiting keys are written", m_dir);
     m_toldBusy = false;
     auto all = readFile();
     bool changed = false;
@@ -190,7 +211,8 @@ bool CloudFolder::write(std::string_view key, std::string_view value) {
     if (fd >= 0) ::close(fd);
     if (ok && std::rename(tmp.c_str(), path().c_str()) != 0) ok = false, why = errno;
     if (!ok) {
-        Log::warning("cloud folder: {} could not be written ({}); {} not stored", path(), std::strerror(why), key);
+        Log::warning("cloud folder: {} could not be written ({}); {} not stored", path(),
+                     writeFailureReason(why, path()), key);
         ::unlink(tmp.c_str());
     }
     m_pending.clear();  // written, or failed for a reason a retry would not mend (logged)

@@ -33,6 +33,12 @@ public:
     /// written by the next write that gets the lock. Writing the value a key already holds leaves
     /// the file alone.
     bool write(std::string_view key, std::string_view value) override;
+    /// True while writes wait for another process's lock.
+    bool hasPending() const override { return !m_pending.empty(); }
+    /// Writes what waits for the lock; `patience` is how long to keep trying a busy lock (zero:
+    /// one try, as a frame may). False while the lock stays busy (the values keep waiting) or when
+    /// the folder cannot be written (logged; they are dropped).
+    bool flush(std::chrono::milliseconds patience = {}) override;
 
     /// The file's text form: one "key<TAB>value" line per key, sorted; tab, newline, carriage
     /// return and % are %-escaped.
@@ -43,6 +49,8 @@ public:
 private:
     std::string path() const;
     std::map<std::string, std::string> readFile() const;
+    // One try (or `patience` of tries) at writing m_pending; `key` names them in the log.
+    bool writePending(std::string_view key, std::chrono::milliseconds patience);
     std::string m_dir;
     std::map<std::string, std::string> m_pending;  // written here, not yet in the file
     bool m_toldBusy = false;

@@ -81,7 +81,7 @@ bool EventOutbox::open(const std::string& dataDir, std::string* error, std::stri
     const std::string file = (std::filesystem::path(dataDir) / "events.db").string();
     m_insert = SqliteStatement();
     std::string why;
-    if (!m_db.openStore(file, [this] { return createSchema(); }, &why, notice)) {
+    if (!m_db.openStore(file, schemaSql(), &why, notice)) {
         if (error) *error = file + ": " + why;
         Log::warning("events: {} ({}); events are kept in memory for this run", file, why);
         close();
@@ -95,7 +95,7 @@ bool EventOutbox::openToRead(const std::string& dataDir, std::string* error) {
     const std::string file = (std::filesystem::path(dataDir) / "events.db").string();
     m_insert = SqliteStatement();
     std::string why;
-    if (!m_db.openToRead(file, &why)) {
+    if (!m_db.openToRead(file, &why, schemaSql())) {
         if (error) *error = file + ": " + why;
         close();
         return false;

@@ -20,7 +20,7 @@ GamesService::GamesService() {
 bool GamesService::open(const std::string& dataDir, std::string* error, std::string* notice) {
     const std::string file = (std::filesystem::path(dataDir) / "games.db").string();
     std::string why;
-    if (!m_db.openStore(file, [this] { return createSchema(); }, &why, notice)) {
+    if (!m_db.openStore(file, schemaSql(), &why, notice)) {
         if (error) *error = file + ": " + (why.empty() ? "cannot create tables" : why);
         Log::warning("games service: {} ({}); scores are kept in memory for this run", file, why);
         m_db.open(":memory:");

@@ -33,7 +33,7 @@ LocalNotifications::LocalNotifications() {
 bool LocalNotifications::open(const std::string& dataDir, std::string* error, std::string* notice) {
     const std::string file = (std::filesystem::path(dataDir) / "notifications.db").string();
     std::string why;
-    if (!m_db.openStore(file, [this] { return createSchema(); }, &why, notice)) {
+    if (!m_db.openStore(file, schemaSql(), &why, notice)) {
         if (error) *error = file + ": " + (why.empty() ? "cannot create tables" : why);
         Log::warning("notifications: {} ({}); kept in memory for this run", file, why);
         close();

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <string>
-
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/StorageHealth.h"
@@ -70,8 +70,11 @@ bool SqliteStatement::run() {
     if (rc != SQLITE_DONE) {
         Log::error("sqlite: statement failed: {}", sqlite3_errmsg(m_db));
         if (stored)
-            StorageHealth::reportFailure(file, std::string("Cannot save to ") + file + " (" + sqlite3_errmsg(m_db) +
-                                                   "); later changes are tried again");
+            StorageHealth::reportFailure(
+                file, std::string("Cannot save to ") + file + " (" +
+                          StorageHealth::failureReason(sqlite3_extended_errcode(m_db), sqlite3_system_errno(m_db),
+                                                       file, sqlite3_errmsg(m_db)) +
+                          "); later changes are tried again");
         return false;
     }
     if (stored) StorageHealth::reportSuccess(file);
@@ -109,7 +112,10 @@ bool SqliteDb::openWith(const std::string& name, int flags, const std::string& p
     const int rc = sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = m_db ? sqlite3_extended_errcode(m_db) : rc;
-        if (error) *error = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        if (error)
+            *error = m_db ? StorageHealth::failureReason(m_lastError, sqlite3_system_errno(m_db), path,
+                                                         sqlite3_errmsg(m_db))
+                          : "out of memory";
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
@@ -127,8 +133,11 @@ bool SqliteDb::openWith(const std::string& name, int flags, const std::string& p
     const bool read = check.step();
     if (!read || check.text(0) != "ok") {
         m_lastError = read ? SQLITE_CORRUPT : sqlite3_extended_errcode(m_db);
-        if (error)
-            *error = std::string("not a readable database: ") + (read ? check.text(0) : sqlite3_errmsg(m_db));
+        if (error && read)
+            *error = "not a readable database: " + check.text(0);
+        else if (error)  // a machine's failure (a full disk) is told as such, not as the file's fault
+            *error = (StoreSetAside::isDamageCode(m_lastError) ? "not a readable database: " : "cannot be read: ") +
+                     StorageHealth::failureReason(m_lastError, sqlite3_system_errno(m_db), path, sqlite3_errmsg(m_db));
         check = SqliteStatement();
         close();
         return false;
@@ -140,13 +149,24 @@ bool SqliteDb::open(const std::string& path, std::string* error) {
     return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path, error);
 }
 
-bool SqliteDb::openStore(const std::string& path, const std::function<bool()>& schema, std::string* error,
+bool SqliteDb::openStore(const std::string& path, std::string_view schemaSql, std::string* error,
                          std::string* notice) {
     std::string why;
     auto tryOpen = [&] {
         if (!open(path, &why)) return false;
-        if (schema && !readOnly() && !schema()) {
-            why = std::string("its tables do not fit: ") + sqlite3_errmsg(m_db);
+        if (readOnly()) return true;
+        if (!exec(schemaSql)) {
+            why = StoreSetAside::isDamageCode(m_lastError)
+                      ? std::string("its tables do not fit: ") + sqlite3_errmsg(m_db)
+                      : "its tables cannot be made: " + StorageHealth::failureReason(m_lastError, sqlite3_system_errno(m_db),
+                                                                                     path, sqlite3_errmsg(m_db));
+            close();
+            return false;
+        }
+        // CREATE TABLE IF NOT EXISTS keeps a table of the same name whatever its columns; every
+        // statement on it would then fail, so such a file is as damaged as one that does not read.
+        if (!tablesFit(schemaSql, why)) {
+            m_lastError = SQLITE_ERROR;
             close();
             return false;
         }
@@ -165,21 +185,81 @@ bool SqliteDb::openStore(const std::string& path, const std::function<bool()>& s
         Log::warning("sqlite: {} was damaged ({}); moved it to {}", path, damage, to.string());
         if (tryOpen()) return true;
     }
-    // A file or folder that refuses writes: read what can be read.
-    if (openToRead(path, nullptr)) return true;
+    // A file or folder that refuses writes (or a full disk): read what can be read, when it holds
+    // the store's tables; without them every statement would fail unseen.
+    if (openToRead(path, nullptr, schemaSql)) return true;
     if (error) *error = why;
     return false;
 }
 
-bool SqliteDb::openToRead(const std::string& path, std::string* error) {
+namespace {
+
+// "name type notnull pk" of each column of `table`, in order; empty when there is no such table.
+std::vector<std::string> columnsOf(sqlite3* db, const std::string& table) {
+    std::vector<std::string> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info(?1)", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return out;
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string column;
+        for (int c = 0; c < 4; ++c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            column += (c ? " " : "") + std::string(t ? t : "");
+        }
+        out.push_back(std::move(column));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+std::string namesOf(const std::vector<std::string>& columns) {
+    std::string out;
+    for (const std::string& c : columns) out += (out.empty() ? "" : ", ") + c.substr(0, c.find(' '));
+    return out;
+}
+
+}  // namespace
+
+bool SqliteDb::tablesFit(std::string_view schemaSql, std::string& why) {
+    // The schema as it comes out of SQLite, in a scratch database: the reference to compare with.
+    SqliteDb reference;
+    if (!reference.open(":memory:") || !reference.exec(schemaSql)) {
+        why = "its schema does not build";
+        return false;
+    }
+    std::vector<std::string> tables;
+    auto list = reference.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    while (list.step()) tables.push_back(list.text(0));
+    for (const std::string& table : tables) {
+        const std::vector<std::string> want = columnsOf(reference.m_db, table), have = columnsOf(m_db, table);
+        if (have != want) {
+            why = "its table '" + table + "' has the columns (" + namesOf(have) + "), not (" + namesOf(want) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteDb::openToRead(const std::string& path, std::string* error, std::string_view schemaSql) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         if (error) *error = "no such file";
         return false;
     }
+    // Beside a log the read goes through it (a running game's latest writes); else the file is read
+    // as it is, so that reading leaves the folder exactly as it was.
+    const bool journal = StoreSetAside::hasJournal(path);
     for (bool immutable : {false, true}) {
-        if (openWith(StoreSetAside::readOnlyUri(path, immutable), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, error))
-            return true;
+        if (!immutable && !journal) continue;
+        if (openWith(StoreSetAside::readOnlyUri(path, immutable), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, error)) {
+            std::string unfit;
+            if (schemaSql.empty() || tablesFit(schemaSql, unfit)) return true;
+            if (error) *error = "damaged (" + unfit + ")";
+            close();
+            return false;
+        }
         if (StoreSetAside::isDamageCode(m_lastError)) return false;
     }
     return false;

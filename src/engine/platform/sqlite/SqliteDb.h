@@ -2,7 +2,6 @@
 // A small wrapper over one SQLite connection for the platform stores (events, games service,
 // notifications). Keeps sqlite3.h out of every header.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,16 +52,17 @@ public:
     /// Opens `path` (":memory:" for a private in-memory database). Returns false with `error` set
     /// when the file cannot be opened; the connection is then closed.
     bool open(const std::string& path, std::string* error = nullptr);
-    /// Opens the store file `path` (created when missing) and makes its tables with `schema`. A file
-    /// whose content cannot serve (not a database, a failed integrity check, tables that do not fit)
-    /// is moved aside as "<stem>-damaged-N.db", never over an earlier one, and a fresh store is
-    /// started; `notice` then says so. A file or folder that refuses writes is opened to be read
-    /// (saves then fail and are reported to StorageHealth). False with `error` when neither works.
-    bool openStore(const std::string& path, const std::function<bool()>& schema, std::string* error,
-                   std::string* notice);
+    /// Opens the store file `path` (created when missing) and makes its tables with `schemaSql`
+    /// (CREATE ... IF NOT EXISTS). A file whose content cannot serve (not a database, a failed
+    /// integrity check, a table of the schema with other columns than `schemaSql` gives it) is moved
+    /// aside as "<stem>-damaged-N.db", never over an earlier one, and a fresh store is started;
+    /// `notice` then says so. A file or folder that refuses writes is opened to be read (saves then
+    /// fail and are reported to StorageHealth). False with `error` when neither works.
+    bool openStore(const std::string& path, std::string_view schemaSql, std::string* error, std::string* notice);
     /// Opens an existing store file only to read it (tools): creates nothing and leaves a damaged
-    /// file as it is. False with `error` when it is missing, damaged or unreadable.
-    bool openToRead(const std::string& path, std::string* error);
+    /// file as it is. False with `error` when it is missing, damaged or unreadable, or (given
+    /// `schemaSql`) when a table of that schema has other columns in the file.
+    bool openToRead(const std::string& path, std::string* error, std::string_view schemaSql = {});
     void close();
     /// True when the connection cannot write (a read-only file or folder).
     bool readOnly() const;
@@ -75,6 +75,9 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
+    // True when every table `schemaSql` makes has, in this database, the same columns (name, type,
+    // not-null, key) as it would have made; else `why` names the first that differs.
+    bool tablesFit(std::string_view schemaSql, std::string& why);
     // Opens with SQLite's flags (and a "file:" URI for read-only modes); checks the file reads.
     bool openWith(const std::string& name, int flags, const std::string& path, std::string* error);
     sqlite3* m_db = nullptr;

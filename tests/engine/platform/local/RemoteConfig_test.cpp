@@ -268,7 +268,7 @@ TEST_F(RemoteConfigTest, TheCacheIsCompactAndOneThatIsIgnoredIsSaid) {
     EXPECT_LE(std::filesystem::file_size(cache), 2 * answer.size() + 1000) << "fetched and active, compact";
     EXPECT_EQ(service(nginx.url("/deep.json"))->getLong("A"), 5) << "the next start reads the cache";
 
-    ASSERT_TRUE(te::writeFileAtomically(cache, std::string(te::kDefaultFileCap + 1, ' ')));
+    ASSERT_TRUE(te::writeFileAtomically(cache, std::string(te::RemoteConfig::kMaxCacheBytes + 1, ' ')));
     std::vector<std::string> lines;
     std::shared_ptr<te::RemoteConfig> ignored;
     {
