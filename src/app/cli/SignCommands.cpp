@@ -112,20 +112,20 @@ void registerSignCommands(CLI::App& app, AppOptions&, CommandAction& action) {
     auto o = std::make_shared<SignOptions>();
     CLI::App* cmd = app.add_subcommand(
         "sign", "Sign files for download (FILE.sig beside each), or make the team's key pair with --new-key");
-    auto* key = cmd->add_option("--key", o->key, "The team's secret key file")->check(CLI::ExistingFile);
+    cmd->add_option("--key", o->key, "The team's secret key file")->check(CLI::ExistingFile);
     auto* newKey =
         cmd->add_option("--new-key", o->newKey, "Make a key pair: this secret key file and FILE.pub")
             ->check(notEmpty());
-    auto* files = cmd->add_option("files", o->files, "Files to sign")->check(CLI::ExistingFile);
-    key->excludes(newKey);
-    newKey->excludes(files);
-    key->needs(files);
-    files->needs(key);
+    cmd->add_option("files", o->files, "Files to sign")->check(CLI::ExistingFile);
     cmd->callback([o, &action, newKey] {
         action = [o, newKey] {
+            if (newKey->count() && (!o->key.empty() || !o->files.empty())) {
+                std::fprintf(stderr, "sign: --new-key makes a key pair and signs nothing; drop --key and the files\n");
+                return 105;
+            }
             if (newKey->count()) return makeKey(o->newKey);
-            if (o->key.empty()) {
-                std::fprintf(stderr, "sign: give --key KEYFILE FILE... or --new-key KEYFILE\n");
+            if (o->key.empty() || o->files.empty()) {
+                std::fprintf(stderr, "sign: give --key KEYFILE and the files to sign, or --new-key KEYFILE\n");
                 return 105;
             }
             return signFiles(*o);
