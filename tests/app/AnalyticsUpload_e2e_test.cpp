@@ -10,6 +10,7 @@
 #include <set>
 
 #include "collector/PgConnection.h"
+#include "engine/core/FileBytes.h"
 #include "engine/platform/local/EventOutbox.h"
 #include "support/ChildProcess.h"
 #include "support/PgCluster.h"
@@ -128,6 +129,21 @@ TEST(AnalyticsUploadEndToEnd, EveryEventOfTheRunsIsStoredOnceAcrossACollectorRes
     for (auto& [id, n] : stored) EXPECT_TRUE(recorded.count(id)) << id;
     EXPECT_EQ(installs.size(), 1u);
     EXPECT_EQ(installs.begin()->size(), 32u);
+
+    // The morning report of these runs: one player, and the levels the bot completed in the funnel.
+    const std::string chart = (dir.path() / "report.png").string();
+    int code = -1;
+    const std::string report = ChildProcess::output(
+        {.argv = {te::testing::collectorBinary(), "--database", pg.url(), "report", "--out", chart},
+         .env = {"ASAN_OPTIONS=detect_leaks=0"}},
+        code);
+    ASSERT_EQ(code, 0) << report;
+    for (const char* table : {"Daily players and sessions", "Retention by first-launch day", "Level funnel",
+                              "Ads shown per player", "Booster and gift uptake"})
+        EXPECT_NE(report.find(table), std::string::npos) << table << "\n" << report;
+    const auto png = te::readFileBytes(chart);
+    ASSERT_TRUE(png) << report;
+    EXPECT_EQ(png->substr(1, 3), "PNG");
 }
 
 }  // namespace
