@@ -23,7 +23,8 @@ public:
     }
     /// Makes a game started with `--assets assetsDir` check downloads against this key.
     void trustIn(const std::filesystem::path& assetsDir) const {
-        std::ofstream(assetsDir / "data" / "signing.pub", std::ios::binary | std::ios::trunc) << m_pair.publicKey << "\n";
+        std::ofstream(assetsDir / "data" / "signing.json", std::ios::binary | std::ios::trunc)
+            << "{\"publicKey\": \"" << m_pair.publicKey << "\"}\n";
     }
     /// The signature file's text for `content`.
     std::string sign(std::string_view content) const {

@@ -22,8 +22,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // The page trusts the team's public key from its assets, whose secret half is not at hand: the server
 // hands the page a key of the test's own in its place (the same length, so the packed assets keep
 // their layout), and `testSigner.sign` signs what the test serves as the team would.
-const shippedKey = fs.readFileSync(path.join(repo, 'assets/data/signing.pub'), 'latin1')
-  .split('\n').map((l) => l.trim()).find((l) => l && !l.startsWith('#'));
+const shippedKey = JSON.parse(fs.readFileSync(path.join(repo, 'assets/data/signing.json'), 'utf8')).publicKey;
 const pair = crypto.generateKeyPairSync('ed25519');
 const testKey = Buffer.from(pair.publicKey.export({ format: 'jwk' }).x, 'base64url').toString('base64');
 export const testSigner = {

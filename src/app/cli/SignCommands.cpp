@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -70,12 +71,18 @@ int makeKey(const std::string& out) {
         std::fprintf(stderr, "sign --new-key: %s\n", error.c_str());
         return 1;
     }
-    const std::string pub = out + ".pub";
-    if (auto w = te::writeFileAtomically(pub, "# Tessera signing key (public)\n" + pair.publicKey + "\n"); !w) {
+    const std::string pub = out + ".pub.json";
+    const nlohmann::ordered_json doc = {
+        {"about",
+         "The game team's Ed25519 public key: downloaded settings and remote values count only with its "
+         "signature beside them (FILE.sig). Made by `tessera sign --new-key`; the secret half stays with the "
+         "team."},
+        {"publicKey", pair.publicKey}};
+    if (auto w = te::writeFileAtomically(pub, doc.dump(2) + "\n"); !w) {
         std::fprintf(stderr, "sign --new-key: %s\n", w.error().c_str());
         return 1;
     }
-    std::printf("secret key: %s\npublic key: %s (copy it to assets/data/signing.pub)\n", out.c_str(), pub.c_str());
+    std::printf("secret key: %s\npublic key: %s (copy it to assets/data/signing.json)\n", out.c_str(), pub.c_str());
     return 0;
 }
 

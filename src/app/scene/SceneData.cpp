@@ -1,6 +1,7 @@
 #include "app/scene/SceneData.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/scene/SettingsOverrides.h"
 #include "app/scene/SceneBuilder.h"
@@ -62,10 +63,17 @@ bool applyAnalyticsUrl(const SceneSources& src, SceneData& d) {
 // The team's public key: downloaded settings and remote values are checked against it.
 bool readSigningKey(const SceneSources& src, std::string& error) {
     if (!te::SignedFiles::required()) return true;
-    const std::string path = dataFile(src, "signing.pub");
+    const std::string path = dataFile(src, "signing.json");
     std::string why;
     const auto text = te::readFileBytes(path, 4096, &why);
-    if (!text || !te::SignedFiles::trust(*text, &why)) {
+    if (text) {
+        const auto doc = nlohmann::json::parse(*text, nullptr, false);
+        if (!doc.is_object() || !doc.contains("publicKey") || !doc["publicKey"].is_string())
+            why = "expected an object with the text \"publicKey\"";
+        else
+            te::SignedFiles::trust(doc["publicKey"].get<std::string>(), &why);
+    }
+    if (!why.empty()) {
         error = path + ": " + why + " (the game team's public key, made by `tessera sign --new-key`)";
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/RunTessera.h"
 #include "engine/core/FileBytes.h"
@@ -36,10 +37,11 @@ TEST(SignCommands, ANewKeyPairSignsFilesTheGameThenTrusts) {
     EXPECT_EQ(signedRun.out, file + ".sig\n");
 
     std::string error;
-    ASSERT_TRUE(te::SignedFiles::trust(*te::readFileBytes(key + ".pub"), &error)) << error;
+    const auto pub = nlohmann::json::parse(*te::readFileBytes(key + ".pub.json"));
+    ASSERT_TRUE(te::SignedFiles::trust(pub.at("publicKey").get<std::string>(), &error)) << error;
     EXPECT_EQ(te::SignedFiles::check(*te::readFileBytes(file), *te::readFileBytes(file + ".sig")), "");
 
-    CommandRun withPublic = runTessera({"sign", "--key", key + ".pub", file});
+    CommandRun withPublic = runTessera({"sign", "--key", key + ".pub.json", file});
     EXPECT_EQ(withPublic.code, 105);
     EXPECT_NE(withPublic.err.find("not an Ed25519 secret key"), std::string::npos) << withPublic.err;
 }
