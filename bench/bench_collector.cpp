@@ -3,11 +3,16 @@
 // tries) to one or two collectors over one PostgreSQL, and afterwards every event must be stored
 // exactly once. Fault runs stop the database for 20 s, or kill a collector and start it again,
 // mid-run. Everything runs on loopback and ends by itself (each run has a deadline).
-//   bench_collector [--players N] [--events E] [--senders T] [--quick]
+//   bench_collector [--players N] [--events E] [--senders T] [--collector-cores C] [--quick]
+// --collector-cores C gives each collector C cores of its own (the last cores of the machine), as a
+// collector per machine would have: scaling out then adds capacity instead of sharing one pool.
 #include <httplib.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,6 +56,8 @@ struct Collector {
     int port = 0;
 };
 
+int g_collectorCores = 0;  // 0: collectors run on any core
+
 Collector startCollector(const std::string& url, const std::filesystem::path& dir, int index, int port) {
     const std::string portFile = (dir / ("port" + std::to_string(index))).string();
     std::filesystem::remove(portFile);
@@ -60,6 +67,16 @@ Collector startCollector(const std::string& url, const std::filesystem::path& di
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "a", stdout);
+        if (g_collectorCores > 0) {
+            const int cores = static_cast<int>(std::thread::hardware_concurrency());
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int k = 0; k < g_collectorCores; ++k) {
+                const int cpu = cores - (index + 1) * g_collectorCores + k;
+                if (cpu >= 0) CPU_SET(cpu, &set);
+            }
+            ::sched_setaffinity(0, sizeof set, &set);
+        }
         ::execl(TESSERA_COLLECTOR_BIN, TESSERA_COLLECTOR_BIN, "--database", url.c_str(), "serve",
                 "--keys-file", keys.c_str(), "--port", portText.c_str(), "--port-file", portFile.c_str(),
                 "--rate-limit", "100000", "--threads", "64", static_cast<char*>(nullptr));
@@ -226,6 +243,8 @@ int main(int argc, char** argv) {
             o.events = std::max(1, next());
         else if (a == "--senders")
             o.senders = std::max(1, next());
+        else if (a == "--collector-cores")
+            g_collectorCores = std::max(0, next());
         else if (a == "--quick")
             quick = true;
     }
@@ -237,8 +256,10 @@ int main(int argc, char** argv) {
     }
     te::testing::TempDir dir;
     std::ofstream(dir / "keys") << "bench " << kKey << "\n";
-    std::printf("collector load: %d players x %d events, %d senders, machine has %u cores\n", o.players,
-                o.events, o.senders, std::thread::hardware_concurrency());
+    std::printf("collector load: %d players x %d events, %d senders, machine has %u cores, %s\n", o.players,
+                o.events, o.senders, std::thread::hardware_concurrency(),
+                g_collectorCores ? fmt::format("{} cores per collector", g_collectorCores).c_str()
+                                 : "collectors on any core");
 
     std::vector<Collector> one{startCollector(pg.url(), dir.path(), 0, 0)};
     run("one-collector", o, one, pg.url(), nullptr);

@@ -4,6 +4,7 @@
 #include "engine/core/StaticRegistry.h"
 #include "engine/platform/AnalyticsLog.h"
 #include "engine/platform/EventUpload.h"
+#include "services/InstallIdentity.h"
 #include "services/ServiceNames.h"
 
 namespace tessera {
@@ -40,6 +41,10 @@ void Custom_Analytics::Awake() {
     if (!collectorAddress.empty()) {
         te::EventCollectorConfig cfg;
         cfg.url = collectorAddress;
+        cfg.writeKey = collectorWriteKey;
+        const InstallIdentity who = InstallIdentity::ensure();
+        cfg.installId = who.id;
+        cfg.firstLaunchMs = who.firstLaunchMs;
         te::EventUpload::of(scene()).configure(cfg);
     }
     invoke("Analytics_FirstEvent", 5.0f, [this] { Analytics_FirstEvent(); });

@@ -14,6 +14,7 @@ public:
 
     // Scene data.
     std::string collectorAddress;  ///< where batches of events are posted; empty = keep them local
+    std::string collectorWriteKey;  ///< this build's write key for the collector (every copy carries it)
 
     /// Sends the event without parameters.
     static void Log_Event(std::string_view eventName);

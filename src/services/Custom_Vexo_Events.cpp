@@ -10,6 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "services/Custom_Analytics.h"
 #include "services/Custom_Attribution.h"
+#include "services/InstallIdentity.h"
 
 namespace tessera {
 
@@ -33,7 +34,7 @@ float Custom_Vexo_Events::temp_start_vexo_Game_Time = 0;
 namespace {
 
 using V = Custom_Vexo_Events;
-constexpr const char* kInstallKey = "vexo_InstallTime";
+constexpr const char* kInstallKey = InstallIdentity::kFirstLaunchKey;
 
 struct Flag {
     const char* key;

@@ -82,6 +82,7 @@ void readServices(te::DataSection root, ServicesData& d) {
 
     te::DataSection an = root.section("Custom_Analytics");
     an.text("collectorAddress", d.collectorAddress);
+    an.text("collectorWriteKey", d.collectorWriteKey);
     an.onlyKnownKeys();
     if (!d.collectorAddress.empty() && !isHttpAddress(d.collectorAddress))
         an.fail("collectorAddress", "an http:// or https:// address (or an empty text)");
@@ -142,6 +143,7 @@ void ServicesData::applyTo(Custom_Attribution& a) const {
 
 void ServicesData::applyTo(Custom_Analytics& a) const {
     a.collectorAddress = collectorAddress;
+    a.collectorWriteKey = collectorWriteKey;
 }
 
 void ServicesData::applyTo(Custom_Vexo_CrossPromo& c) const {

@@ -30,6 +30,7 @@ public:
     std::string DEV_KEY, ANDROID_APP_ID, iOS_APP_ID;
     // Custom_Analytics
     std::string collectorAddress;
+    std::string collectorWriteKey;
     // Custom_Vexo_CrossPromo
     float sizeUppear = 30, sizeLower = 20, x_upperSize = 30, x_lowerSize = 20, y_upperSize = 25,
           y_lowerSize = 29;

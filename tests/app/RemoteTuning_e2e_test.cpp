@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/NginxServer.h"
 #include "support/TempDir.h"
+#include "support/TestSigner.h"
 #include "support/game/AssetsCopy.h"
 #include "support/game/GameFiles.h"
 
@@ -64,8 +65,13 @@ float lastFriction(const fs::path& trace) {
 TEST(RemoteTuning, ARemoteMagnetismMovesTheEndGameHighlight) {
     te::testing::NginxServer nginx;
     ASSERT_TRUE(nginx.ok()) << nginx.error();
+    // The team signs what it serves; the game checks it against the key in its assets.
+    const te::testing::TestSigner signer;
+    nginx.signWith([&](std::string_view c) { return signer.sign(c); });
     nginx.put("tuning.json", R"({"MIN_CUBE_MAGNETISM": 8})");
     te::testing::TempDir dir;
+    const te::testing::AssetsCopy assets(dir / "assets");
+    signer.trustIn(assets.path());
     // A board of some thirty holes: on the smallest first boards the falling heap alone can fill
     // past the threshold before the bot's first push.
     fs::create_directories(dir / "catalog");
@@ -76,8 +82,8 @@ TEST(RemoteTuning, ARemoteMagnetismMovesTheEndGameHighlight) {
                   dir / "plain.log"),
               0)
         << readAll(dir / "plain.log");
-    ASSERT_EQ(run({"--autoplay", "--levels", "1", "--verbose", "--catalog", catalog, "--data-dir",
-                   (dir / "remote").string(), "--remote-config", nginx.url("/tuning.json"), "--trace",
+    ASSERT_EQ(run({"--autoplay", "--levels", "1", "--verbose", "--catalog", catalog, "--assets", assets.str(),
+                   "--data-dir", (dir / "remote").string(), "--remote-config", nginx.url("/tuning.json"), "--trace",
                    (dir / "remote.trace").string()},
                   dir / "remote.log"),
               0)
@@ -119,6 +125,61 @@ TEST(RemoteTuning, AnAbFrictionThatDoesNotReadSetsZeroAndTheNextLaunchKeepsItFro
         << readAll(dir / "second.log");
     EXPECT_EQ(lastFriction(dir / "second.trace"), 0);
     EXPECT_NE(readAll(dir / "second.log").find("fromCache :  friction : 0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What a hostile server or CDN would send: the team's files changed after they were signed. The game
+// takes neither and plays on with the copies it had.
+TEST(SignedDownloads, ATamperedSettingsFileAndRemoteAnswerAreRefusedAndTheGoodCopiesStay) {
+    te::testing::NginxServer nginx;
+    ASSERT_TRUE(nginx.ok()) << nginx.error();
+    const te::testing::TestSigner signer;
+    nginx.signWith([&](std::string_view c) { return signer.sign(c); });
+    te::testing::TempDir dir;
+    const te::testing::AssetsCopy assets(dir / "assets");
+    signer.trustIn(assets.path());
+
+    const std::string settingsName = "settings/gorvixDemo_XML_CONSTANTS_Android.xml";
+    const fs::path exported = dir / "settings.xml";
+    ASSERT_EQ(ChildProcess::run(te::testing::gameProcess({"settings", "export", exported.string(), "--assets",
+                                                          assets.str()})),
+              0);
+    const std::string settings = readAll(exported);
+    ASSERT_NE(settings.find("<FUEL_BASE>"), std::string::npos);
+    nginx.put(settingsName, settings);
+    nginx.put("tuning.json", R"({"MIN_CUBE_MAGNETISM": 8})");
+
+    const std::string data = (dir / "data").string();
+    // A newer settings version and a later day each time, so that both files are fetched afresh.
+    auto launch = [&](const std::string& name, const char* version, const char* day) {
+        return run({"--seconds", "3", "--verbose", "--assets", assets.str(), "--data-dir", data,
+                    "--settings-server", nginx.url("/settings/"), "--settings-version", version,
+                    "--remote-config", nginx.url("/tuning.json"), "--wall-clock", day},
+                   dir / name);
+    };
+    ASSERT_EQ(launch("good.log", "2", "2027-01-01T00:00:00Z"), 0) << readAll(dir / "good.log");
+    const fs::path settingsCache = fs::path(data) / "gorvixDemo_XML_CONSTANTS_Android.xml";
+    const fs::path remoteCache = fs::path(data) / "remote_config.json";
+    ASSERT_EQ(readAll(settingsCache), settings) << readAll(dir / "good.log");
+    const std::string goodRemote = readAll(remoteCache);
+    ASSERT_NE(goodRemote.find("MIN_CUBE_MAGNETISM"), std::string::npos) << readAll(dir / "good.log");
+
+    // Changed on the server, the old signatures left beside them.
+    std::string tamperedSettings = settings;
+    tamperedSettings.replace(tamperedSettings.find("<FUEL_BASE>"), 11, "<FUEL_BASE>9");
+    nginx.signWith({});
+    nginx.put(settingsName, tamperedSettings);
+    nginx.put("tuning.json", R"({"MIN_CUBE_MAGNETISM": 1})");
+    ASSERT_EQ(launch("tampered.log", "3", "2027-01-05T00:00:00Z"), 0) << readAll(dir / "tampered.log");
+    const std::string log = readAll(dir / "tampered.log");
+    EXPECT_NE(log.find("is refused, the signature does not match"), std::string::npos) << log;
+    EXPECT_NE(log.find("the cached copy stays in use"), std::string::npos) << log;
+    EXPECT_NE(log.find("the last good values stay"), std::string::npos) << log;
+    EXPECT_EQ(readAll(settingsCache), settings);
+    EXPECT_EQ(readAll(remoteCache), goodRemote);
 }
 
 }  // namespace

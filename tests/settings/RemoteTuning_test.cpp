@@ -13,6 +13,7 @@
 #include "settings/Custom_RemoteConfig.h"
 #include "settings/Stats.h"
 #include "settings/XML_CONSTANTS.h"
+#include "support/TestSigner.h"
 
 using namespace tessera;
 
@@ -23,6 +24,7 @@ constexpr const char* kUrl = "http://remote.test/rc.json";
 // One launch: the tuning record, the scooper, the ad network with its A/B variables, and the two
 // remote-tuning components, over a scripted HTTP answer and an in-memory remote service.
 struct Launch {
+    te::testing::TestSigner signer;
     te::SceneRunner run{0.05f};
     XML_CONSTANTS* x = nullptr;
     WiperController* scooper = nullptr;
@@ -37,6 +39,12 @@ struct Launch {
         r.status = 200;
         r.body = answer;
         http->respond(kUrl, r);
+        // Signed by a key of the test's own, as the team signs what it serves.
+        signer.trustHere();
+        te::HttpResponse sig;
+        sig.status = 200;
+        sig.body = signer.sign(answer);
+        http->respond(te::SignedFiles::signatureAddress(kUrl), sig);
         te::HttpClient::setShared(http);
         te::RemoteConfig::Settings s;
         s.address = answer.empty() ? "" : kUrl;

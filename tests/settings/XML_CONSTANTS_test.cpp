@@ -13,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+#include "support/TestSigner.h"
 
 using namespace tessera;
 
@@ -50,6 +51,12 @@ protected:
                               res.status = status;
                               res.set_content(body, "text/xml");
                           });
+        server.server.Get(std::string(kPath) + kFile + ".sig",
+                          [this](const httplib::Request&, httplib::Response& res) {
+                              res.status = signatureStatus;
+                              res.set_content(signature ? *signature : signer.sign(body), "text/plain");
+                          });
+        signer.trustHere();
         server.start();
     }
     void TearDown() override {
@@ -79,8 +86,11 @@ protected:
     // Lets the download (if any) finish and the scene take its answer.
     void settle() {
         server.release();
-        ASSERT_TRUE(m_client->waitForCompletions(10s));
-        runner->runFor(0.1f);
+        // The file, then its signature: two answers, each taken in a later frame.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(m_client->waitForCompletions(10s));
+            runner->runFor(0.1f);
+        }
     }
     fs::path cache() const { return data / kFile; }
 
@@ -93,6 +103,9 @@ protected:
     std::atomic<bool> holdAnswer = false;
     int status = 200;
     std::string body;
+    int signatureStatus = 200;
+    std::optional<std::string> signature;  // the signature served; by default the team's of `body`
+    te::testing::TestSigner signer;
     std::unique_ptr<te::SceneRunner> runner;
     std::vector<Note> notes;
     std::shared_ptr<te::CurlHttpClient> m_client;
@@ -184,6 +197,39 @@ TEST_F(XmlConstantsLaunch, AnswersThatAreNotSettingsChangeNothingOnDiskOrInMemor
         "xml error server" + XMLOp::DeserializeText(body, server.url(kPath) + kFile).error.message();
     EXPECT_TRUE(log.contains(line)) << line << "\n" << ::testing::PrintToString(log.lines());
     EXPECT_EQ(te::PlayerPrefs::getInt("lastCheckedVerion", -1), 1);
+}
+
+TEST_F(XmlConstantsLaunch, AFileWithoutTheTeamsSignatureIsRefusedAndTheCachedCopyStays) {
+    const std::string good = settingsFile("<FUEL_BASE>3</FUEL_BASE>");
+    const std::string tampered = settingsFile("<FUEL_BASE>9</FUEL_BASE>");
+    te::testing::TestSigner stranger;
+    struct Case {
+        const char* name;
+        int signatureStatus;
+        std::optional<std::string> signature;
+        const char* log;
+    } cases[] = {
+        {"changed after signing", 200, signer.sign(good), "the signature does not match"},
+        {"signed by someone else", 200, stranger.sign(tampered), "the signature does not match"},
+        {"no signature file", 404, std::string("not found"), "its signature could not be fetched (HTTP 404)"},
+        {"garbage signature", 200, std::string("<html>"), "the signature file holds no signature"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        body = tampered;
+        signatureStatus = c.signatureStatus;
+        signature = c.signature;
+        writeAll(cache(), good);
+        te::PlayerPrefs::setInt("lastCheckedVerion", 1);
+        te::LogCapture log;
+        XML_CONSTANTS& x = launch();
+        settle();
+        EXPECT_TRUE(log.contains(c.log)) << ::testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.contains("the cached copy stays in use"));
+        EXPECT_EQ(x.VARIABLE.FUEL_BASE, 3);
+        EXPECT_EQ(readAll(cache()), good);
+        notes.clear();
+    }
 }
 
 TEST_F(XmlConstantsLaunch, AnUnreadableCachedCopyIsIgnoredWithALogLineNamingIt) {
@@ -334,15 +380,26 @@ TEST(XmlConstantsRequest, OnePlainGetOfTheServerPathPerLaunch) {
                   "https://settings.test/GameManager/XmlResponse/gorvixDemo_XML_CONSTANTS_Android.xml");
         EXPECT_TRUE(r.body.empty());
         EXPECT_TRUE(r.headers.empty());
+        const std::string fileUrl = r.url;  // r goes when the next request is added
 
         te::HttpResponse ok;
         ok.status = 200;
         ok.body = settingsFile("<MIN_CUBE_MAGNETISM>2</MIN_CUBE_MAGNETISM>");
         ASSERT_TRUE(client->answerNext(ok));
         runner.step();
+        // Then the file's signature, beside it.
+        ASSERT_EQ(client->requests().size(), 2u);
+        EXPECT_EQ(client->requests()[1].url, fileUrl + ".sig");
+        te::testing::TestSigner signer;
+        signer.trustHere();
+        te::HttpResponse sig;
+        sig.status = 200;
+        sig.body = signer.sign(ok.body);
+        ASSERT_TRUE(client->answerNext(sig));
+        runner.step();
         EXPECT_EQ(x.VARIABLE.MIN_CUBE_MAGNETISM, 2);
         runner.runFor(5);
-        EXPECT_EQ(client->requests().size(), 1u) << "no retry, no second download";
+        EXPECT_EQ(client->requests().size(), 2u) << "no retry, no second download";
     }
     te::HttpClient::setShared(nullptr);
     te::PlayerPrefs::deleteAll();

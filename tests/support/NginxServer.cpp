@@ -128,6 +128,12 @@ void NginxServer::put(const std::string& path, const std::string& content) const
     const fs::path file = m_dir / "www" / path;
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
+    if (m_signer) std::ofstream(file.string() + ".sig", std::ios::binary) << m_signer(content);
+}
+
+void NginxServer::remove(const std::string& path) const {
+    std::error_code ec;
+    fs::remove(m_dir / "www" / path, ec);
 }
 
 }  // namespace te::testing

@@ -2,6 +2,7 @@
 // through playwright-core, the desktop build for reference runs, and helpers that read the game's
 // per-frame trace and stored files from inside the page.
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -17,6 +18,24 @@ export const desktop = path.resolve(repo, process.env.TESSERA_DESKTOP || 'build/
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream' };
+
+// The page trusts the team's public key from its assets, whose secret half is not at hand: the server
+// hands the page a key of the test's own in its place (the same length, so the packed assets keep
+// their layout), and `testSigner.sign` signs what the test serves as the team would.
+const shippedKey = JSON.parse(fs.readFileSync(path.join(repo, 'assets/data/signing.json'), 'utf8')).publicKey;
+const pair = crypto.generateKeyPairSync('ed25519');
+const testKey = Buffer.from(pair.publicKey.export({ format: 'jwk' }).x, 'base64url').toString('base64');
+export const testSigner = {
+  sign: (content) => crypto.sign(null, Buffer.from(content), pair.privateKey).toString('base64') + '\n',
+};
+
+function withTestKey(body) {
+  const at = body.indexOf(shippedKey, 0, 'latin1');
+  if (at < 0) return body;
+  const out = Buffer.from(body);
+  out.write(testKey, at, 'latin1');
+  return out;
+}
 
 /// Serves build/web as any static server would; /blank is an empty page of the same origin, and
 /// `extra(url)` may answer other paths with a body (the requests are kept in `requests`).
@@ -35,7 +54,7 @@ export async function serve(extra = () => null) {
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
+      res.end(path.extname(file) === '.data' ? withTestKey(body) : body);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 
 import {
   desktop, distance, lastTrace, launch, openGame, prefsOf, putStored, readDatabase, readStored, runDesktop, saved, serve,
-  similarity, touchDrag, waitFor,
+  similarity, testSigner, touchDrag, waitFor,
 } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
@@ -20,8 +20,12 @@ describe('the web page', () => {
     const dir = runDesktop([]);
     execFileSync(desktop, ['settings', 'export', path.join(dir, 'settings.xml')], { stdio: 'ignore' });
     settingsFile = fs.readFileSync(path.join(dir, 'settings.xml'));
-    ({ server, base, requests } = await serve((url) =>
-      url.pathname.startsWith('/srv/') && url.pathname.endsWith('_XML_CONSTANTS_Android.xml') ? settingsFile : null));
+    const signature = testSigner.sign(settingsFile);
+    ({ server, base, requests } = await serve((url) => {
+      if (!url.pathname.startsWith('/srv/')) return null;
+      if (url.pathname.endsWith('_XML_CONSTANTS_Android.xml')) return settingsFile;
+      return url.pathname.endsWith('_XML_CONSTANTS_Android.xml.sig') ? signature : null;
+    }));
     browser = await launch();
   });
 

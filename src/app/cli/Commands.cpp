@@ -20,6 +20,7 @@ void registerEventsCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerLevelCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerCollectionCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerScreensCommands(CLI::App&, AppOptions&, CommandAction&);
+void registerSignCommands(CLI::App&, AppOptions&, CommandAction&);
 
 namespace {
 
@@ -66,12 +67,22 @@ CLI::Validator notEmpty() {
         [](std::string& s) -> std::string { return s.empty() ? "needs a name, not an empty text" : ""; }, "");
 }
 
+CLI::Validator httpAddress() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            const bool ok = (s.starts_with("http://") && s.size() > 7) || (s.starts_with("https://") && s.size() > 8);
+            return ok ? "" : "must be an http:// or https:// address, not \"" + s + "\"";
+        },
+        "URL");
+}
+
 void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action) {
     registerSettingsCommands(app, options, action);
     registerEventsCommands(app, options, action);
     registerLevelCommands(app, options, action);
     registerCollectionCommands(app, options, action);
     registerScreensCommands(app, options, action);
+    registerSignCommands(app, options, action);
 }
 
 CLI::Validator outputFileCheck(bool standardOutput) {

@@ -25,6 +25,8 @@ void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action)
 CLI::Validator numberFrom(double lo, double hi, const char* unit);
 CLI::Validator integerFrom(long long lo, long long hi);
 CLI::Validator notEmpty();
+/// An http:// or https:// address with something after the scheme.
+CLI::Validator httpAddress();
 /// The whole text as a whole number, or nothing: "540junk", "2.5" and "" are not whole numbers.
 std::optional<long long> wholeInteger(const std::string& s);
 

@@ -28,6 +28,7 @@ struct AppOptions {
     std::string cloudDir;           ///< shared cloud folder for collection progress; empty = none
     std::optional<int> settingsVersion;
     std::string remoteConfig;  ///< remote-configuration address for this run
+    std::string analyticsUrl;  ///< the event collector's address for this run
     std::string language;      ///< device language for this run ("de"); empty = the device's
     bool verbose = false;      ///< debug log lines also to stderr
     std::string record, replay, trace;

@@ -1,10 +1,13 @@
 #include "app/scene/SceneData.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/scene/SettingsOverrides.h"
 #include "app/scene/SceneBuilder.h"
 #include "app/scene/VehicleModels.h"
+#include "engine/core/FileBytes.h"
+#include "engine/platform/SignedFiles.h"
 
 namespace tessera {
 
@@ -52,6 +55,31 @@ bool readRemote(const SceneSources& src, SceneData& d, std::string& error) {
     return true;
 }
 
+bool applyAnalyticsUrl(const SceneSources& src, SceneData& d) {
+    if (!src.analyticsUrl.empty()) d.services.collectorAddress = src.analyticsUrl;  // checked by the option
+    return true;
+}
+
+// The team's public key: downloaded settings and remote values are checked against it.
+bool readSigningKey(const SceneSources& src, std::string& error) {
+    if (!te::SignedFiles::required()) return true;
+    const std::string path = dataFile(src, "signing.json");
+    std::string why;
+    const auto text = te::readFileBytes(path, 4096, &why);
+    if (text) {
+        const auto doc = nlohmann::json::parse(*text, nullptr, false);
+        if (!doc.is_object() || !doc.contains("publicKey") || !doc["publicKey"].is_string())
+            why = "expected an object with the text \"publicKey\"";
+        else
+            te::SignedFiles::trust(doc["publicKey"].get<std::string>(), &why);
+    }
+    if (!why.empty()) {
+        error = path + ": " + why + " (the game team's public key, made by `tessera sign --new-key`)";
+        return false;
+    }
+    return true;
+}
+
 bool readCollection(const SceneSources& src, SceneData& d, std::string& error) {
     const std::string path = dataFile(src, "collection.json");
     if (!take(CollectionData::Load(path), d.collection, error)) return false;
@@ -80,7 +108,8 @@ bool SceneData::read(const SceneSources& src, SceneData& d, std::string& error) 
     localizeTexts(d.translations, d.ui);
     return readSettings(src, d, error) &&
            take(ServicesData::load(dataFile(src, "services.json")), d.services, error) &&
-           readRemote(src, d, error) && readCollection(src, d, error) &&
+           applyAnalyticsUrl(src, d) &&
+           readRemote(src, d, error) && readSigningKey(src, error) && readCollection(src, d, error) &&
            take(QualityData::load(dataFile(src, "quality.json")), d.quality, error) &&
            take(EconomyData::load(fs::path(src.assetsDir) / "data" / "economy.json"), d.economy, error);
 }

@@ -2,6 +2,7 @@
 // What the game asks of the analytics upload: where and how to send the recorded events. The
 // implementation is a scene system that src/app installs; without one, configuring does nothing.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace te {
@@ -15,6 +16,9 @@ struct EventCollectorConfig {
     float retryInitialSeconds = 5.0f;  ///< first back-off after a failure
     float retryMaxSeconds = 300.0f;    ///< back-off doubles up to this
     float timeoutSeconds = 15.0f;
+    std::string writeKey;    ///< sent as X-Write-Key: which build the events come from; empty = none
+    std::string installId;   ///< this installation, sent with every batch; empty = none
+    int64_t firstLaunchMs = 0;  ///< Unix ms of the installation's first launch, sent with the install id
 };
 
 class EventUpload {

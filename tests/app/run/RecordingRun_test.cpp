@@ -33,6 +33,7 @@
 #include "level/PlayerController.h"
 #include "services/Custom_Advertisment.h"
 #include "support/game/AssetsCopy.h"
+#include "support/TestSigner.h"
 
 using namespace tessera;
 
@@ -518,6 +519,13 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
     answer.status = 200;
     answer.body = served;
     server->respond("http://settings.test/gorvixDemo_XML_CONSTANTS_Android.xml", answer);
+    // Signed as the team signs what it serves; the recording keeps the key of the assets it ran with.
+    const te::testing::TestSigner signer;
+    signer.trustIn(assets);
+    te::HttpResponse signature;
+    signature.status = 200;
+    signature.body = signer.sign(served);
+    server->respond("http://settings.test/gorvixDemo_XML_CONSTANTS_Android.xml.sig", signature);
 
     tessera::AppOptions o;
     o.headless = true;
@@ -570,7 +578,8 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
     EXPECT_EQ(readAll(played / "gorvixDemo_XML_CONSTANTS_Android.xml"), served)
         << "the server's record is cached";
 
-    // The recording holds what came from outside: the server's answer and the network's fill.
+    // The recording holds what came from outside: the server's answer (the file and its signature)
+    // and the network's fill.
     const tessera::Recording recording = tessera::Recording::load(rec);
     ASSERT_EQ(recording.problem, tessera::Recording::Problem::None) << recording.message;
     int answers = 0, rewardedFills = 0;
@@ -580,7 +589,7 @@ TEST(RecordingRun, RewardedSkipWithASettingsServerReplaysWithoutServerOrAdNetwor
             rewardedFills +=
                 channel == "ads.fill" && value.value("format", -1) == 2 && value.value("filled", false);
         }
-    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answers, 2);
     EXPECT_GE(rewardedFills, 1);
 
     // No server and no scripted network now: only the recording answers.

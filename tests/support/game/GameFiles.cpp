@@ -6,6 +6,10 @@ std::string gameBinary() {
     return std::string(TESSERA_BINARY_DIR) + "/tessera";
 }
 
+std::string collectorBinary() {
+    return std::string(TESSERA_BINARY_DIR) + "/tessera-collector";
+}
+
 std::string shippedAssets() {
     return std::string(TESSERA_SOURCE_DIR) + "/assets";
 }

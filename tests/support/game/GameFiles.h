@@ -9,6 +9,8 @@ namespace te::testing {
 
 /// The `tessera` binary of this build.
 std::string gameBinary();
+/// The `tessera-collector` binary of this build.
+std::string collectorBinary();
 /// The assets folder the game ships with (data/, levels/, sounds/ …).
 std::string shippedAssets();
 /// How to start the game binary with `args` (stdout to a pipe, stderr nowhere, unless changed).

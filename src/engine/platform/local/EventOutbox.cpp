@@ -190,11 +190,19 @@ std::vector<OutboxEvent> EventOutbox::unsent(size_t max) {
 }
 
 void EventOutbox::markSent(const std::vector<std::string>& ids) {
+    mark(ids, 1);
+}
+
+void EventOutbox::markRefused(const std::vector<std::string>& ids) {
+    mark(ids, 2);
+}
+
+void EventOutbox::mark(const std::vector<std::string>& ids, int state) {
     m_db.exec("BEGIN");
-    auto st = m_db.prepare("UPDATE events SET sent = 1 WHERE uid = ?");
+    auto st = m_db.prepare("UPDATE events SET sent = ? WHERE uid = ?");
     for (auto& id : ids) {
         st.reset();
-        st.bind(1, id);
+        st.bind(1, int64_t{state}).bind(2, id);
         st.run();
     }
     m_db.exec("COMMIT");

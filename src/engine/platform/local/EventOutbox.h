@@ -56,6 +56,9 @@ public:
     std::vector<OutboxEvent> unsent(size_t max);
     /// Marks these ids as delivered.
     void markSent(const std::vector<std::string>& ids);
+    /// Marks these ids as refused for good by the collector (malformed for it): never sent again,
+    /// kept for `tessera events` until pruned like delivered ones.
+    void markRefused(const std::vector<std::string>& ids);
     size_t count();
     size_t unsentCount();
 
@@ -67,6 +70,7 @@ public:
 
 private:
     bool createSchema();
+    void mark(const std::vector<std::string>& ids, int state);
     void prune();
     std::vector<OutboxEvent> query(std::string_view sql, int64_t arg);
 

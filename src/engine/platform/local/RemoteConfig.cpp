@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/JsonBounds.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/SignedFiles.h"
 #include "engine/platform/OutsideRecorder.h"
 #include "engine/platform/WallClock.h"
 
@@ -193,16 +194,33 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, std::function<void(Remot
     request.headers.emplace_back("Accept", "application/json");
     // The client stops reading past the cap, so a hostile or broken server cannot fill memory.
     request.maxBodyBytes = kMaxAnswerBytes;
-    HttpClient::shared().send(
-        std::move(request), [this, self = shared_from_this(), done, now](const HttpResponse& r) {
+    HttpClient::shared().send(std::move(request), [this, self = shared_from_this(), done,
+                                                   now](const HttpResponse& r) {
+        auto finish = [this, self, done, now, r](std::string whyUnsigned) {
             onWorker([this, done, now, status = r.status, body = r.body, retry = r.header("Retry-After"),
-                      error = r.error] { finishAnswer(status, body, retry, error, now, done); });
+                      error = r.error, whyUnsigned = std::move(whyUnsigned)] {
+                finishAnswer(status, body, retry, error, now, done, whyUnsigned);
+            });
+        };
+        if (!SignedFiles::required() || r.status < 200 || r.status > 299) return finish({});
+        // The values count only with the team's signature beside them.
+        HttpRequest sig;
+        sig.url = SignedFiles::signatureAddress(m_settings.address);
+        sig.timeoutSeconds = m_settings.timeoutSeconds;
+        sig.maxBodyBytes = SignedFiles::kSignatureFileCap;
+        HttpClient::shared().send(std::move(sig), [finish, body = r.body](const HttpResponse& s) {
+            if (s.status == 0) return finish("its signature could not be fetched: " + s.error);
+            if (s.status < 200 || s.status > 299)
+                return finish("its signature could not be fetched (HTTP " + std::to_string(s.status) + ")");
+            finish(SignedFiles::check(body, s.body));
         });
+    });
 }
 
 void RemoteConfig::finishAnswer(int status, const std::string& body, const std::string& retryAfter,
                                 const std::string& transportError, int64_t nowMs,
-                                const std::function<void(RemoteTaskState)>& done) {
+                                const std::function<void(RemoteTaskState)>& done,
+                                const std::string& whyUnsigned) {
     RemoteTaskState state = RemoteTaskState::Completed;
     {
         std::lock_guard lock(m_mutex);
@@ -223,6 +241,11 @@ void RemoteConfig::finishAnswer(int status, const std::string& body, const std::
         } else if (body.size() > kMaxAnswerBytes) {  // a client that ignored the cap
             Log::warning("remote configuration: the answer of {} has {} bytes, more than the {} taken",
                          m_settings.address, body.size(), kMaxAnswerBytes);
+            fail(RemoteFailureReason::Error);
+            state = RemoteTaskState::Faulted;
+        } else if (!whyUnsigned.empty()) {
+            Log::warning("remote configuration: the answer of {} is refused, {}; the last good values stay",
+                         m_settings.address, whyUnsigned);
             fail(RemoteFailureReason::Error);
             state = RemoteTaskState::Faulted;
         } else {

@@ -93,7 +93,7 @@ private:
     void joinWorkers();
     void finishAnswer(int status, const std::string& body, const std::string& retryAfter,
                       const std::string& transportError, int64_t nowMs,
-                      const std::function<void(RemoteTaskState)>& done);
+                      const std::function<void(RemoteTaskState)>& done, const std::string& whyUnsigned);
     void fail(RemoteFailureReason reason, int64_t throttleEndMs = 0);  // under m_mutex
 
     Settings m_settings;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -84,6 +85,79 @@ TEST(EventCollector, AFailingCollectorLosesNothingAndGetsTheSameIdsAgainWithGrow
     f.run.step(2);
     EXPECT_EQ(f.outbox.unsentCount(), 0u);
     EXPECT_EQ(f.collector.failures(), 0);
+}
+
+TEST(EventCollector, ABatchCarriesTheInstallAndTheBuildKey) {
+    Fixture f;
+    te::EventCollectorConfig cfg = f.collector.config();
+    cfg.writeKey = "build-key-0123456789";
+    cfg.installId = "0123456789abcdef0123456789abcdef";
+    cfg.firstLaunchMs = 1767225600000;
+    f.collector.configure(cfg);
+    f.outbox.append("analytics", "Launch");
+    f.run.step(2);
+    ASSERT_EQ(f.http->requests().size(), 1u);
+    const te::HttpRequest& r = f.http->requests()[0];
+    const auto body = nlohmann::json::parse(r.body);
+    EXPECT_EQ(body.at("install_id"), cfg.installId);
+    EXPECT_EQ(body.at("first_launch_ms"), cfg.firstLaunchMs);
+    bool keyed = false;
+    for (auto& [name, value] : r.headers) keyed = keyed || (name == "X-Write-Key" && value == cfg.writeKey);
+    EXPECT_TRUE(keyed);
+}
+
+// A collector that refuses an event for its content would refuse it for ever: the uploader splits
+// the batch until that event stands alone, sets it aside and delivers the others around it.
+TEST(EventCollector, AnEventTheCollectorRefusesIsSetAsideAndTheOthersStillGo) {
+    for (int refusal : {400, 413, 422}) {
+        SCOPED_TRACE(refusal);
+        Fixture f;
+        te::EventCollectorConfig cfg = f.collector.config();
+        cfg.batchSize = 8;
+        f.collector.configure(cfg);
+        std::vector<std::string> ids;
+        for (int i = 0; i < 11; ++i) ids.push_back(f.outbox.append("analytics", i == 5 ? "bad" : "good"));
+        const std::string bad = ids[5];
+        size_t answered = 0;
+        for (int frame = 0; frame < 200 && f.outbox.unsentCount() > 0; ++frame) {
+            f.run.step(1);
+            while (answered < f.http->requests().size()) {
+                const auto batch = idsOf(f.http->requests()[answered++]);
+                const bool holdsBad = std::find(batch.begin(), batch.end(), bad) != batch.end();
+                ASSERT_TRUE(f.http->answerNext(status(holdsBad ? refusal : 200)));
+            }
+        }
+        EXPECT_EQ(f.outbox.unsentCount(), 0u);
+        EXPECT_EQ(f.collector.failures(), 0);  // refusals are not outages: no back-off piled up
+        // The refused event went alone once, and never again.
+        int alone = 0;
+        for (auto& r : f.http->requests()) alone += idsOf(r) == std::vector<std::string>{bad};
+        EXPECT_EQ(alone, 1);
+        const size_t before = f.http->requests().size();
+        f.run.runFor(60);
+        EXPECT_EQ(f.http->requests().size(), before);
+        for (auto& e : f.outbox.tail())
+            if (e.id == bad) EXPECT_TRUE(e.sent);  // kept as handled, shown by `tessera events`
+    }
+}
+
+TEST(EventCollector, RetryAfterIsBelievedWithinAnHour) {
+    struct Case {
+        std::string retryAfter;
+        float wait;
+    };
+    for (const Case& c : {Case{"60", 60}, Case{"2", 5}, Case{"99999999", 3600}, Case{"soon", 5}}) {
+        SCOPED_TRACE(c.retryAfter);
+        Fixture f;
+        f.outbox.append("analytics", "Launch");
+        f.run.step(2);
+        te::HttpResponse r = status(429);
+        r.headers = {{"Retry-After", c.retryAfter}};
+        ASSERT_TRUE(f.http->answerNext(r));
+        f.run.step(1);
+        EXPECT_NEAR(f.collector.secondsUntilNextAttempt(), c.wait, 0.11f);
+        EXPECT_EQ(f.outbox.unsentCount(), 1u);
+    }
 }
 
 TEST(EventCollector, WithoutAnAddressNothingIsSent) {

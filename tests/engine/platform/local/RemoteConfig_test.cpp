@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "support/NginxServer.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
+#include "support/TestSigner.h"
 
 using namespace std::chrono_literals;
 using te::RemoteFailureReason;
@@ -38,6 +40,7 @@ class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         te::WallClock::pin(kNow);
+        m_signer.trustHere();
         m_http = std::make_shared<te::CurlHttpClient>();
         te::HttpClient::setShared(m_http);
         te::Dispatcher::drain();
@@ -63,19 +66,29 @@ protected:
             o.state = s;
             o.thread = std::this_thread::get_id();
         });
-        EXPECT_TRUE(m_http->waitForCompletions(20s));
-        te::Dispatcher::drain();  // the answer
-        te::Dispatcher::drain();  // the worker's completion
+        // The answer, then (for a good one) its signature: each reaches the main thread, and the
+        // next frame's start joins the worker.
+        for (int answer = 0; answer < 2 && !o.state; ++answer) {
+            EXPECT_TRUE(m_http->waitForCompletions(20s));
+            te::Dispatcher::drain();
+            te::Dispatcher::drain();
+        }
         EXPECT_TRUE(o.state.has_value()) << "the completion must have run by the next frame";
         return o;
     }
 
+    std::function<std::string(std::string_view)> signer() {
+        return [this](std::string_view content) { return m_signer.sign(content); };
+    }
+
     te::testing::TempDir m_dir;
+    te::testing::TestSigner m_signer;
     std::shared_ptr<te::CurlHttpClient> m_http;
 };
 
 TEST_F(RemoteConfigTest, FetchedValuesAreReadAfterActivationAndCachedForTheExpiration) {
     te::testing::NginxServer nginx;
+    nginx.signWith(signer());
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     nginx.put("rc.json", R"({"MIN_CUBE_MAGNETISM": 8, "SPEED_BASE": "2.5", "TEXT": "abc", "HALF": 2.7})");
     auto rc = service(nginx.url("/rc.json"));
@@ -117,6 +130,7 @@ TEST_F(RemoteConfigTest, FetchedValuesAreReadAfterActivationAndCachedForTheExpir
 
 TEST_F(RemoteConfigTest, FailedAnswersLeaveTheValuesAsTheyWere) {
     te::testing::NginxServer nginx;
+    nginx.signWith(signer());
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     nginx.put("rc.json", R"({"A": 1})");
     nginx.put("list.json", R"([1, 2])");
@@ -152,6 +166,7 @@ TEST_F(RemoteConfigTest, FailedAnswersLeaveTheValuesAsTheyWere) {
 // under 256 KiB is taken whole, one byte more ends the transfer as an error.
 TEST_F(RemoteConfigTest, AnswersUpToTheCapAreTakenAndLargerOnesFailAsErrors) {
     te::testing::NginxServer nginx;
+    nginx.signWith(signer());
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     const std::string head = "{\"A\": 5, \"PAD\": \"", tail = "\"}";
     const size_t pad = te::kRemoteConfigAnswerCap - head.size() - tail.size();
@@ -177,6 +192,7 @@ TEST_F(RemoteConfigTest, AnswersUpToTheCapAreTakenAndLargerOnesFailAsErrors) {
 
 TEST_F(RemoteConfigTest, A429WithRetryAfterThrottlesUntilThen) {
     te::testing::NginxServer nginx;
+    nginx.signWith(signer());
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     auto rc = service(nginx.url("/throttled"));
     EXPECT_EQ(fetch(*rc).state, RemoteTaskState::Faulted);
@@ -223,6 +239,7 @@ TEST_F(RemoteConfigTest, AHangingServerTimesOutAndAFetchMeanwhileIsPending) {
 
 TEST_F(RemoteConfigTest, WhatTheCompletionHandsToTheMainThreadRunsInTheNextFrame) {
     te::testing::NginxServer nginx;
+    nginx.signWith(signer());
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     nginx.put("rc.json", "{}");
     auto rc = service(nginx.url("/rc.json"));
@@ -235,11 +252,67 @@ TEST_F(RemoteConfigTest, WhatTheCompletionHandsToTheMainThreadRunsInTheNextFrame
         });
     });
     ASSERT_TRUE(m_http->waitForCompletions(20s));
+    te::Dispatcher::drain();  // the file's answer: its signature is fetched next
+    ASSERT_TRUE(m_http->waitForCompletions(20s));
     te::Dispatcher::drain();
     EXPECT_FALSE(applied) << "the answer only starts the worker";
     te::Dispatcher::drain();
     EXPECT_TRUE(applied) << "the frame after the answer runs it, however slow the worker was";
     EXPECT_EQ(appliedOn, std::this_thread::get_id());
+}
+
+TEST_F(RemoteConfigTest, AnAnswerWithoutTheTeamsSignatureIsRefusedAndTheLastGoodValuesStay) {
+    te::testing::NginxServer nginx;
+    nginx.signWith(signer());
+    ASSERT_TRUE(nginx.ok()) << nginx.error();
+    nginx.put("rc.json", R"({"MIN_CUBE_MAGNETISM": 8})");
+    auto rc = service(nginx.url("/rc.json"));
+    ASSERT_EQ(fetch(*rc, 0).state, RemoteTaskState::Completed);
+    ASSERT_TRUE(rc->activate());
+    const auto cache = m_dir / "remote_config.json";
+    const auto good = te::readFileBytes(cache);
+
+    te::testing::TestSigner stranger;
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        const char* log;
+    } cases[] = {
+        {"changed after signing",
+         [&] {
+             const std::string sig = m_signer.sign(R"({"MIN_CUBE_MAGNETISM": 8})");
+             nginx.signWith({});
+             nginx.put("rc.json", R"({"MIN_CUBE_MAGNETISM": 99})");
+             nginx.put("rc.json.sig", sig);
+         },
+         "the signature does not match"},
+        {"signed by another key",
+         [&] {
+             nginx.signWith([&](std::string_view c) { return stranger.sign(c); });
+             nginx.put("rc.json", R"({"MIN_CUBE_MAGNETISM": 99})");
+         },
+         "the signature does not match"},
+        {"no signature beside it",
+         [&] {
+             nginx.signWith({});
+             nginx.put("rc.json", R"({"MIN_CUBE_MAGNETISM": 99})");
+             nginx.remove("rc.json.sig");
+         },
+         "its signature could not be fetched (HTTP 404)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve();
+        auto again = service(nginx.url("/rc.json"));
+        te::testing::LogLines log;
+        EXPECT_EQ(fetch(*again, 0).state, RemoteTaskState::Faulted);
+        EXPECT_FALSE(again->activate());
+        EXPECT_EQ(again->getLong("MIN_CUBE_MAGNETISM"), 8) << "the last good values stay";
+        EXPECT_EQ(te::readFileBytes(cache), good) << "and so does their cache";
+        bool said = false;
+        for (auto& l : log.lines) said = said || l.find(c.log) != std::string::npos;
+        EXPECT_TRUE(said) << ::testing::PrintToString(log.lines);
+    }
 }
 
 TEST_F(RemoteConfigTest, NoAddressReportsTheDependencyMissing) {
@@ -254,6 +327,7 @@ TEST_F(RemoteConfigTest, NoAddressReportsTheDependencyMissing) {
 
 TEST_F(RemoteConfigTest, TheCacheIsCompactAndOneThatIsIgnoredIsSaid) {
     te::testing::NginxServer nginx;
+    nginx.signWith(signer());
     ASSERT_TRUE(nginx.ok()) << nginx.error();
     // 100 KB nested sixty deep: indented, every element's line would carry sixty spaces.
     std::string deep = std::string(60, '[') + "0";
