@@ -7,7 +7,7 @@
 #include "engine/math/Types.h"
 
 class btRigidBody;
-class btBoxShape;
+class btCollisionShape;
 
 namespace te {
 
@@ -33,7 +33,7 @@ struct PhysicsBody {
     Rigidbody* rigidbody = nullptr;  ///< the body's own Rigidbody; null for static colliders
     Transform* transform = nullptr;
     btRigidBody* body = nullptr;  ///< null while the collider is pooled into a merged rectangle
-    btBoxShape* shape = nullptr;
+    btCollisionShape* shape = nullptr;  ///< a box, or a compound of boxes
     uint64_t serial = 0;     ///< the collider's serial: the deterministic order of contacts
     uint32_t version = 0;    ///< transform version last synchronised with Bullet
     uint32_t index = 0;      ///< position in the world's list
