@@ -90,6 +90,9 @@ private:
         float pushing = 0;        ///< seconds of pushing since the cube last came closer
         bool wasPushing = false;  ///< the last frame pushed
         bool intoWall = false;    ///< the goal is a wall, for the wall to send the cube back
+        bool cornered = false;    ///< the way round the cube has found no room to go on
+        te::Vector2 roundAt{0, 0};  ///< where the way round last got to, and when
+        float roundSince = -1;
         te::Vector2 lastPos{0, 0};
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.
@@ -126,6 +129,9 @@ private:
     void watchWedged(const Step& step, float now);
     Steer steer(const Step& step, float now);
     Steer approach(const Step& step);  ///< round to behind the cube and onto the push line
+    /// Which way round the cube at `c` (+1 or -1) on a circle of radius `r`, from the angle `from`
+    /// to `from + delta` (the shorter way).
+    float wayRound(te::Vector2 c, float r, float from, float delta) const;
     /// `p` moved in from the walls far enough for the scooper to turn freely there.
     te::Vector2 inside(te::Vector2 p) const;
     te::Vector2 randomSpot();  ///< a random point of the board, within the walls
@@ -141,8 +147,9 @@ private:
     bool readBoard();
     bool choosePlan();
     void gatherCubes();  ///< the loose cubes into m_cubes, keeping its storage
-    /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`.
-    bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset) const;
+    /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`: of
+    /// those that do, the one nearest `prefer`.
+    bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset, float prefer = 0) const;
     void drive(te::Vector2 direction, float thrust);
     float nextRandom();  ///< 0 to 1
     void press(te::Vector2 p);

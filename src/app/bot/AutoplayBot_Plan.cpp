@@ -122,19 +122,23 @@ bool AutoplayBot::readBoard() {
     return true;
 }
 
-bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset) const {
+bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset, float prefer) const {
     const float contact = m_halfDepth + kCubeHalf;
     const V2 side = leftOf(u);
-    for (float off : {0.0f, 0.3f, -0.3f, 0.6f, -0.6f, 0.9f, -0.9f, 1.15f, -1.15f}) {
-        if (std::fabs(off) > m_halfWidth - 0.35f) continue;
+    bool found = false;
+    // Out from the middle of the face, as far as the blade is wide (the booster's doubles it); the
+    // one nearest `prefer` wins.
+    for (int k = 0; 0.3f * static_cast<float>((k + 1) / 2) <= m_halfWidth - 0.35f; ++k) {
+        const float off = 0.3f * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+        if (found && std::fabs(off - prefer) >= std::fabs(offset - prefer)) continue;
         const V2 at = c - u * contact - side * off;
         if (fits(m_board, at, u, m_halfWidth, m_halfDepth) &&
             fits(m_board, at - u * runUp, u, m_halfWidth, m_halfDepth)) {
             offset = off;
-            return true;
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
 bool AutoplayBot::choosePlan() {
@@ -186,7 +190,8 @@ bool AutoplayBot::choosePlan() {
     auto startCost = [&](V2 c, V2 u, float off) {
         const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
         float cost = 0.5f * glm::distance(s, behind);
-        if (glm::dot(s - c, u) > -contact) cost += 6.0f;  // must go round the cube, shoving others
+        // Must go round the cube, shoving others: the wider the blade, the longer the way round.
+        if (glm::dot(s - c, u) > -contact) cost += 6.0f * m_halfWidth / kNormalHalfWidth;
         return cost + 0.3f * std::fabs(off);
     };
     // Cubes where the scooper must go to get behind the cube at c: it would shove them, often
