@@ -172,9 +172,12 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     rb.setDrag(s.drag);
     rb.setAngularDrag(s.angularDrag);
     // The scooper glides at one height over the board: it pushes cubes, but no open hole can swallow it.
+    // Only its controller turns it: a knock from a wall or a cube that turned it would go unseen (small
+    // differences of heading are left alone), and it would push on the way it was knocked to, even
+    // back against the finger.
     rb.setUseGravity(false);
-    rb.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationZ |
-                      te::RigidbodyConstraints::FreezePositionY);
+    rb.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationY |
+                      te::RigidbodyConstraints::FreezeRotationZ | te::RigidbodyConstraints::FreezePositionY);
     auto& w = go.addComponent<WiperController>();
     w.joyStickRef = &joystick;
     TuningWiring::apply(s, w);
