@@ -57,7 +57,6 @@ void WiperController::Start() {
         m_colliderBoxes = cc->boxes();
         m_face = m_colliderBoxes[0].center.y - m_colliderBoxes[0].size.y * 0.5f;  // the blade comes first
     }
-    if (const te::Rigidbody* body = rb.get()) m_mass = body->mass();
     if (!joyStickRef) joyStickRef = NewJoyStick::instance;
 }
 
@@ -80,10 +79,6 @@ void WiperController::keepColliderDepth() {
     const float depth = initialScale.y / scale.y, height = initialScale.z / scale.z;
     if (std::fabs(depth - m_kept.x) <= 1e-4f && std::fabs(height - m_kept.y) <= 1e-4f) return;
     m_kept = {depth, height};
-    // As heavy as it is wide: a cube shoved by the grown blade slows it no more than one shoved by
-    // the normal blade; the push itself ignores the mass, so it drives just the same.
-    if (te::Rigidbody* body = rb.get(); body && initialScale.x > 0)
-        body->setMass(m_mass * scale.x / initialScale.x);
     // Lengths along the push are kept from the blade's face, which stays where the model's is.
     auto keep = [&](te::Vector3& centre, te::Vector3& size) {
         centre.y = m_face + (centre.y - m_face) * depth;

@@ -69,15 +69,16 @@ public:
 
 private:
     te::Vector3 bodyPosition() const;
-    /// Keeps the collider as deep and as tall as at the first frame whatever the scale, and the body
-    /// as heavy as it is wide: the booster grows the scooper on every axis, but a taller box at its
-    /// fixed height would scrape the board, and a deeper one wedges between cubes and walls.
+    /// Keeps the collider as deep and as tall as at the first frame whatever the scale: the booster
+    /// grows the scooper on every axis, but a taller box at its fixed height would scrape the board,
+    /// and a deeper one wedges between cubes and walls. The mass stays: the push and the drag change
+    /// the velocity whatever the mass, so the grown scooper drives as the normal one does, and a
+    /// heavier one only flung the cubes it met further.
     void keepColliderDepth();
 
     te::Vector3 m_colliderSize{1, 1, 1}, m_colliderCenter{0, 0, 0};
     std::vector<te::CompoundCollider::Box> m_colliderBoxes;  // a compound's boxes at the first frame
     float m_face = -0.5f;       // the blade's face, along local y
-    float m_mass = 1;           // of the body at the first frame
     te::Vector2 m_kept{1, 1};  // the shares of depth and height last given to the collider
 };
 
