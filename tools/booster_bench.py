@@ -68,8 +68,8 @@ def covered(trace):
     return out, last
 
 
-def play(tessera, assets, levels, url):
-    extra = ["--assets", assets] if assets else []
+def play(tessera, assets, levels, url, frame_dt):
+    extra = (["--assets", assets] if assets else []) + (["--frame-dt", frame_dt] if frame_dt else [])
     with tempfile.TemporaryDirectory() as data:
         common = [tessera, "--headless", "--data-dir", data, "--remote-config", url] + extra
         warm_up(common, data)
@@ -93,6 +93,7 @@ def main():
     ap.add_argument("--tessera", default=os.path.join(here, "..", "build", "release", "tessera"))
     ap.add_argument("--levels", type=int, default=3)
     ap.add_argument("--assets", default="")
+    ap.add_argument("--frame-dt", default="", help="seconds per frame (the game's default when not given)")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         for name, value in (("on", 1), ("off", 0)):
@@ -100,8 +101,8 @@ def main():
                 json.dump({"BOOST_POPUP_ENABLED": value}, f)
         server = serve(folder)
         base = f"http://127.0.0.1:{server.server_address[1]}/"
-        on, cover, boosted = play(args.tessera, args.assets, args.levels, base + "on.json")
-        off, _, unboosted = play(args.tessera, args.assets, args.levels, base + "off.json")
+        on, cover, boosted = play(args.tessera, args.assets, args.levels, base + "on.json", args.frame_dt)
+        off, _, unboosted = play(args.tessera, args.assets, args.levels, base + "off.json", args.frame_dt)
         server.shutdown()
     if not boosted or unboosted:
         sys.exit("the booster did not run when on, or ran when off")

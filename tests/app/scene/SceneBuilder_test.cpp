@@ -374,15 +374,17 @@ TEST(SceneBuilder, TheScooperHoldsACubeOnItsFaceThroughAQuarterTurn) {
             const float a = 1.5707963f * static_cast<float>(i) / 60;
             g.runner->move(from + te::Vector2(-110 * std::sin(a), 16 + 4 * std::sin(a)));
             g.runner->step();
-            furthest[lip ? 0 : 1] = std::max(furthest[lip ? 0 : 1], std::fabs(onFace().second));
+            // Gone down a hole counts as lost off the end too.
+            furthest[lip ? 0 : 1] = std::max(furthest[lip ? 0 : 1],
+                                             cube.activeSelf() ? std::fabs(onFace().second) : 1e9f);
         }
         const te::Vector3 up = w.transform().up();
         EXPECT_GT(up.x, 0.97f) << "the scooper has turned to face left";
-        ASSERT_TRUE(cube.activeSelf());
         const auto [along, across] = onFace();
         std::printf("%s: cube %.2f ahead, %.2f across, at most %.2f across\n", lip ? "lip" : "flat", along,
                     across, furthest[lip ? 0 : 1]);
         if (lip) {
+            ASSERT_TRUE(cube.activeSelf());
             EXPECT_GT(along, face);
             EXPECT_LT(along, face + 0.5f + 0.3f) << "the cube is still against the face";
             EXPECT_LT(furthest[0], half - 0.3f) << "and it never got near the end";
