@@ -78,7 +78,7 @@ private:
 
     te::Vector3 m_colliderSize{1, 1, 1}, m_colliderCenter{0, 0, 0};
     std::vector<te::CompoundCollider::Box> m_colliderBoxes;  // a compound's boxes at the first frame
-    float m_face = -0.5f;       // the blade's face, along local y
+    float m_face = -0.5f;                                    // the blade's face, along local y
     te::Vector2 m_kept{1, 1};  // the shares of depth and height last given to the collider
 };
 

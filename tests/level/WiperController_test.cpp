@@ -38,7 +38,8 @@ struct Field {
         s.setActive(false);
         if (lipped)  // a blade with a lip forward (along -y) at one end
             s.addComponent<te::CompoundCollider>().setBoxes(
-                {{{0, 0, 0}, {1, 0.5f, 1}, {1, 0, 0, 0}}, {{0.45f, -0.4f, 0}, {0.1f, 0.3f, 1}, {1, 0, 0, 0}}});
+                {{{0, 0, 0}, {1, 0.5f, 1}, {1, 0, 0, 0}},
+                 {{0.45f, -0.4f, 0}, {0.1f, 0.3f, 1}, {1, 0, 0, 0}}});
         else
             s.addComponent<te::BoxCollider>().setSize({1, 0.5f, 1});
         body = &s.addComponent<te::Rigidbody>();

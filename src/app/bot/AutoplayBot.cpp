@@ -203,8 +203,8 @@ void AutoplayBot::drive(V2 direction, float thrust) {
         if (std::fabs(turn) >= limit) {
             // Nor where the turned blade would not fit between the walls: turned at once into a
             // wall, it is thrown off wherever the wall sends it.
-            const bool room = fits(m_board, flat(w->transform().position()), unit(direction), m_halfWidth,
-                                   m_halfDepth);
+            const bool room =
+                fits(m_board, flat(w->transform().position()), unit(direction), m_halfWidth, m_halfDepth);
             if (now - m_lastSnap < 0.4f || !room) {
                 const float a = std::atan2(hd.y, hd.x) + (turn > 0 ? limit : -limit);
                 direction = V2(std::cos(a), std::sin(a));

@@ -91,8 +91,8 @@ private:
         bool wasPushing = false;  ///< the last frame pushed
         bool intoWall = false;    ///< the goal is a wall, for the wall to send the cube back
         bool cornered = false;    ///< the way round the cube has found no room to go on
-        te::Vector2 roundAt{0, 0};  ///< where the way round last got to, and when
-        float roundSince = -1;
+        float roundSince = -1;    ///< since when the way round has stayed near roundAt
+        te::Vector2 roundAt{0, 0};
         te::Vector2 lastPos{0, 0};
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.

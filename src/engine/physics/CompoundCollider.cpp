@@ -1,8 +1,8 @@
 #include "engine/physics/CompoundCollider.h"
 
 #include <glm/common.hpp>
-#include <glm/mat3x3.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 namespace te {
 

@@ -12,8 +12,8 @@ public:
     /// One box of the volume, in the object's frame before its scale.
     struct Box {
         Vector3 center{0, 0, 0};
-        Vector3 size{1, 1, 1};              ///< edge lengths; negative values are taken as positive
-        Quaternion rotation{1, 0, 0, 0};    ///< turns the box about its centre
+        Vector3 size{1, 1, 1};            ///< edge lengths; negative values are taken as positive
+        Quaternion rotation{1, 0, 0, 0};  ///< turns the box about its centre
     };
 
     const std::vector<Box>& boxes() const { return m_boxes; }

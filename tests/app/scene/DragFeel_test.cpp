@@ -35,7 +35,8 @@ TEST(DragFeel, TheScooperFollowsTheFingerOnScreen) {
         g.runner->runFor(0.5f);
         // Centred across the screen, so that the whole drag stays on a narrow one (tools/feel.py
         // drags the same way in the window).
-        const te::Vector2 from = te::Vector2{c.screen.x * 0.5f, c.screen.y * 0.4f} - c.way * c.screen.y * 0.5f;
+        const te::Vector2 from =
+            te::Vector2{c.screen.x * 0.5f, c.screen.y * 0.4f} - c.way * c.screen.y * 0.5f;
         g.runner->tap(from);  // the first touch starts the level; the joystick wakes 0.3 s later
         g.runner->runFor(1.0f);
         // Room for the whole travel: first towards the wall the drag starts from, as far as the

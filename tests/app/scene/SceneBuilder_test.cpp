@@ -358,7 +358,8 @@ TEST(SceneBuilder, TheScooperHoldsACubeOnItsFaceThroughAQuarterTurn) {
         g.runner->runFor(0.3f);
         // Where the cube is in the scooper's frame: ahead of the face's middle, and across it.
         const auto onFace = [&] {
-            const te::Vector3 up = w.transform().up(), d = cube.transform().position() - w.transform().position();
+            const te::Vector3 up = w.transform().up(),
+                              d = cube.transform().position() - w.transform().position();
             const te::Vector2 hd = glm::normalize(te::Vector2(-up.x, -up.z));
             return std::pair{hd.x * d.x + hd.y * d.z, hd.x * d.z - hd.y * d.x};
         };
@@ -375,8 +376,8 @@ TEST(SceneBuilder, TheScooperHoldsACubeOnItsFaceThroughAQuarterTurn) {
             g.runner->move(from + te::Vector2(-110 * std::sin(a), 16 + 4 * std::sin(a)));
             g.runner->step();
             // Gone down a hole counts as lost off the end too.
-            furthest[lip ? 0 : 1] = std::max(furthest[lip ? 0 : 1],
-                                             cube.activeSelf() ? std::fabs(onFace().second) : 1e9f);
+            furthest[lip ? 0 : 1] =
+                std::max(furthest[lip ? 0 : 1], cube.activeSelf() ? std::fabs(onFace().second) : 1e9f);
         }
         const te::Vector3 up = w.transform().up();
         EXPECT_GT(up.x, 0.97f) << "the scooper has turned to face left";

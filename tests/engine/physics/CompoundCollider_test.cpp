@@ -70,8 +70,9 @@ TEST(CompoundCollider, ADynamicBodyPushesWithEveryBoxAndChangesShapeAtRunTime) {
     go.transform().setPosition({0, 0.3f, 0});
     auto& body = go.addComponent<te::Rigidbody>();
     body.setUseGravity(false);
-    body.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationY |
-                        te::RigidbodyConstraints::FreezeRotationZ | te::RigidbodyConstraints::FreezePositionY);
+    body.setConstraints(
+        te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationY |
+        te::RigidbodyConstraints::FreezeRotationZ | te::RigidbodyConstraints::FreezePositionY);
     body.setMass(20);
     auto& shape = go.addComponent<CompoundCollider>();
     // Raised off the floor: only the two walls touch the cube.

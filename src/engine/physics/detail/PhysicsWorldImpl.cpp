@@ -99,8 +99,9 @@ btCollisionShape* PhysicsWorld::Impl::shapeOf(const PhysicsBody& b) {
     for (const CompoundCollider::Box& box : compound->boxes()) {
         const glm::mat3 m = glm::mat3_cast(box.rotation);
         detail::ShapeCache::Part p;
-        p.half = box.size * 0.5f *
-                 Vector3(glm::length(b.scale * m[0]), glm::length(b.scale * m[1]), glm::length(b.scale * m[2]));
+        p.half =
+            box.size * 0.5f *
+            Vector3(glm::length(b.scale * m[0]), glm::length(b.scale * m[1]), glm::length(b.scale * m[2]));
         p.center = (box.center - centre) * b.scale;
         p.rotation = box.rotation;
         parts.push_back(p);
