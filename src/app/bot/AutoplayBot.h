@@ -189,6 +189,7 @@ private:
     };
     std::unordered_map<uint64_t, Failures> m_failures;
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
+    float m_faceHalf = 1.25f;  // how far off the face's middle a pushed cube may sit
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
     te::Vector2 m_stuckPos{0, 0};  // where the scooper last got to, and when

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CompoundCollider.h"
 #include "level/Cell.h"
 #include "level/Level_Creator.h"
 #include "level/WiperController.h"
@@ -118,6 +119,16 @@ bool AutoplayBot::readBoard() {
         const te::Vector3 s = w->transform().localScale();
         m_halfWidth = std::fabs(s.x) * 0.5f;
         m_halfDepth = std::fabs(s.y) * 0.5f;
+        // A cube rides the face between the blade's lips, if it has any: they stand forward of it.
+        m_faceHalf = m_halfWidth - 0.35f;
+        if (const auto* cc = w->getComponent<te::CompoundCollider>()) {
+            const te::CompoundCollider::Box& blade = cc->boxes().front();
+            const float face = blade.center.y - blade.size.y * 0.5f;
+            for (const te::CompoundCollider::Box& b : cc->boxes())
+                if (b.center.y + b.size.y * 0.5f <= face + 1e-4f)
+                    m_faceHalf = std::min(m_faceHalf,
+                                          (std::fabs(b.center.x) - b.size.x * 0.5f) * std::fabs(s.x) - kCubeHalf);
+        }
     }
     return true;
 }
@@ -128,7 +139,7 @@ bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset, float prefer) const 
     bool found = false;
     // Out from the middle of the face, as far as the blade is wide (the booster's doubles it); the
     // one nearest `prefer` wins.
-    for (int k = 0; 0.3f * static_cast<float>((k + 1) / 2) <= m_halfWidth - 0.35f; ++k) {
+    for (int k = 0; 0.3f * static_cast<float>((k + 1) / 2) <= m_faceHalf + 1e-4f; ++k) {
         const float off = 0.3f * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
         if (found && std::fabs(off - prefer) >= std::fabs(offset - prefer)) continue;
         const V2 at = c - u * contact - side * off;
