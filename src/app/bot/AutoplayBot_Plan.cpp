@@ -126,8 +126,8 @@ bool AutoplayBot::readBoard() {
             const float face = blade.center.y - blade.size.y * 0.5f;
             for (const te::CompoundCollider::Box& b : cc->boxes())
                 if (b.center.y + b.size.y * 0.5f <= face + 1e-4f)
-                    m_faceHalf = std::min(m_faceHalf,
-                                          (std::fabs(b.center.x) - b.size.x * 0.5f) * std::fabs(s.x) - kCubeHalf);
+                    m_faceHalf = std::min(
+                        m_faceHalf, (std::fabs(b.center.x) - b.size.x * 0.5f) * std::fabs(s.x) - kCubeHalf);
         }
     }
     return true;
