@@ -91,6 +91,7 @@ private:
         bool wasPushing = false;  ///< the last frame pushed
         bool intoWall = false;    ///< the goal is a wall, for the wall to send the cube back
         bool cornered = false;    ///< the way round the cube has found no room to go on
+        int wedged = 0;           ///< times the scooper backed off wedged on the way to this cube
         float roundSince = -1;    ///< since when the way round has stayed near roundAt
         te::Vector2 roundAt{0, 0};
         te::Vector2 lastPos{0, 0};
@@ -147,9 +148,8 @@ private:
     bool readBoard();
     bool choosePlan();
     void gatherCubes();  ///< the loose cubes into m_cubes, keeping its storage
-    /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`: of
-    /// those that do, the one nearest `prefer`.
-    bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset, float prefer = 0) const;
+    /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`.
+    bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset) const;
     void drive(te::Vector2 direction, float thrust);
     float nextRandom();  ///< 0 to 1
     void press(te::Vector2 p);

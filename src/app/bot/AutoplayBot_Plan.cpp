@@ -133,23 +133,21 @@ bool AutoplayBot::readBoard() {
     return true;
 }
 
-bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset, float prefer) const {
+bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset) const {
     const float contact = m_halfDepth + kCubeHalf;
     const V2 side = leftOf(u);
-    bool found = false;
-    // Out from the middle of the face, as far as the blade is wide (the booster's doubles it); the
-    // one nearest `prefer` wins.
+    // Out from the middle of the face, as far as a cube may sit on it (the booster's blade is twice
+    // as wide).
     for (int k = 0; 0.3f * static_cast<float>((k + 1) / 2) <= m_faceHalf + 1e-4f; ++k) {
         const float off = 0.3f * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
-        if (found && std::fabs(off - prefer) >= std::fabs(offset - prefer)) continue;
         const V2 at = c - u * contact - side * off;
         if (fits(m_board, at, u, m_halfWidth, m_halfDepth) &&
             fits(m_board, at - u * runUp, u, m_halfWidth, m_halfDepth)) {
             offset = off;
-            found = true;
+            return true;
         }
     }
-    return found;
+    return false;
 }
 
 bool AutoplayBot::choosePlan() {

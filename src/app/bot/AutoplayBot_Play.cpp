@@ -155,7 +155,7 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
     }
     if (m_plan.wasPushing) m_plan.pushing += te::Time::deltaTime();
     step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout ||
-                   m_plan.cornered ||
+                   m_plan.cornered || m_plan.wedged >= 3 ||
                    (m_plan.intoWall && step.last && step.dist < 0.35f);  // there: leave it to the wall
     step.u = unit(step.goal - c);
     if (!approachOffset(c, step.u, step.off)) step.off = 0;
@@ -222,6 +222,9 @@ void AutoplayBot::watchWedged(const Step& step, float now) {
                          std::fabs(step.lat) < m_halfWidth + 0.2f;
     if (!shoving) m_shovingSince = now;
     if (now - m_movingSince > 1.0f || now - m_stuckSince > 2.0f || now - m_shovingSince > 1.0f) {
+        // Wedged again and again on the way to one cube (in a corner, say): follow() gives it up,
+        // and the scooper's going lets the wall send it back.
+        ++m_plan.wedged;
         m_shovingSince = now + 0.6f;
         m_stuckPos = step.scooper;
         m_stuckSince = now + 0.6f;
