@@ -18,6 +18,8 @@ void readScooper(te::DataSection s, PlayData::Scooper& c) {
     s.number("drag", c.drag, kDrag);
     s.number("angularDrag", c.angularDrag, kDrag);
     s.number("grip", c.grip, {0, 100});
+    s.number("lip", c.lip, {0, 10});
+    s.number("lipWidth", c.lipWidth, {0.01, 10});
     c.read(s);
     s.onlyKnownKeys();
 }

@@ -23,6 +23,9 @@ struct PlayData {
         te::Color color = te::Color::FromBytes(255, 138, 61);
         float mass = 20, drag = 10, angularDrag = 8;
         float grip = 0.6f;  ///< friction coefficient of its collider: how well a cube holds on its face
+        /// How far the blade's two ends reach forward of its face, and how thick they are (world units
+        /// at the normal size): a cube on the face is held there through a turn. 0: a flat blade.
+        float lip = 0, lipWidth = 0.12f;
     } scooper;
     struct LooseCube {
         float mass = 1, drag = 0.6f, angularDrag = 0.8f, size = 0.96f;

@@ -48,7 +48,15 @@ void WiperController::Start() {
     initialScale = transform().localScale();
     startPosition = transform().localPosition();
     startRotation = transform().localEulerAngles();
-    if (const auto* bc = getComponent<te::BoxCollider>()) m_colliderSize = bc->size();
+    if (const auto* bc = getComponent<te::BoxCollider>()) {
+        m_colliderSize = bc->size();
+        m_colliderCenter = bc->center();
+        m_face = m_colliderCenter.y - m_colliderSize.y * 0.5f;
+    }
+    if (const auto* cc = getComponent<te::CompoundCollider>()) {
+        m_colliderBoxes = cc->boxes();
+        m_face = m_colliderBoxes[0].center.y - m_colliderBoxes[0].size.y * 0.5f;  // the blade comes first
+    }
     if (!joyStickRef) joyStickRef = NewJoyStick::instance;
 }
 
@@ -65,16 +73,34 @@ void WiperController::on_XML_Update() {
     frameRateFactor = te::Time::fixedDeltaTime() / kReferenceStep;
 }
 
-void WiperController::keepColliderHeight() {
-    auto* bc = getComponent<te::BoxCollider>();
-    const float scaleUp = transform().localScale().z;  // local z stands up
-    if (!bc || scaleUp <= 0) return;
-    const te::Vector3 size{m_colliderSize.x, m_colliderSize.y, m_colliderSize.z * initialScale.z / scaleUp};
-    if (std::fabs(bc->size().z - size.z) > 1e-4f) bc->setSize(size);
+void WiperController::keepColliderDepth() {
+    const te::Vector3 scale = transform().localScale();  // local y looks back, local z stands up
+    if (scale.x <= 0 || scale.y <= 0 || scale.z <= 0) return;
+    const float depth = initialScale.y / scale.y, height = initialScale.z / scale.z;
+    if (std::fabs(depth - m_kept.x) <= 1e-4f && std::fabs(height - m_kept.y) <= 1e-4f) return;
+    m_kept = {depth, height};
+    // Lengths along the push are kept from the blade's face, which stays where the model's is.
+    auto keep = [&](te::Vector3& centre, te::Vector3& size) {
+        centre.y = m_face + (centre.y - m_face) * depth;
+        size.y *= depth;
+        centre.z *= height;
+        size.z *= height;
+    };
+    if (auto* bc = getComponent<te::BoxCollider>()) {
+        te::Vector3 centre = m_colliderCenter, size = m_colliderSize;
+        keep(centre, size);
+        bc->setSize(size);
+        bc->setCenter(centre);
+    }
+    if (auto* cc = getComponent<te::CompoundCollider>(); cc && !m_colliderBoxes.empty()) {
+        std::vector<te::CompoundCollider::Box> boxes = m_colliderBoxes;
+        for (te::CompoundCollider::Box& b : boxes) keep(b.center, b.size);
+        cc->setBoxes(std::move(boxes));
+    }
 }
 
 void WiperController::FixedUpdate() {
-    keepColliderHeight();
+    keepColliderDepth();
     if (!GameData::isStarted) return;
     te::Rigidbody* body = rb.get();
     NewJoyStick* joy = joyStickRef.get();
@@ -137,7 +163,7 @@ void WiperController::StandClear(te::Vector2 boxMin, te::Vector2 boxMax, float g
     // The footprint of the body's box: its half extents turned into the world.
     const te::Transform& t = transform();
     te::Vector3 half = t.lossyScale() * 0.5f, centre = t.position();
-    if (const auto* bc = getComponent<te::BoxCollider>()) {
+    if (const auto* bc = getComponent<te::Collider>()) {
         half = glm::abs(bc->localHalfExtents() * t.lossyScale());
         centre = t.TransformPoint(bc->localCenter());
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
+#include "engine/physics/CompoundCollider.h"
 
 namespace te {
 class Rigidbody;
@@ -68,11 +69,17 @@ public:
 
 private:
     te::Vector3 bodyPosition() const;
-    /// Keeps the collider as tall as at the first frame whatever the scale: the booster grows the
-    /// scooper on every axis, and a taller box at its fixed height would scrape the board and stick.
-    void keepColliderHeight();
+    /// Keeps the collider as deep and as tall as at the first frame whatever the scale: the booster
+    /// grows the scooper on every axis, but a taller box at its fixed height would scrape the board,
+    /// and a deeper one wedges between cubes and walls. The mass stays: the push and the drag change
+    /// the velocity whatever the mass, so the grown scooper drives as the normal one does, and a
+    /// heavier one only flung the cubes it met further.
+    void keepColliderDepth();
 
-    te::Vector3 m_colliderSize{1, 1, 1};
+    te::Vector3 m_colliderSize{1, 1, 1}, m_colliderCenter{0, 0, 0};
+    std::vector<te::CompoundCollider::Box> m_colliderBoxes;  // a compound's boxes at the first frame
+    float m_face = -0.5f;                                    // the blade's face, along local y
+    te::Vector2 m_kept{1, 1};  // the shares of depth and height last given to the collider
 };
 
 }  // namespace tessera

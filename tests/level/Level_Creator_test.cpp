@@ -305,7 +305,11 @@ TEST(LevelCreatorHeap, LargeHeapSpawnsClearOfTheScooperAndSleepsUntilPushed) {
 TEST(LevelCreatorHeap, ScooperClearOfASmallHeapStaysWhereItIs) {
     loop_test::Loop g({loop_test::picture(6, 6, 20)});
     EXPECT_EQ(heapBodies(*g.lc).size(), 20u);
-    EXPECT_EQ(g.wiper->transform().position(), Vector3(0, 0.5f, -6));
+    // On the ground: the fixture's scooper stands beyond this small board's wall, in the wall's
+    // backing, which lifts or lowers it out of the way; nothing moves it along the ground.
+    const Vector3 at = g.wiper->transform().position();
+    EXPECT_NEAR(at.x, 0, 1e-3f);
+    EXPECT_NEAR(at.z, -6, 1e-3f);
 }
 
 }  // namespace

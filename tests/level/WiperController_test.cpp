@@ -9,6 +9,7 @@
 #include "engine/input/InputState.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CompoundCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "level/NewJoyStick.h"
 #include "settings/GameData.h"
@@ -26,7 +27,7 @@ struct Field {
     WiperController* wiper;
     te::Rigidbody* body;
 
-    explicit Field(int screenHeight = 960) {
+    explicit Field(int screenHeight = 960, bool lipped = false) {
         te::Screen::setSize(540, screenHeight);
         te::Time::setFixedDeltaTime(0.017f);
         r.scene().createObject("UI_Manager").addComponent<UI_Manager>();
@@ -35,8 +36,12 @@ struct Field {
         s.transform().setPosition({0, 0.5f, 0});
         s.transform().setEulerAngles({-90, 0, 0});
         s.setActive(false);
-        auto& col = s.addComponent<te::BoxCollider>();
-        col.setSize({1, 0.5f, 1});
+        if (lipped)  // a blade with a lip forward (along -y) at one end
+            s.addComponent<te::CompoundCollider>().setBoxes(
+                {{{0, 0, 0}, {1, 0.5f, 1}, {1, 0, 0, 0}},
+                 {{0.45f, -0.4f, 0}, {0.1f, 0.3f, 1}, {1, 0, 0, 0}}});
+        else
+            s.addComponent<te::BoxCollider>().setSize({1, 0.5f, 1});
         body = &s.addComponent<te::Rigidbody>();
         body->setUseGravity(false);
         wiper = &s.addComponent<WiperController>();
@@ -186,5 +191,39 @@ TEST(WiperController, StandClearStepsTheShortestWayOutOfABox) {
             EXPECT_NEAR(f.wiper->targetPosition.z, c.at.y + 2, 1e-4);
             EXPECT_EQ(f.wiper->currentPosition, f.wiper->targetPosition);
         }
+    }
+}
+
+// The booster grows the scooper twice as big, but its collider only across: as deep and as tall
+// as before, its face where the grown model's is; and back to the start when it ends.
+TEST(WiperController, TheBoosterWidensTheColliderOnly) {
+    for (bool lipped : {false, true}) {
+        SCOPED_TRACE(lipped ? "blade with a lip" : "box");
+        Field f(960, lipped);
+        f.wiper->boostMultiplierScale = 2;
+        const te::Collider& c = *f.wiper->getComponent<te::Collider>();
+        const auto face = [&] {  // along the push, from the object's origin, in world units
+            const auto* cc = f.wiper->getComponent<te::CompoundCollider>();
+            const te::Vector3 centre = cc ? cc->boxes()[0].center : c.localCenter();
+            const te::Vector3 size = cc ? cc->boxes()[0].size : c.localHalfExtents() * 2.0f;
+            return (centre.y - size.y * 0.5f) * f.wiper->transform().localScale().y;
+        };
+        const auto world = [&] { return c.localHalfExtents() * f.wiper->transform().localScale(); };
+        const te::Vector3 before = world();
+        const float faceBefore = face();
+        f.wiper->isBoosterActive = true;
+        f.wiper->UpdateSize();
+        f.r.runFor(1.1f);
+        EXPECT_NEAR(f.wiper->transform().localScale().x, 2, 1e-4);
+        EXPECT_NEAR(world().x, before.x * 2, 1e-4);
+        EXPECT_NEAR(world().y, before.y, 1e-4) << "as deep";
+        EXPECT_NEAR(world().z, before.z, 1e-4) << "as tall";
+        EXPECT_NEAR(face(), faceBefore * 2, 1e-4) << "the face where the grown model's is";
+        f.wiper->isBoosterActive = false;
+        f.wiper->UpdateSize();
+        f.r.runFor(1.1f);
+        EXPECT_NEAR(world().x, before.x, 1e-4);
+        EXPECT_NEAR(world().y, before.y, 1e-4);
+        EXPECT_NEAR(face(), faceBefore, 1e-4);
     }
 }

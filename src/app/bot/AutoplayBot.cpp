@@ -201,7 +201,11 @@ void AutoplayBot::drive(V2 direction, float thrust) {
         const float limit = 100.0f * 3.14159265f / 180.0f;
         const float now = te::Time::time();
         if (std::fabs(turn) >= limit) {
-            if (now - m_lastSnap < 0.4f) {
+            // Nor where the turned blade would not fit between the walls: turned at once into a
+            // wall, it is thrown off wherever the wall sends it.
+            const bool room =
+                fits(m_board, flat(w->transform().position()), unit(direction), m_halfWidth, m_halfDepth);
+            if (now - m_lastSnap < 0.4f || !room) {
                 const float a = std::atan2(hd.y, hd.x) + (turn > 0 ? limit : -limit);
                 direction = V2(std::cos(a), std::sin(a));
             } else {

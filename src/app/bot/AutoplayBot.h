@@ -90,6 +90,10 @@ private:
         float pushing = 0;        ///< seconds of pushing since the cube last came closer
         bool wasPushing = false;  ///< the last frame pushed
         bool intoWall = false;    ///< the goal is a wall, for the wall to send the cube back
+        bool cornered = false;    ///< the way round the cube has found no room to go on
+        int wedged = 0;           ///< times the scooper backed off wedged on the way to this cube
+        float roundSince = -1;    ///< since when the way round has stayed near roundAt
+        te::Vector2 roundAt{0, 0};
         te::Vector2 lastPos{0, 0};
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.
@@ -126,6 +130,9 @@ private:
     void watchWedged(const Step& step, float now);
     Steer steer(const Step& step, float now);
     Steer approach(const Step& step);  ///< round to behind the cube and onto the push line
+    /// Which way round the cube at `c` (+1 or -1) on a circle of radius `r`, from the angle `from`
+    /// to `from + delta` (the shorter way).
+    float wayRound(te::Vector2 c, float r, float from, float delta) const;
     /// `p` moved in from the walls far enough for the scooper to turn freely there.
     te::Vector2 inside(te::Vector2 p) const;
     te::Vector2 randomSpot();  ///< a random point of the board, within the walls
@@ -182,6 +189,7 @@ private:
     };
     std::unordered_map<uint64_t, Failures> m_failures;
     float m_halfWidth = 1.6f, m_halfDepth = 0.3f;
+    float m_faceHalf = 1.25f;  // how far off the face's middle a pushed cube may sit
     float m_movingSince = 0, m_backOffUntil = 0, m_nextPlanAt = 0;
     te::Vector2 m_backOffDir{0, -1};
     te::Vector2 m_stuckPos{0, 0};  // where the scooper last got to, and when

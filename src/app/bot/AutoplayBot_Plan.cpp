@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CompoundCollider.h"
 #include "level/Cell.h"
 #include "level/Level_Creator.h"
 #include "level/WiperController.h"
@@ -118,6 +119,16 @@ bool AutoplayBot::readBoard() {
         const te::Vector3 s = w->transform().localScale();
         m_halfWidth = std::fabs(s.x) * 0.5f;
         m_halfDepth = std::fabs(s.y) * 0.5f;
+        // A cube rides the face between the blade's lips, if it has any: they stand forward of it.
+        m_faceHalf = m_halfWidth - 0.35f;
+        if (const auto* cc = w->getComponent<te::CompoundCollider>()) {
+            const te::CompoundCollider::Box& blade = cc->boxes().front();
+            const float face = blade.center.y - blade.size.y * 0.5f;
+            for (const te::CompoundCollider::Box& b : cc->boxes())
+                if (b.center.y + b.size.y * 0.5f <= face + 1e-4f)
+                    m_faceHalf = std::min(
+                        m_faceHalf, (std::fabs(b.center.x) - b.size.x * 0.5f) * std::fabs(s.x) - kCubeHalf);
+        }
     }
     return true;
 }
@@ -125,8 +136,10 @@ bool AutoplayBot::readBoard() {
 bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset) const {
     const float contact = m_halfDepth + kCubeHalf;
     const V2 side = leftOf(u);
-    for (float off : {0.0f, 0.3f, -0.3f, 0.6f, -0.6f, 0.9f, -0.9f, 1.15f, -1.15f}) {
-        if (std::fabs(off) > m_halfWidth - 0.35f) continue;
+    // Out from the middle of the face, as far as a cube may sit on it (the booster's blade is twice
+    // as wide).
+    for (int k = 0; 0.3f * static_cast<float>((k + 1) / 2) <= m_faceHalf + 1e-4f; ++k) {
+        const float off = 0.3f * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
         const V2 at = c - u * contact - side * off;
         if (fits(m_board, at, u, m_halfWidth, m_halfDepth) &&
             fits(m_board, at - u * runUp, u, m_halfWidth, m_halfDepth)) {
@@ -186,7 +199,8 @@ bool AutoplayBot::choosePlan() {
     auto startCost = [&](V2 c, V2 u, float off) {
         const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
         float cost = 0.5f * glm::distance(s, behind);
-        if (glm::dot(s - c, u) > -contact) cost += 6.0f;  // must go round the cube, shoving others
+        // Must go round the cube, shoving others: the wider the blade, the longer the way round.
+        if (glm::dot(s - c, u) > -contact) cost += 6.0f * m_halfWidth / kNormalHalfWidth;
         return cost + 0.3f * std::fabs(off);
     };
     // Cubes where the scooper must go to get behind the cube at c: it would shove them, often

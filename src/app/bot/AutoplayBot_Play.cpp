@@ -155,6 +155,7 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
     }
     if (m_plan.wasPushing) m_plan.pushing += te::Time::deltaTime();
     step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout ||
+                   m_plan.cornered || m_plan.wedged >= 3 ||
                    (m_plan.intoWall && step.last && step.dist < 0.35f);  // there: leave it to the wall
     step.u = unit(step.goal - c);
     if (!approachOffset(c, step.u, step.off)) step.off = 0;
@@ -221,6 +222,9 @@ void AutoplayBot::watchWedged(const Step& step, float now) {
                          std::fabs(step.lat) < m_halfWidth + 0.2f;
     if (!shoving) m_shovingSince = now;
     if (now - m_movingSince > 1.0f || now - m_stuckSince > 2.0f || now - m_shovingSince > 1.0f) {
+        // Wedged again and again on the way to one cube (in a corner, say): follow() gives it up,
+        // and the scooper's going lets the wall send it back.
+        ++m_plan.wedged;
         m_shovingSince = now + 0.6f;
         m_stuckPos = step.scooper;
         m_stuckSince = now + 0.6f;
@@ -240,6 +244,21 @@ AutoplayBot::Steer AutoplayBot::steer(const Step& step, float now) {
     const V2 dir = unit(step.u + leftOf(step.heading) * ((step.lat - step.off) * 0.8f));
     const float thrust = pushThrust * (step.last ? 1.2f : std::clamp(0.4f + step.dist * 0.6f, 0.4f, 1.5f));
     return {dir, thrust, "push"};
+}
+
+float AutoplayBot::wayRound(V2 c, float r, float from, float delta) const {
+    // The shorter way, unless it runs into the walls more than the longer one: a blade as wide as
+    // the room between the cube and a wall cannot pass there.
+    auto blocked = [&](float way, float span) {
+        float sum = 0;
+        for (float t = 0.3f; t < span; t += 0.3f) {
+            const V2 p = c + V2(std::cos(from + way * t), std::sin(from + way * t)) * r;
+            sum += glm::distance(inside(p), p);
+        }
+        return sum;
+    };
+    const float shorter = delta >= 0 ? 1.0f : -1.0f, span = std::fabs(delta);
+    return blocked(-shorter, 2.0f * 3.14159265f - span) + 0.5f < blocked(shorter, span) ? -shorter : shorter;
 }
 
 AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
@@ -288,7 +307,7 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
         const float r = m_halfWidth + kCubeHalf * 1.42f + 0.45f;
         const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(stage.y - c.y, stage.x - c.x);
         const float delta = std::remainder(b - a, 2.0f * 3.14159265f);
-        if (m_plan.side == 0) m_plan.side = delta >= 0 ? 1.0f : -1.0f;
+        if (m_plan.side == 0) m_plan.side = wayRound(c, r, a, delta);
         const float step = 1.0f;  // radians
         V2 wp = c + V2(std::cos(a + m_plan.side * step), std::sin(a + m_plan.side * step)) * r;
         if (glm::distance(inside(wp), wp) > 0.6f && !m_plan.flipped) {
@@ -299,6 +318,14 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
         }
         to = inside(wp);
         mode = "round";
+        // The walls leave no room on the way round (a wide blade near a wall): it only swings to
+        // and fro on the spot. Give the cube up.
+        const float now = te::Time::time();
+        if (m_plan.roundSince < 0 || glm::distance(s, m_plan.roundAt) > 1.5f) {
+            m_plan.roundAt = s;
+            m_plan.roundSince = now;
+        }
+        m_plan.cornered = now - m_plan.roundSince > 2.0f;
     }
     const float d = glm::distance(s, to);
     const V2 dir = unit(to - s);

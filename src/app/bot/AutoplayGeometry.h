@@ -17,6 +17,8 @@ using V2 = te::Vector2;
 
 // Half the size of a loose cube, and how far behind its centre the scooper's centre is at contact.
 constexpr float kCubeHalf = 0.48f;
+// Half the width of the scooper's blade at its normal size, which the bot's costs were set for.
+constexpr float kNormalHalfWidth = 1.3f;
 // Filled holes are level with the board (a lid covers them): crossing one costs a little, to prefer
 // clean pushes.
 constexpr float kFilledCost = 0.5f;

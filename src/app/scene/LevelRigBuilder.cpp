@@ -1,5 +1,7 @@
 #include "app/scene/LevelRigBuilder.h"
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Rotation.h"
@@ -54,6 +56,13 @@ te::GameObject& wall(te::Scene& scene, const char* name, te::GameObject& parent,
     auto& bc = go.addComponent<te::BoxCollider>();
     bc.setSize(size);
     bc.setCenter(centre);
+    // Unseen, behind the wall: three times as thick again. A body pressed into the wall deeper than
+    // half its thickness (the booster's blade is wider than the wall is thick, and grows or turns
+    // into it at once) would otherwise be pushed out on the far side, off the field for good.
+    const Vector3 out = glm::sign(Vector3(centre.x, 0, centre.z));
+    auto& backing = child(scene, "backing", go).addComponent<te::BoxCollider>();
+    backing.setSize(size + glm::abs(out) * 2.0f);
+    backing.setCenter(centre + out * 2.0f);
     return go;
 }
 

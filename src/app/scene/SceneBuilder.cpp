@@ -1,5 +1,6 @@
 #include "app/scene/SceneBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CompoundCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/local/RemoteConfig.h"
 #include "engine/render/Camera.h"
@@ -135,6 +137,25 @@ void bindLevelToTheme(Level_Creator& lc, ThemeManager& tm, const PlayData& play,
     };
 }
 
+// The blade, and with a lip a short wall forward at each of its ends. The object's scale is the
+// scooper's size, so the boxes are laid out in shares of it: local x across, -y forward, z up.
+void addScooperCollider(te::GameObject& go, const PlayData::Scooper& s) {
+    if (s.lip <= 0) {
+        go.addComponent<te::BoxCollider>().setFriction(s.grip);
+        return;
+    }
+    const float reach = s.lip / s.size.y, thick = std::min(s.lipWidth / s.size.x, 0.5f);
+    std::vector<te::CompoundCollider::Box> boxes(3);
+    for (int side : {-1, 1}) {
+        te::CompoundCollider::Box& lip = boxes[side < 0 ? 1 : 2];
+        lip.center = {static_cast<float>(side) * (0.5f - thick * 0.5f), -0.5f - reach * 0.5f, 0};
+        lip.size = {thick, reach, 1};
+    }
+    auto& c = go.addComponent<te::CompoundCollider>();
+    c.setBoxes(std::move(boxes));
+    c.setFriction(s.grip);
+}
+
 WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStick& joystick) {
     const PlayData::Scooper& s = play.scooper;
     auto& go = scene.createObject("Scooper");
@@ -147,15 +168,18 @@ WiperController& buildScooper(te::Scene& scene, const PlayData& play, NewJoyStic
     mat->name = "scooper";
     mat->setColor(s.color);
     go.addComponent<te::MeshRenderer>(te::Mesh::cube(), mat);
-    go.addComponent<te::BoxCollider>().setFriction(s.grip);
+    addScooperCollider(go, s);
     auto& rb = go.addComponent<te::Rigidbody>();
     rb.setMass(s.mass);
     rb.setDrag(s.drag);
     rb.setAngularDrag(s.angularDrag);
     // The scooper glides at one height over the board: it pushes cubes, but no open hole can swallow it.
+    // Only its controller turns it: a knock from a wall or a cube that turned it would go unseen (small
+    // differences of heading are left alone), and it would push on the way it was knocked to, even
+    // back against the finger.
     rb.setUseGravity(false);
-    rb.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationZ |
-                      te::RigidbodyConstraints::FreezePositionY);
+    rb.setConstraints(te::RigidbodyConstraints::FreezeRotationX | te::RigidbodyConstraints::FreezeRotationY |
+                      te::RigidbodyConstraints::FreezeRotationZ | te::RigidbodyConstraints::FreezePositionY);
     auto& w = go.addComponent<WiperController>();
     w.joyStickRef = &joystick;
     TuningWiring::apply(s, w);

@@ -7,7 +7,7 @@
 #include "engine/math/Types.h"
 
 class btRigidBody;
-class btBoxShape;
+class btCollisionShape;
 
 namespace te {
 
@@ -32,13 +32,13 @@ struct PhysicsBody {
     Collider* collider = nullptr;    ///< null for a merged rectangle of static cells
     Rigidbody* rigidbody = nullptr;  ///< the body's own Rigidbody; null for static colliders
     Transform* transform = nullptr;
-    btRigidBody* body = nullptr;  ///< null while the collider is pooled into a merged rectangle
-    btBoxShape* shape = nullptr;
-    uint64_t serial = 0;     ///< the collider's serial: the deterministic order of contacts
-    uint32_t version = 0;    ///< transform version last synchronised with Bullet
-    uint32_t index = 0;      ///< position in the world's list
-    uint64_t movedAt = 0;    ///< the step in which its transform was last carried into Bullet
-    Vector3 scale{1, 1, 1};  ///< lossy scale the shape was built for
+    btRigidBody* body = nullptr;        ///< null while the collider is pooled into a merged rectangle
+    btCollisionShape* shape = nullptr;  ///< a box, or a compound of boxes
+    uint64_t serial = 0;                ///< the collider's serial: the deterministic order of contacts
+    uint32_t version = 0;               ///< transform version last synchronised with Bullet
+    uint32_t index = 0;                 ///< position in the world's list
+    uint64_t movedAt = 0;               ///< the step in which its transform was last carried into Bullet
+    Vector3 scale{1, 1, 1};             ///< lossy scale the shape was built for
     Kind kind = Kind::Static;
     bool trigger = false;
     bool merged = false;  ///< a static cell drawn into a merged rectangle; has no Bullet object

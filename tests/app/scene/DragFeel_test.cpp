@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/game/RealGame.h"
@@ -32,12 +33,17 @@ TEST(DragFeel, TheScooperFollowsTheFingerOnScreen) {
         RealGame g(o);
         ASSERT_TRUE(g.ok());
         g.runner->runFor(0.5f);
-        const te::Vector2 from{c.screen.x * 0.5f, c.screen.y * 0.4f};
+        // Centred across the screen, so that the whole drag stays on a narrow one (tools/feel.py
+        // drags the same way in the window).
+        const te::Vector2 from =
+            te::Vector2{c.screen.x * 0.5f, c.screen.y * 0.4f} - c.way * c.screen.y * 0.5f;
         g.runner->tap(from);  // the first touch starts the level; the joystick wakes 0.3 s later
         g.runner->runFor(1.0f);
-        // Room for the whole travel: first to the wall the drag starts from (the field is about
-        // as wide as the travel), then a rest.
-        g.runner->drag(from, from - c.way * c.screen.y * 1.5f, 0.5f);
+        // Room for the whole travel: first towards the wall the drag starts from, as far as the
+        // screen reaches (the field is about as wide as the travel), then a rest.
+        te::Vector2 back = from - c.way * c.screen.y * 1.5f;
+        back.x = std::clamp(back.x, 2.0f, c.screen.x - 2);
+        g.runner->drag(from, back, 0.5f);
         g.runner->runFor(1.0f);
         DragFeel drag;
         drag.from = from;

@@ -41,6 +41,7 @@ using namespace tessera;
 namespace {
 
 struct Game : te::testing::RealGame {
+    using RealGame::RealGame;
     std::vector<te::GameObject*> looseCubes() const {
         std::vector<te::GameObject*> out;
         if (te::GameObject* holder = refs.level->GeneratedCubeParent.get())
@@ -356,4 +357,75 @@ TEST(SceneBuilder, TheFollowingCameraKeepsEveryBoardWholeOnScreen) {
             if (level >= static_cast<int>(lc.catalog->levelList.size())) break;
         }
     }
+}
+
+// A cube on the middle of the blade's face stays there while the scooper turns a quarter: the
+// shipped blade's lips hold it; on a flat blade it slides out to the end.
+TEST(SceneBuilder, TheScooperHoldsACubeOnItsFaceThroughAQuarterTurn) {
+    float furthest[2] = {0, 0};  // the cube's furthest distance off the middle of the face
+    float half = 0;              // the blade's half width
+    for (bool lip : {true, false}) {
+        SCOPED_TRACE(lip ? "shipped blade" : "flat blade");
+        te::testing::RealGame::Options o;
+        if (!lip)
+            o.editAssets = [](const te::testing::AssetsCopy& a) {
+                a.replace("play.json", "\"lip\": 0.3", "\"lip\": 0");
+            };
+        Game g(o);
+        ASSERT_TRUE(g.ok());
+        g.runner->runFor(0.5f);
+        g.runner->tap({270, 300});
+        g.runner->runFor(1.0f);
+        // Low on the board, where the first level has no holes, facing up the board; one cube just
+        // in front of the face, the rest of the heap gone.
+        WiperController& w = *g.refs.scooper;
+        w.transform().setPosition({3, w.transform().position().y, -5});
+        w.rb->setVelocity({0, 0, 0});
+        std::vector<te::GameObject*> cubes = g.looseCubes();
+        ASSERT_FALSE(cubes.empty());
+        for (size_t i = 1; i < cubes.size(); ++i) cubes[i]->setActive(false);
+        te::GameObject& cube = *cubes[0];
+        const float face = w.transform().localScale().y * 0.5f;
+        half = w.transform().localScale().x * 0.5f;
+        cube.transform().setPosition({3, 0.98f, -5 + face + 0.5f});
+        cube.transform().setRotation({1, 0, 0, 0});
+        cube.getComponent<te::Rigidbody>()->setVelocity({0, 0, 0});
+        cube.getComponent<te::Rigidbody>()->WakeUp();
+        g.runner->runFor(0.3f);
+        // Where the cube is in the scooper's frame: ahead of the face's middle, and across it.
+        const auto onFace = [&] {
+            const te::Vector3 up = w.transform().up(),
+                              d = cube.transform().position() - w.transform().position();
+            const te::Vector2 hd = glm::normalize(te::Vector2(-up.x, -up.z));
+            return std::pair{hd.x * d.x + hd.y * d.z, hd.x * d.z - hd.y * d.x};
+        };
+        // The finger: up the screen, then round to the left, the scooper pushing the cube all along.
+        const te::Vector2 from{400, 300};
+        g.runner->press(from);
+        g.runner->step();
+        for (int i = 1; i <= 8; ++i) {
+            g.runner->move(from + te::Vector2(0, 2.0f * i));
+            g.runner->step();
+        }
+        for (int i = 1; i <= 60; ++i) {
+            const float a = 1.5707963f * static_cast<float>(i) / 60;
+            g.runner->move(from + te::Vector2(-110 * std::sin(a), 16 + 4 * std::sin(a)));
+            g.runner->step();
+            // Gone down a hole counts as lost off the end too.
+            furthest[lip ? 0 : 1] =
+                std::max(furthest[lip ? 0 : 1], cube.activeSelf() ? std::fabs(onFace().second) : 1e9f);
+        }
+        const te::Vector3 up = w.transform().up();
+        EXPECT_GT(up.x, 0.97f) << "the scooper has turned to face left";
+        const auto [along, across] = onFace();
+        std::printf("%s: cube %.2f ahead, %.2f across, at most %.2f across\n", lip ? "lip" : "flat", along,
+                    across, furthest[lip ? 0 : 1]);
+        if (lip) {
+            ASSERT_TRUE(cube.activeSelf());
+            EXPECT_GT(along, face);
+            EXPECT_LT(along, face + 0.5f + 0.3f) << "the cube is still against the face";
+            EXPECT_LT(furthest[0], half - 0.3f) << "and it never got near the end";
+        }
+    }
+    EXPECT_GT(furthest[1], half) << "a flat blade loses it off its end";
 }

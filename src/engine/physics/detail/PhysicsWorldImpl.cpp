@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CompoundCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/geometry/StaticBoxMerger.h"
@@ -86,9 +87,31 @@ btTransform PhysicsWorld::Impl::bodyPose(const PhysicsBody& b) const {
     return btTransform(toBt(r), toBt(b.transform->position() + r * offset));
 }
 
+btCollisionShape* PhysicsWorld::Impl::shapeOf(const PhysicsBody& b) {
+    auto* compound = detail::componentCast<CompoundCollider>(b.collider);
+    if (!compound) return shapes.acquire(b.collider->localHalfExtents() * b.scale);
+    // The body sits at the centre of the bounds (bodyPose), so the boxes are placed from there. A
+    // turned box is stretched along its own axes by as much as the object's scale stretches them:
+    // exact for boxes turned by quarter turns, close for slight turns.
+    const Vector3 centre = compound->localCenter();
+    std::vector<detail::ShapeCache::Part> parts;
+    parts.reserve(compound->boxes().size());
+    for (const CompoundCollider::Box& box : compound->boxes()) {
+        const glm::mat3 m = glm::mat3_cast(box.rotation);
+        detail::ShapeCache::Part p;
+        p.half =
+            box.size * 0.5f *
+            Vector3(glm::length(b.scale * m[0]), glm::length(b.scale * m[1]), glm::length(b.scale * m[2]));
+        p.center = (box.center - centre) * b.scale;
+        p.rotation = box.rotation;
+        parts.push_back(p);
+    }
+    return shapes.makeCompound(parts);
+}
+
 void PhysicsWorld::Impl::createBullet(PhysicsBody& b) {
     b.scale = b.transform->lossyScale();
-    b.shape = shapes.acquire(b.collider->localHalfExtents() * b.scale);
+    b.shape = shapeOf(b);
     btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, b.shape, btVector3(0, 0, 0));
     ci.m_friction = b.collider->friction();
     ci.m_restitution = b.collider->bounciness();
@@ -237,9 +260,13 @@ void PhysicsWorld::Impl::flushDying() {
 
 void PhysicsWorld::Impl::resize(PhysicsBody& b) {
     b.scale = b.transform->lossyScale();
-    btBoxShape* old = b.shape;
-    b.shape = shapes.acquire(b.collider->localHalfExtents() * b.scale);
+    btCollisionShape* old = b.shape;
+    b.shape = shapeOf(b);
     b.body->setCollisionShape(b.shape);
+    // Box pairs read the shape afresh each step; a compound's pairs keep algorithms per box, made
+    // for the old shape: drop them before it goes, and the next step finds new ones.
+    if ((old->isCompound() || b.shape->isCompound()) && b.body->getBroadphaseHandle())
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
     shapes.release(old);
     if (b.kind == PhysicsBody::Kind::Dynamic) {
         btVector3 inertia(0, 0, 0);
@@ -247,7 +274,6 @@ void PhysicsWorld::Impl::resize(PhysicsBody& b) {
         b.body->setMassProps(b.rigidbody->m_mass, inertia);
         b.body->updateInertiaTensor();
     }
-    // Contacts need no reset: the box algorithms read the shape afresh each step.
 }
 
 void PhysicsWorld::Impl::transformMoved(PhysicsBody& b) {
@@ -268,7 +294,9 @@ void PhysicsWorld::Impl::transformMoved(PhysicsBody& b) {
 }
 
 bool PhysicsWorld::Impl::poolable(const PhysicsBody& b) const {
-    return settings.mergeStaticBoxes && b.kind == PhysicsBody::Kind::Static && !b.trigger &&
+    // Only plain boxes merge into rectangles.
+    const bool box = !b.collider || !detail::componentCast<CompoundCollider>(b.collider);
+    return box && settings.mergeStaticBoxes && b.kind == PhysicsBody::Kind::Static && !b.trigger &&
            axisAligned(b.transform->rotation());
 }
 

@@ -50,7 +50,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     std::vector<PhysicsBody*> rects;  // merged rectangles: records with no collider
     struct Dying {
         btRigidBody* body;
-        btBoxShape* shape;
+        btCollisionShape* shape;
     };
     std::vector<Dying> dying;  // out of every contact, still to be taken out of Bullet
     size_t mergedCount = 0;
@@ -71,6 +71,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void applyKind(PhysicsBody& b);
     void applyRigidProps(PhysicsBody& b);
     void resize(PhysicsBody& b);
+    /// The collider's shape at the record's scale, counted in the cache.
+    btCollisionShape* shapeOf(const PhysicsBody& b);
     void transformMoved(PhysicsBody& b);
     bool poolable(const PhysicsBody& b) const;
     /// Notes a dynamic body whose pose or velocity may have changed since the last step.

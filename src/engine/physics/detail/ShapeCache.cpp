@@ -28,8 +28,25 @@ btBoxShape* ShapeCache::acquire(Vector3 half) {
     return e.shape.get();
 }
 
-void ShapeCache::release(btBoxShape* s) {
+btCompoundShape* ShapeCache::makeCompound(const std::vector<Part>& parts) {
+    auto owned = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
+    for (const Part& p : parts)
+        owned->addChildShape(btTransform(toBt(p.rotation), toBt(p.center)), acquire(p.half));
+    btCompoundShape* s = owned.get();
+    m_compounds.emplace(s, std::move(owned));
+    return s;
+}
+
+void ShapeCache::release(btCollisionShape* s) {
     if (!s) return;
+    if (s->isCompound()) {
+        auto it = m_compounds.find(static_cast<btCompoundShape*>(s));
+        if (it == m_compounds.end()) return;
+        btCompoundShape& c = *it->second;
+        for (int i = 0; i < c.getNumChildShapes(); ++i) release(c.getChildShape(i));
+        m_compounds.erase(it);
+        return;
+    }
     auto* e = static_cast<Entry*>(s->getUserPointer());
     if (--e->refs == 0) m_entries.erase(e->key);
 }

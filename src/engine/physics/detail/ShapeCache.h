@@ -1,10 +1,12 @@
 #pragma once
-// Box shapes shared by size. Private to the physics module.
+// Box shapes shared by size, and the compound shapes made of them. Private to the physics module.
 #include <btBulletDynamicsCommon.h>
 
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/math/Types.h"
 
@@ -22,10 +24,19 @@ public:
     ShapeCache(const ShapeCache&) = delete;
     ShapeCache& operator=(const ShapeCache&) = delete;
 
+    /// A box of one part of a compound: half extents and pose in the body's frame, already scaled.
+    struct Part {
+        Vector3 half{0.5f, 0.5f, 0.5f};
+        Vector3 center{0, 0, 0};
+        Quaternion rotation{1, 0, 0, 0};
+    };
+
     /// A shape of these half extents (absolute values, at least kMinHalfExtent), counted once more.
     btBoxShape* acquire(Vector3 half);
-    /// Counts a shape of acquire() once less (null is ignored).
-    void release(btBoxShape* s);
+    /// A compound of these boxes, its own (compounds are not shared); its boxes come from the cache.
+    btCompoundShape* makeCompound(const std::vector<Part>& parts);
+    /// Counts a shape of acquire() once less, or frees a compound of makeCompound (null is ignored).
+    void release(btCollisionShape* s);
 
 private:
     using Key = std::tuple<float, float, float>;
@@ -35,6 +46,7 @@ private:
         Key key;
     };
     std::map<Key, Entry> m_entries;  // nodes stay put, so shapes can point at their entry
+    std::unordered_map<btCompoundShape*, std::unique_ptr<btCompoundShape>> m_compounds;
 };
 
 }  // namespace te::detail
