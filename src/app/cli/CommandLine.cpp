@@ -75,6 +75,8 @@ int runCommandLine(int argc, char** argv) {
         ->check(integerFrom(INT32_MIN, INT32_MAX));
     app.add_option("--remote-config", o.remoteConfig, "Fetch remote tuning values from this address")
         ->check(notEmpty());
+    app.add_option("--analytics-url", o.analyticsUrl, "Upload the analytics events to this collector address")
+        ->check(notEmpty());
     app.add_option("--language", o.language,
                    "Device language for this run (en, ru, ko, ja, es, de, zh-Hans, zh-Hant)")
         ->check(notEmpty());

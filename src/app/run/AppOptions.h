@@ -28,6 +28,7 @@ struct AppOptions {
     std::string cloudDir;           ///< shared cloud folder for collection progress; empty = none
     std::optional<int> settingsVersion;
     std::string remoteConfig;  ///< remote-configuration address for this run
+    std::string analyticsUrl;  ///< analytics collector address for this run (else the scene data's)
     std::string language;      ///< device language for this run ("de"); empty = the device's
     bool verbose = false;      ///< debug log lines also to stderr
     std::string record, replay, trace;

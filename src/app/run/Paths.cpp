@@ -87,6 +87,7 @@ SceneSources sourcesFor(const AppOptions& o) {
     s.settingsServer = o.settingsServer;
     s.settingsVersion = o.settingsVersion;
     s.remoteConfig = o.remoteConfig;
+    s.analyticsUrl = o.analyticsUrl;
     s.cloudDir = o.cloudDir;
     return s;
 }

@@ -42,6 +42,7 @@ struct SceneSources {
     std::string settingsServer;          ///< --settings-server: download the settings file from here
     std::optional<int> settingsVersion;  ///< --settings-version
     std::string remoteConfig;            ///< --remote-config: fetch remote tuning values from here
+    std::string analyticsUrl;            ///< --analytics-url: upload the analytics events here
     bool autoCloseAds = false;           ///< ad placeholders close themselves (the bot cannot wait)
     std::string cloudDir;                ///< --cloud-dir: collection progress shared through this folder
 };

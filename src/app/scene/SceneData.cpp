@@ -52,6 +52,17 @@ bool readRemote(const SceneSources& src, SceneData& d, std::string& error) {
     return true;
 }
 
+bool readAnalyticsAddress(const SceneSources& src, SceneData& d, std::string& error) {
+    if (src.analyticsUrl.empty()) return true;
+    const std::string& a = src.analyticsUrl;
+    if (!a.starts_with("http://") && !a.starts_with("https://")) {
+        error = "--analytics-url " + a + ": must be an http:// or https:// address";
+        return false;
+    }
+    d.services.collectorAddress = a;
+    return true;
+}
+
 bool readCollection(const SceneSources& src, SceneData& d, std::string& error) {
     const std::string path = dataFile(src, "collection.json");
     if (!take(CollectionData::Load(path), d.collection, error)) return false;
@@ -80,6 +91,7 @@ bool SceneData::read(const SceneSources& src, SceneData& d, std::string& error) 
     localizeTexts(d.translations, d.ui);
     return readSettings(src, d, error) &&
            take(ServicesData::load(dataFile(src, "services.json")), d.services, error) &&
+           readAnalyticsAddress(src, d, error) &&
            readRemote(src, d, error) && readCollection(src, d, error) &&
            take(QualityData::load(dataFile(src, "quality.json")), d.quality, error) &&
            take(EconomyData::load(fs::path(src.assetsDir) / "data" / "economy.json"), d.economy, error);

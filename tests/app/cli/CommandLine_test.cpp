@@ -287,6 +287,9 @@ TEST(CommandLine, RefusedCommandLinesExitWithTheirCodeAndSayWhatIsExpected) {
          105,
          "--replay: cannot be combined with --record" + pair},
         {{"--replay", rec, "--autoplay"}, 105, "--replay: cannot be combined with --autoplay" + pair},
+        {{"--headless", "--data-dir", (dir / "data").string(), "--analytics-url", "ftp://collector.example/"},
+         1,
+         "tessera: cannot start: --analytics-url ftp://collector.example/: must be an http:// or https:// address"},
         {{"--replay", rec},
          1,
          "tessera: replay: " + rec +
