@@ -68,8 +68,9 @@ describe('a lost WebGL context', () => {
       assert.equal(restored.CurrentLevel, start.CurrentLevel, 'the level changed');
       assert.ok(restored.PaintedCounter >= start.PaintedCounter, 'filled holes were lost');
 
-      // Play goes on: a drag still moves the scooper.
-      await touchDrag(page, [[270, 750], [150, 450]], { holdMs: 500 });
+      // Play goes on: a drag still moves the scooper (back down the board, away from the wall
+      // the first drag may have pushed it to).
+      await touchDrag(page, [[270, 450], [200, 750]], { holdMs: 500 });
       await page.waitForTimeout(500);
       const moved = await lastTrace(page);
       assert.ok(distance(moved.scooper.position, restored.scooper.position) > 0.5,
