@@ -91,8 +91,8 @@ bool SceneData::read(const SceneSources& src, SceneData& d, std::string& error) 
     localizeTexts(d.translations, d.ui);
     return readSettings(src, d, error) &&
            take(ServicesData::load(dataFile(src, "services.json")), d.services, error) &&
-           readAnalyticsAddress(src, d, error) &&
-           readRemote(src, d, error) && readCollection(src, d, error) &&
+           readAnalyticsAddress(src, d, error) && readRemote(src, d, error) &&
+           readCollection(src, d, error) &&
            take(QualityData::load(dataFile(src, "quality.json")), d.quality, error) &&
            take(EconomyData::load(fs::path(src.assetsDir) / "data" / "economy.json"), d.economy, error);
 }

@@ -57,7 +57,8 @@ void LogKeeper::keep(Log::Level level, std::string_view text) {
     if (second != g_rate.second) {
         if (g_rate.dropped > 0)
             send("warning " + std::to_string(g_rate.dropped) + " log lines dropped (over " +
-                 std::to_string(kLinesPerSecond) + " a second)", now);
+                     std::to_string(kLinesPerSecond) + " a second)",
+                 now);
         g_rate = {second, 0, 0};
     }
     if (g_rate.kept >= kLinesPerSecond) {
@@ -79,5 +80,4 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tessera_page_log_lines(int count) {
     for (int i = 0; i < count; ++i) te::Log::debug("log flood line {} of {}", i + 1, count);
 }
-
 }

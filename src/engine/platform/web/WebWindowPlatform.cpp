@@ -40,5 +40,4 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tessera_page_context_restored() {
     te::RenderContext::newContext();
 }
-
 }
