@@ -2,7 +2,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { lastTrace, launch, openGame, prefsOf, readDatabase, saved, serve, waitFor } from './harness.mjs';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import {
+  lastTrace, launch, openGame, prefsOf, putStored, readDatabase, runDesktop, saved, serve, waitFor,
+} from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
@@ -19,20 +24,24 @@ describe('tabs of the page', () => {
     server?.close();
   });
 
-  // The bot plays in tab 1 (?autoplay) until the stored level goes up.
+  // The bot plays in tab 1 (?autoplay) until the stored level goes up (a level takes it about 45 s
+  // in the page; several times that on a busy machine).
   async function playUntilStoredLevel(page, level) {
     await waitFor(page, (l) => JSON.parse(new TextDecoder().decode(FS.readFile('/tmp/trace.jsonl')).trim()
-      .split('\n').pop()).CurrentLevel >= l, `level ${level} in tab 1`, level, 300000);
+      .split('\n').pop()).CurrentLevel >= l, `level ${level} in tab 1`, level, 600000);
     await saved(page);
     assert.equal(prefsOf(await readDatabase(page, 'prefs.db')).CurrentLevel, level);
   }
 
   it('lets a second tab wait, writing nothing, while the first plays, then hands the folder over', async () => {
+    // Progress made before the second tab opens: the desktop's bot completed level 1.
+    const desktopData = runDesktop(['--autoplay', '--levels', '1']);
     const context = await browser.newContext(phone);
     try {
+      await putStored(context, base, 'prefs.db', fs.readFileSync(path.join(desktopData, 'prefs.db')));
       const first = await openGame(context, `${base}/?trace&autoplay`);
       assert.equal(await first.evaluate(() => Module.tesseraTabs.state), 'owner');
-      await playUntilStoredLevel(first, 2);
+      assert.equal((await lastTrace(first)).CurrentLevel, 2);
 
       const second = await context.newPage();
       second.log = [];
