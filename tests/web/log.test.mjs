@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { launch, openGame, serve, touchDrag, waitFor } from './harness.mjs';
+import { launch, openGame, putStored, serve, touchDrag, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
@@ -40,6 +40,8 @@ describe('the page\'s debug log', () => {
   it('stays under its caps and keeps the data folder\'s saves going through a flood of lines', async () => {
     const context = await browser.newContext(phone);
     try {
+      // An earlier build kept its log in the data folder: that file goes.
+      await putStored(context, base, 'tessera.log', Buffer.from('an old log line\n'));
       const page = await openGame(context, `${base}/?trace`);
       const caps = await page.evaluate(() => ({ lines: Module.tesseraLog.maxLines, chars: Module.tesseraLog.maxChars }));
 

@@ -32,6 +32,11 @@ DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::mak
     m_shared->verbose = verbose;
     // The page keeps its lines itself, bounded and away from the data folder it saves.
     m_shared->kept = te::LogKeeper::keepsLines();
+    if (!dataDir.empty() && m_shared->kept) {
+        // A log file an earlier build left in the folder would be loaded and saved with it forever.
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(dataDir) / kFileName, ec);
+    }
     if (!dataDir.empty() && !m_shared->kept) {
         const std::string p = (std::filesystem::path(dataDir) / kFileName).string();
         // Not through a link planted in its place (that would truncate whatever file it points at).
