@@ -58,7 +58,8 @@ target_link_libraries(tessera_bullet INTERFACE "${_lib}/libBulletDynamics.a" "${
 
 # Platform backends the page replaces with those in src/engine/platform/web (file names, regexes).
 set(TESSERA_PLATFORM_EXCLUDE http/CurlHttpClient.cpp platform/MainLoop.cpp sdl/WindowPlatform.cpp
-                             sdl/DeviceNetwork.cpp local/RemoteConfigWorker.cpp)
+                             sdl/DeviceNetwork.cpp local/RemoteConfigWorker.cpp
+                             platform/LogKeeper.cpp)
 
 # Stand-ins for headers this toolchain lacks (src/engine/platform/web/include): the GL loader's
 # include name over WebGL 2, and <coroutine> over libc++'s std::experimental coroutines.

@@ -7,6 +7,14 @@ if(NOT EXISTS ${_font})
   message(FATAL_ERROR "${_font} is missing (./dev setup installs fonts-dejavu-core)")
 endif()
 
+# Small pieces of the page shell, each with one concern, run before main() after pre.js.
+set(_page_js tabs.js options.js log.js context.js layout.js)
+set(_page_pieces)
+foreach(_js ${_page_js})
+  list(APPEND _page_pieces "SHELL:--pre-js ${_web}/page/${_js}")
+  set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/${_js}")
+endforeach()
+
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
 target_link_options(tessera PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -18,6 +26,7 @@ target_link_options(tessera PRIVATE
   # (listed in a file: ninja would take their '$' for its own)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/page/library-funcs.json"
   "SHELL:--pre-js ${_web}/page/pre.js"
+  ${_page_pieces}
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${_font}@${_font}")
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/pre.js")

@@ -8,6 +8,7 @@
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LogKeeper.h"
 
 namespace tessera {
 
@@ -29,7 +30,14 @@ const char* levelName(te::Log::Level l) {
 
 DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::make_shared<Shared>()) {
     m_shared->verbose = verbose;
-    if (!dataDir.empty()) {
+    // The page keeps its lines itself, bounded and away from the data folder it saves.
+    m_shared->kept = te::LogKeeper::keepsLines();
+    if (!dataDir.empty() && m_shared->kept) {
+        // A log file an earlier build left in the folder would be loaded and saved with it forever.
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(dataDir) / kFileName, ec);
+    }
+    if (!dataDir.empty() && !m_shared->kept) {
         const std::string p = (std::filesystem::path(dataDir) / kFileName).string();
         // Not through a link planted in its place (that would truncate whatever file it points at).
         std::string error;
@@ -56,6 +64,7 @@ DebugLog::DebugLog(const std::string& dataDir, bool verbose) : m_shared(std::mak
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
         std::lock_guard lock(s->mutex);
+        if (s->kept) te::LogKeeper::keep(level, text);
         if (s->file) {
             std::fprintf(s->file, "%s.%03d %-7s %.*s\n", stamp, ms, levelName(level),
                          static_cast<int>(text.size()), text.data());

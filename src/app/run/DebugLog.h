@@ -6,8 +6,9 @@
 
 namespace tessera {
 
-/// Sends the engine's log lines to tessera.log in the data folder (replacing the previous run's)
-/// and, when verbose, to stderr as well, for as long as it lives.
+/// Sends the engine's log lines to tessera.log in the data folder (replacing the previous run's), or
+/// to the platform's own keeper where it has one (te::LogKeeper: the page), and, when verbose, to
+/// stderr as well, for as long as it lives.
 class DebugLog {
 public:
     /// The log file's name in the data folder.
@@ -28,6 +29,7 @@ private:
         std::string path;
         bool verbose = false;
         bool writeFailed = false;  // told once a run; later lines are still tried
+        bool kept = false;  // lines go to te::LogKeeper
     };
     std::shared_ptr<Shared> m_shared;
     std::string m_path;

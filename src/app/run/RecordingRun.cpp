@@ -256,6 +256,7 @@ json makeRecordingHeader(const AppOptions& o) {
                     {"catalog", o.catalogDir},
                     {"settingsServer", o.settingsServer},
                     {"remoteConfig", o.remoteConfig},
+                    {"analyticsUrl", o.analyticsUrl},
                     {"language", o.language}};
     if (o.settingsVersion) h["options"]["settingsVersion"] = *o.settingsVersion;
     json data = json::object(), hashes = json::object();
@@ -367,6 +368,7 @@ int replayRecording(const AppOptions& options, const SessionBuilder& build) {
         if (o.catalogDir.empty()) o.catalogDir = ro.value("catalog", "");
         o.settingsServer = ro.value("settingsServer", "");
         o.remoteConfig = ro.value("remoteConfig", "");
+        o.analyticsUrl = ro.value("analyticsUrl", "");
         o.language = ro.value("language", "");
         if (ro.contains("settingsVersion") && ro["settingsVersion"].is_number_integer())
             o.settingsVersion = ro["settingsVersion"].get<int>();

@@ -55,8 +55,14 @@ bool readRemote(const SceneSources& src, SceneData& d, std::string& error) {
     return true;
 }
 
-bool applyAnalyticsUrl(const SceneSources& src, SceneData& d) {
-    if (!src.analyticsUrl.empty()) d.services.collectorAddress = src.analyticsUrl;  // checked by the option
+bool readAnalyticsAddress(const SceneSources& src, SceneData& d, std::string& error) {
+    if (src.analyticsUrl.empty()) return true;
+    const std::string& a = src.analyticsUrl;
+    if (!a.starts_with("http://") && !a.starts_with("https://")) {
+        error = "--analytics-url " + a + ": must be an http:// or https:// address";
+        return false;
+    }
+    d.services.collectorAddress = a;
     return true;
 }
 
@@ -108,8 +114,8 @@ bool SceneData::read(const SceneSources& src, SceneData& d, std::string& error) 
     localizeTexts(d.translations, d.ui);
     return readSettings(src, d, error) &&
            take(ServicesData::load(dataFile(src, "services.json")), d.services, error) &&
-           applyAnalyticsUrl(src, d) &&
-           readRemote(src, d, error) && readSigningKey(src, error) && readCollection(src, d, error) &&
+           readAnalyticsAddress(src, d, error) && readRemote(src, d, error) && readSigningKey(src, error) &&
+           readCollection(src, d, error) &&
            take(QualityData::load(dataFile(src, "quality.json")), d.quality, error) &&
            take(EconomyData::load(fs::path(src.assetsDir) / "data" / "economy.json"), d.economy, error);
 }

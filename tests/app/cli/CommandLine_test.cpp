@@ -339,6 +339,9 @@ TEST(CommandLine, RefusedCommandLinesExitWithTheirCodeAndSayWhatIsExpected) {
          105,
          "--replay: cannot be combined with --record" + pair},
         {{"--replay", rec, "--autoplay"}, 105, "--replay: cannot be combined with --autoplay" + pair},
+        {{"--headless", "--data-dir", (dir / "data").string(), "--analytics-url", "ftp://collector.example/"},
+         105,
+         R"(--analytics-url: must be an http:// or https:// address, not "ftp://collector.example/")"},
         {{"--replay", rec},
          1,
          "tessera: replay: " + rec +

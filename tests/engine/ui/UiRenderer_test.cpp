@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "engine/core/SceneRunner.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/NativeDialogs.h"
@@ -135,4 +142,70 @@ TEST(UiRenderer, DrawsLabelWithCoinAndProgressBarOverTheScene) {
     // The alert's panel is drawn above everything, near white, in the middle of the screen.
     const Rgba panel = at(kW / 2 - 150, kH / 2);
     EXPECT_GT(panel.r, 200);
+}
+
+// A browser may drop the page's GL context and give back an empty one. Every GL object the frame
+// needs (programs, buffers, textures, the shadow map, the multisampled target, the font atlas and
+// the sprites' textures) must then be made again from the scene, and the frame must come out as it
+// was. Here the old context is destroyed outright and a new one made: nothing of the first survives.
+TEST(UiRenderer, ANewContextDrawsTheSameFrameFromScratch) {
+    auto ctx = OffscreenContext::create(kW, kH);
+    if (!ctx) GTEST_SKIP() << "no offscreen OpenGL here (EGL surfaceless and SDL offscreen both failed)";
+    QualitySettings::setAntiAliasing(4);
+    SceneRunner runner;
+    Scene& scene = runner.scene();
+    Screen::setSize(kW, kH);
+
+    GameObject& camera = scene.createObject("Main Camera");
+    camera.transform().setPosition({0, 4, -6});
+    camera.transform().setEulerAngles({35, 0, 0});
+    auto& cam = camera.addComponent<Camera>();
+    cam.clearFlags = Camera::ClearFlags::Gradient;
+    cam.gradientTop = Color(0.2f, 0.3f, 0.9f, 1);
+    cam.gradientBottom = Color(0.9f, 0.8f, 0.9f, 1);
+    GameObject& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({60, 30, 0});
+    sun.addComponent<Light>().shadows = LightShadows::Soft;
+    auto floor = Material::create("Tessera/Lit");
+    floor->setMainTexture(Texture::grid(16, 4, Color(0.3f, 0.3f, 0.3f, 1), Color::white()));
+    GameObject& ground = scene.createObject("Ground");
+    ground.transform().setLocalScale({8, 0.2f, 8});
+    ground.addComponent<MeshRenderer>(Mesh::cube(), floor);
+    auto red = Material::create("Tessera/Lit");
+    red->setColor(Color::red());
+    GameObject& cube = scene.createObject("Cube");
+    cube.transform().setPosition({0, 1, 0});
+    cube.addComponent<MeshRenderer>(Mesh::cube(), red);
+
+    GameObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& label = scene.createObject("Coins", &canvas.transform());
+    label.addComponent<RectTransform>().place({0.5f, 1}, {500, 100}, {0, -40});
+    auto& text = label.addComponent<Text>();
+    text.setText("<sprite=0>LEVEL 12");
+    text.fontSize = 64;
+    text.alignment = TextAlign::Center;
+    GameObject& bar = scene.createObject("Bar", &canvas.transform());
+    bar.addComponent<RectTransform>().place({0, 0}, {400, 30}, {70, 700});
+    bar.addComponent<Image>().color = Color(0.1f, 0.85f, 0.2f, 1);
+
+    runner.step();
+    const std::vector<Rgba> before = readFrame();
+    size_t lit = 0;  // the frame is more than a cleared screen: the cube, its shadow and the label
+    for (const Rgba& p : before) lit += p.r > 150 && p.g < 60 && p.b < 60;
+    ASSERT_GT(lit, 1000u) << "no red cube in the first frame";
+
+    ctx.reset();
+    ctx = OffscreenContext::create(kW, kH);
+    ASSERT_TRUE(ctx);
+    runner.step();
+    const std::vector<Rgba> after = readFrame();
+    size_t differ = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Rgba a = before[i], b = after[i];
+        differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+    }
+    if (differ) writePng(after, std::string(TESSERA_BINARY_DIR) + "/ui_new_context.png");
+    EXPECT_EQ(differ, 0u) << "pixels differ after the context was replaced (ui_new_context.png)";
+    QualitySettings::reset();
 }

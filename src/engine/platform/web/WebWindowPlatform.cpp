@@ -1,8 +1,10 @@
 // The window's platform part in the page: a WebGL 2 context on the page's canvas, frames paced by
 // the browser (one per animation frame).
 #include <SDL.h>
+#include <emscripten.h>
 
 #include "engine/platform/sdl/WindowPlatform.h"
+#include "engine/render/RenderContext.h"
 
 namespace tessera {
 
@@ -30,3 +32,12 @@ double FramePacer::pace(int) {
 }
 
 }  // namespace tessera
+
+extern "C" {
+
+/// The browser gave back a lost WebGL context: every GL object made before is gone, so the
+/// renderers must build theirs anew on the next frame.
+EMSCRIPTEN_KEEPALIVE void tessera_page_context_restored() {
+    te::RenderContext::newContext();
+}
+}
