@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { launch, openGame, readDatabase, saved, serve, touchDrag, waitFor } from './harness.mjs';
+import { launch, openGame, readDatabase, repo, saved, serve, touchDrag, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
@@ -17,14 +17,16 @@ const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, has
 async function collector(origin, statuses) {
   const batches = [], preflights = [];
   const cors = { 'access-control-allow-origin': origin, 'access-control-allow-methods': 'POST',
-                 'access-control-allow-headers': 'content-type', vary: 'origin' };
+                 'access-control-allow-headers': 'content-type, x-write-key', vary: 'origin' };
   const server = http.createServer((req, res) => {
     if (req.method === 'OPTIONS') { preflights.push(req.headers.origin); res.writeHead(204, cors); res.end(); return; }
     let body = '';
     req.on('data', (c) => { body += c; });
     req.on('end', () => {
       const status = statuses.length ? statuses.shift() : 200;
-      batches.push({ status, origin: req.headers.origin, events: JSON.parse(body).events });
+      const batch = JSON.parse(body);
+      batches.push({ status, origin: req.headers.origin, key: req.headers['x-write-key'], install: batch.install_id,
+                     firstLaunch: batch.first_launch_ms, events: batch.events });
       res.writeHead(status, { ...cors, 'content-type': 'application/json' });
       res.end(JSON.stringify(status === 200 ? { received: batches.at(-1).events.length } : { error: 'try later' }));
     });
@@ -90,6 +92,14 @@ describe('the page\'s analytics upload', () => {
       for (const id of ids([refused])) assert.ok(took.includes(id), `the refused event ${id} was not sent again`);
       for (const e of acked().flatMap((b) => b.events))
         assert.ok(e.id && e.service && e.name && Number.isInteger(e.time_ms) && e.session, JSON.stringify(e));
+      // Each batch says which build and which install it comes from.
+      const shippedKey = JSON.parse(fs.readFileSync(path.join(repo, 'assets/data/services.json'), 'utf8'))
+        .Custom_Analytics.collectorWriteKey;
+      for (const b of c.batches) {
+        assert.equal(b.key, shippedKey);
+        assert.match(b.install, /^[0-9a-f]{32}$/);
+        assert.ok(Number.isInteger(b.firstLaunch) && b.firstLaunch > 0);
+      }
 
       // The next session sends its own events only: what was taken stays sent across a reload.
       await saved(page);
