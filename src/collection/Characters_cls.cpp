@@ -144,7 +144,7 @@ void Characters_cls::Update_GUI() {
     if (ScS[static_cast<size_t>(currentSelected)] == 1) {
         show(select_Btn, true);
         if (te::Text* t = select_lbl.get())
-            t->setText(currentSelected == ScurrentSelected ? inUseText : selectText);
+            t->setText(LocalizeString::phrase(currentSelected == ScurrentSelected ? inUseText : selectText));
         return;
     }
     if (it->unlock_Type == UNLOCKTYPE::VIDEOS) {

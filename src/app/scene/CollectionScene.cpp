@@ -44,6 +44,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "ui/LocalizeString.h"
 #include "ui/Velo_Events.h"
 
 namespace tessera {
@@ -129,12 +130,13 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
     tile.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
     te::GameObject& bg = w.k.node("bg", tile, kCenter, {228, 240});
     w.k.image(bg, UiArt::roundRect(228, 240, 26), te::Color(0.93f, 0.94f, 0.97f, 1), false);
-    te::GameObject& pic = w.k.node("ch_Image", tile, kTop, theme ? Vector2{176, 132} : Vector2{200, 150},
-                                   {0, theme ? -24.0f : -8.0f});
+    // A theme's swatch is lower than a vehicle's picture: its name goes between it and the buttons.
+    te::GameObject& pic = w.k.node("ch_Image", tile, kTop, theme ? Vector2{176, 100} : Vector2{200, 150},
+                                   {0, theme ? -12.0f : -8.0f});
     pic.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
     if (theme) {
         w.k.image(pic, swatch(t.top, t.bottom), te::Color::white(), false);
-        te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 40}, {0, -170});
+        te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 34}, {0, -116});
         w.k.label(cap, t.model, 26, col.ink);
     } else {
         w.k.image(pic, picture(w.src.assetsDir, w.data.pictures, index), te::Color::white(), false);
@@ -282,14 +284,16 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
                                                      select = w.data.texts.select, selected = w.data.texts.selected] {
         for (size_t i = 0; i < themeLabels.size(); ++i)
             if (te::Text* l = themeLabels[i].get())
-                l->setText(static_cast<int>(i) == Theme_cls_new::ScurrentThemeSelected ? selected : select);
+                l->setText(LocalizeString::phrase(static_cast<int>(i) == Theme_cls_new::ScurrentThemeSelected ? selected
+                                                                                                       : select));
     };
     // Held by the window's own component, so it ends with the window.
     root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, [selectLabels, select = w.data.texts.select,
                                                                               selected = w.data.texts.selected] {
         for (size_t i = 0; i < selectLabels.size(); ++i)
             if (te::Text* l = selectLabels[i].get())
-                l->setText(static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select);
+                l->setText(
+                    LocalizeString::phrase(static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select));
     });
 }
 
@@ -487,7 +491,7 @@ void buildRestore(Window& w, const UiScene& ui, CollectionScene& out) {
         for (te::Transform* t : settings->transform().children())
             if (t->gameObject().name() == "card") card = &t->gameObject();
     if (!card) return;
-    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look().colors.muted, [] {
+    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -600}, w.k.look().colors.muted, [] {
         if (Characters_cls* c = Characters_cls::instance) c->Load_iCloud_Progress();
         if (Character_cls_New* t = Character_cls_New::instance) t->RefreshCharacters_UI();
     });
