@@ -129,7 +129,7 @@ void Gift_Manager::PrepareNotifcations() {
         if (delay < 0) continue;
         te::LocalNotification note;
         note.id = static_cast<int>(i);
-        note.title = "Gorvix";
+        note.title = NotificationTitle;
         note.message = NotificationText(g);
         note.accent = te::Color::FromBytes(87, 227, 255, 255);
         note.sound = note.vibrate = note.lights = true;

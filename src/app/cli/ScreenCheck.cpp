@@ -38,7 +38,7 @@ bool endsWith(const std::string& s, std::string_view tail) {
 bool isWindow(const te::GameObject& go) {
     const std::string& n = go.name();
     return endsWith(n, "window") || n == "Alert" || n == "BusyIndicator" || n == "leaderboard" ||
-           n == "ad placeholder";
+           n == "ad placeholder" || n == "notification";
 }
 
 bool isCard(const te::GameObject& go) {
@@ -221,6 +221,10 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             e.fits = lay.width <= d.frame.rect.width() + kEps &&
                      lay.height() <= d.frame.rect.height() + kEps &&
                      te::Text::keepsWordsWhole(t->text(), lay, d.frame.rect.width());
+            for (const te::TextLayout::Line& line : lay.lines)
+                for (const te::TextLayout::Glyph& g : line.glyphs)
+                    if (g.sprite < 0 && g.cp != ' ' && g.cp != '\t' && !te::Font::defaultFont().hasGlyph(g.cp))
+                        e.drawable = false;
             texts[d.object] = static_cast<int>(out.size());
         } else if (const std::optional<Kind> k = boxKind(*d.object)) {
             if (hidden(i, d.object, box)) continue;
@@ -262,6 +266,12 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
             if (c == outer) return true;
         return false;
     };
+    // A dialog's panel hides what lies beneath it: what is on it does not collide with that.
+    auto apartByPanel = [&](int a, int b) {
+        for (int c = els[static_cast<size_t>(b)].container; c >= 0; c = els[static_cast<size_t>(c)].container)
+            if (els[static_cast<size_t>(c)].panel && !within(a, c) && a != c) return true;
+        return false;
+    };
     auto label = [&](const ScreenElement& e) {
         return std::string(kindName(e.kind)) + " " + e.name + (e.text.empty() ? "" : " \"" + e.text + "\"");
     };
@@ -275,6 +285,7 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
     for (int i = 0; i < n; ++i) {
         const ScreenElement& a = els[static_cast<size_t>(i)];
         if (a.kind == Kind::Text && !a.fits) out.push_back("does not fit its box: " + label(a));
+        if (a.kind == Kind::Text && !a.drawable) out.push_back("letters the font lacks: " + label(a));
         if (a.kind == Kind::Board) {
             // The board is the game: loose texts and buttons keep off it, cards may cover it.
             for (int j = 0; j < n; ++j) {
@@ -307,6 +318,7 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
             // a strike-through lies on its label.
             if (a.kind == Kind::Window || b.kind == Kind::Window || within(i, j) || within(j, i)) continue;
             if (b.kind == Kind::Board || a.label == j || b.label == i) continue;
+            if (apartByPanel(i, j) || apartByPanel(j, i)) continue;
             if (!overlap(a.ink, b.ink)) continue;
             out.push_back(
                 std::string(a.kind == Kind::Text && b.kind == Kind::Text ? "texts overlap: " : "overlap: ") +

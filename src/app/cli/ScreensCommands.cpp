@@ -1,7 +1,8 @@
 // `tessera screens [--language CODE] [--size WxH] [--theme N] --out DIR [--check]`: opens every
 // screen and window of the real game in turn, on the virtual clock, and writes one PNG of each and
-// DIR/screens.json: every visible text and button with its rectangle, its text and whether the text
-// fits its box. With --check it exits 1 naming each overlap and each text that does not fit: what a
+// DIR/screens.json: the board and every visible text and button with its rectangle, its text and
+// whether the text fits its box. With --check it exits 1 naming each overlap, each text that does
+// not fit or shows letters the font lacks, and each loose text or button over the board: what a
 // translator runs after changing a language.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -27,6 +28,7 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/local/GamesService.h"
+#include "engine/platform/local/NotificationCenter.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
@@ -197,6 +199,14 @@ int ScreensRun::run(int theme, bool check) {
         if (Booster_Manager::instance) Booster_Manager::instance->ApplyBooster(0);
         step(1.0f);
         shoot("13b_menu_gift_rate_booster");
+        // The gift's notification as it is delivered: its banner over the game, emoji and all.
+        if (Gift_Manager* g = Gift_Manager::instance; g && !g->retention_gift.empty()) {
+            scene.system<te::NotificationCenter>().showNotice(Gift_Manager::NotificationTitle,
+                                                              Gift_Manager::NotificationText(g->retention_gift.front()));
+            step(0.5f);
+            shoot("13c_gift_notification");
+            step(5.0f);  // the banner goes by itself
+        }
 
         // Play: the first touch starts the level as a finger's would; its HUD comes a moment later,
         // the booster's countdown with it.

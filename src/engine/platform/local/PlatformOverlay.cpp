@@ -92,7 +92,10 @@ void PlatformOverlay::Awake() {
     noteRt->pivot = {0.5f, 1};
     noteRt->sizeDelta = {-20, 110};
     noteRt->setAnchoredPosition({0, -10});
-    note.addComponent<Image>().color = Color(0.95f, 0.95f, 0.95f, 0.97f);
+    // It only shows: a press on it goes through to the game's buttons beneath (the top bar).
+    Image& noteImage = note.addComponent<Image>();
+    noteImage.color = Color(0.95f, 0.95f, 0.95f, 0.97f);
+    noteImage.raycastTarget = false;
     Text& noteText = label(note, "notification text", 26);
     noteText.color = Color::black();
     m_noteText = &noteText;
