@@ -119,10 +119,10 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
     follow.prefix = d.texts.levelPrefix;
     c.out.menuLevel = &level;
 
-    // The hint breathes, below the corner buttons; never so faint that it stops reading.
-    const Vector2 hintAnchor{0.5f, d.layout.hintY};
-    te::Text& hint =
-        c.kit.shadowedLabel("hint", view, hintAnchor, {480, 50}, {0, 0}, d.texts.hint, 40, d.colors.light);
+    // The hint breathes, under the corner buttons and above the banner's place at every screen
+    // height; never so faint that it stops reading.
+    te::Text& hint = c.kit.shadowedLabel("hint", view, {0.5f, 0}, {480, 50}, {0, d.layout.hintBottom}, d.texts.hint,
+                                         40, d.colors.light);
     te::Tween::to(
         &hint, [&hint] { return hint.color.a; }, [&hint](float a) { hint.color.a = a; }, 0.7f, 0.8f)
         .setLoops(-1, te::LoopType::Yoyo)
