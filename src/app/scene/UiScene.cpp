@@ -187,11 +187,11 @@ void buildGameplay(Ctx& c, te::GameObject& canvas) {
     c.out.reloadBtn = &c.kit.holderOf(reload);
 
     // Wide enough for the longest translation ("ÜBERSPRINGEN") whole at a readable size.
-    te::Button& skip = c.kit.pill("skipBtn", group, kTopRight, {240, 76}, {-d.layout.hudSide, row},
+    te::Button& skip = c.kit.pill("skipBtn", group, kTopRight, {260, 76}, {-d.layout.hudSide, row},
                                   d.colors.accent, [] { callOn(&player, &PlayerController::SkipLevel); });
-    te::GameObject& skipText = c.kit.node("label", skip.gameObject(), kCenter, {176, 60}, {-16, 0});
+    te::GameObject& skipText = c.kit.node("label", skip.gameObject(), kCenter, {200, 60}, {-16, 0});
     c.kit.label(skipText, d.texts.skip, 30, d.colors.light);
-    te::GameObject& skipIcon = c.kit.node("icon", skip.gameObject(), kCenter, {24, 28}, {92, 0});
+    te::GameObject& skipIcon = c.kit.node("icon", skip.gameObject(), kCenter, {24, 28}, {104, 0});
     c.kit.image(skipIcon, UiArt::arrowRight(24, 28), d.colors.light, false);
     c.out.skipBtn = &c.kit.holderOf(skip);
 }

@@ -98,6 +98,7 @@ void PlatformOverlay::Awake() {
     noteImage.raycastTarget = false;
     Text& noteText = label(note, "notification text", 26);
     noteText.color = Color::black();
+    noteText.gameObject().getComponent<RectTransform>()->sizeDelta = {-28, -8};  // a margin inside the banner
     m_noteText = &noteText;
     m_note = &note;
 
