@@ -13,9 +13,9 @@ namespace tessera {
 
 class StrikeThrough : public te::Component {
 public:
-    te::Ref<te::Text> label;         ///< the label struck through (the line's parent)
+    te::Ref<te::Text> label;          ///< the label struck through (the line's parent)
     te::Ref<te::RectTransform> line;  ///< the line, anchored at its label's left middle, pivot left
-    float overhang = 3;              ///< reference units the line reaches past the letters each side
+    float overhang = 3;               ///< reference units the line reaches past the letters each side
 
     void LateUpdate() override;
 };

@@ -44,8 +44,9 @@ TEST(StrikeThrough, SpansTheLettersOfTheLabelsTextInEveryAlignment) {
         label.setText(c.text);
         r.step();
         const float letters = label.layout().width;
-        const float left = c.align == te::TextAlign::Left ? 0 : c.align == te::TextAlign::Center ? (300 - letters) / 2
-                                                                                                 : 300 - letters;
+        const float left = c.align == te::TextAlign::Left     ? 0
+                           : c.align == te::TextAlign::Center ? (300 - letters) / 2
+                                                              : 300 - letters;
         EXPECT_NEAR(rt->sizeDelta.x, letters + 2 * strike.overhang, 0.01f);
         EXPECT_NEAR(rt->anchoredPosition().x, left - strike.overhang, 0.01f);
     }

@@ -1,8 +1,8 @@
 #include "app/cli/ScreenCheck.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -223,7 +223,8 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
                      te::Text::keepsWordsWhole(t->text(), lay, d.frame.rect.width());
             for (const te::TextLayout::Line& line : lay.lines)
                 for (const te::TextLayout::Glyph& g : line.glyphs)
-                    if (g.sprite < 0 && g.cp != ' ' && g.cp != '\t' && !te::Font::defaultFont().hasGlyph(g.cp))
+                    if (g.sprite < 0 && g.cp != ' ' && g.cp != '\t' &&
+                        !te::Font::defaultFont().hasGlyph(g.cp))
                         e.drawable = false;
             texts[d.object] = static_cast<int>(out.size());
         } else if (const std::optional<Kind> k = boxKind(*d.object)) {
@@ -278,7 +279,8 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
     // Whether a card or a dialog's panel carries an element; otherwise it stands on the screen.
     auto onCard = [&](int e) {
         for (int c = els[static_cast<size_t>(e)].container; c >= 0; c = els[static_cast<size_t>(c)].container)
-            if (els[static_cast<size_t>(c)].kind == Kind::Card || els[static_cast<size_t>(c)].panel) return true;
+            if (els[static_cast<size_t>(c)].kind == Kind::Card || els[static_cast<size_t>(c)].panel)
+                return true;
         return false;
     };
     const int n = static_cast<int>(els.size());
@@ -291,8 +293,9 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
             for (int j = 0; j < n; ++j) {
                 const ScreenElement& b = els[static_cast<size_t>(j)];
                 const bool loose = b.kind == Kind::Text || b.kind == Kind::Button;
-                if (loose && !onCard(j) && (b.kind == Kind::Button || b.container < 0 ||
-                                            els[static_cast<size_t>(b.container)].kind != Kind::Button) &&
+                if (loose && !onCard(j) &&
+                    (b.kind == Kind::Button || b.container < 0 ||
+                     els[static_cast<size_t>(b.container)].kind != Kind::Button) &&
                     overlap(a.ink, b.ink, 2.0f))
                     out.push_back("over the board: " + label(b));
             }

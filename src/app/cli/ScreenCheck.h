@@ -2,8 +2,9 @@
 // What a screen shows a player, as a list of elements (texts, buttons, cards, windows, the board,
 // strike-through lines) with their screen rectangles, and the layout faults among them: texts on
 // top of each other, an element that overlaps another without sitting inside its own button, card
-// or window, a text too big for its box or with letters the font lacks, a text or button over the board that no card carries, and
-// a strike-through that does not span its label. `tessera screens --check` and its tests read these.
+// or window, a text too big for its box or with letters the font lacks, a text or button over the board that
+// no card carries, and a strike-through that does not span its label. `tessera screens --check` and its tests
+// read these.
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct ScreenElement {
     te::UiRect ink;      ///< where a text's lines are drawn; the box for everything else
     bool fits = true;    ///< a text's lines fit its box
     bool drawable = true;  ///< the font has every letter of the text (else it shows question marks)
-    bool panel = false;  ///< a window drawn as one picture (a dialog): it carries what is on it, as a card does
+    bool panel =
+        false;  ///< a window drawn as one picture (a dialog): it carries what is on it, as a card does
     int container = -1;  ///< index of the nearest button, card or window around it; -1: none
     int label = -1;      ///< a line: index of the text it strikes through
 };

@@ -201,8 +201,8 @@ int ScreensRun::run(int theme, bool check) {
         shoot("13b_menu_gift_rate_booster");
         // The gift's notification as it is delivered: its banner over the game, emoji and all.
         if (Gift_Manager* g = Gift_Manager::instance; g && !g->retention_gift.empty()) {
-            scene.system<te::NotificationCenter>().showNotice(Gift_Manager::NotificationTitle,
-                                                              Gift_Manager::NotificationText(g->retention_gift.front()));
+            scene.system<te::NotificationCenter>().showNotice(
+                Gift_Manager::NotificationTitle, Gift_Manager::NotificationText(g->retention_gift.front()));
             step(0.5f);
             shoot("13c_gift_notification");
             step(5.0f);  // the banner goes by itself

@@ -117,9 +117,10 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
         te::GameObject& go = scene.createObject("PlatformOverlay");
         go.setActive(false);
         auto& overlay = go.addComponent<te::PlatformOverlay>();
-        for (std::string* t : {&overlay.texts.advertisement, &overlay.texts.rewardedVideo,
-                               &overlay.texts.rewardReceived, &overlay.texts.leaderboard, &overlay.texts.noScores,
-                               &overlay.texts.close, &overlay.texts.moreGames, &overlay.texts.tryOtherGames})
+        for (std::string* t :
+             {&overlay.texts.advertisement, &overlay.texts.rewardedVideo, &overlay.texts.rewardReceived,
+              &overlay.texts.leaderboard, &overlay.texts.noScores, &overlay.texts.close,
+              &overlay.texts.moreGames, &overlay.texts.tryOtherGames})
             *t = LocalizeString::phrase(*t);
         go.setActive(true);
     }

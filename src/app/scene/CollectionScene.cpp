@@ -284,16 +284,16 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
                                                      select = w.data.texts.select, selected = w.data.texts.selected] {
         for (size_t i = 0; i < themeLabels.size(); ++i)
             if (te::Text* l = themeLabels[i].get())
-                l->setText(LocalizeString::phrase(static_cast<int>(i) == Theme_cls_new::ScurrentThemeSelected ? selected
-                                                                                                       : select));
+                l->setText(LocalizeString::phrase(
+                    static_cast<int>(i) == Theme_cls_new::ScurrentThemeSelected ? selected : select));
     };
     // Held by the window's own component, so it ends with the window.
     root.getComponent<Velo_Events>()->listen(Vehicle_Manager::onVehicleChange, [selectLabels, select = w.data.texts.select,
                                                                               selected = w.data.texts.selected] {
         for (size_t i = 0; i < selectLabels.size(); ++i)
             if (te::Text* l = selectLabels[i].get())
-                l->setText(
-                    LocalizeString::phrase(static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select));
+                l->setText(LocalizeString::phrase(
+                    static_cast<int>(i) == Vehicle_Manager::currentVehicleIndex ? selected : select));
     });
 }
 

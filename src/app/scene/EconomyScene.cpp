@@ -155,7 +155,8 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
     timer.color.a = 0.5f;
     b.timer_LBL = &timer;
     b.otherObjects[1] = &c.kit.holderOf(open);
-    te::GameObject& activeTag = c.kit.node("boosterActive", menu, kTopRight, {110, 34}, {side - 162, row - 15});
+    te::GameObject& activeTag =
+        c.kit.node("boosterActive", menu, kTopRight, {110, 34}, {side - 162, row - 15});
     c.kit.image(activeTag, UiArt::roundRect(110, 34, 17), look.colors.good, false);
     c.kit.label(activeTag, t.active, 22, look.colors.light);
     activeTag.setActive(false);
@@ -264,8 +265,8 @@ void buildFlight(Ctx& c, Coin_Earn_Manager& cm, te::Camera* worldCamera) {
     c.kit.image(counter, UiArt::disc(64), look.colors.track, false);
     te::GameObject& coin = c.kit.node("coin", counter, kCenter, {50, 50}, {0, 0});
     c.kit.label(coin, "<sprite=0>", 44, look.colors.light);
-    cm.lbl_bezier_coin_Amount =
-        &c.kit.labelAt("lbl_bezier_coin_Amount", counter, kCenter, {60, 40}, {0, 0}, "", 24, look.colors.light);
+    cm.lbl_bezier_coin_Amount = &c.kit.labelAt("lbl_bezier_coin_Amount", counter, kCenter, {60, 40}, {0, 0},
+                                               "", 24, look.colors.light);
     counter.setActive(false);
     c.out.coinCounter = &counter;
 
@@ -353,8 +354,8 @@ void buildGiftButton(Ctx& c, Gift_Manager& gm) {
     const auto& look = c.kit.look();
     // Third in the top bar, after the settings and the leaderboard: off the board and its title.
     te::GameObject& menu = c.ui.menuView->gameObject();
-    te::GameObject& holder = c.kit.node("giftButton", menu, {0, 1}, {84, 84},
-                                        {look.layout.hudSide + 192, -look.layout.hudTop});
+    te::GameObject& holder =
+        c.kit.node("giftButton", menu, {0, 1}, {84, 84}, {look.layout.hudSide + 192, -look.layout.hudTop});
     gm.velo_GiftButton = &c.kit.group(holder);
     te::Ref<Gift_Manager> ref(&gm);
     te::Button& b = c.kit.pill("giftPress", holder, kCenter, {84, 84}, {0, 0}, look.colors.accent, [ref] {

@@ -121,8 +121,8 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
 
     // The hint breathes, under the corner buttons and above the banner's place at every screen
     // height; never so faint that it stops reading.
-    te::Text& hint = c.kit.shadowedLabel("hint", view, {0.5f, 0}, {480, 50}, {0, d.layout.hintBottom}, d.texts.hint,
-                                         40, d.colors.light);
+    te::Text& hint = c.kit.shadowedLabel("hint", view, {0.5f, 0}, {480, 50}, {0, d.layout.hintBottom},
+                                         d.texts.hint, 40, d.colors.light);
     te::Tween::to(
         &hint, [&hint] { return hint.color.a; }, [&hint](float a) { hint.color.a = a; }, 0.7f, 0.8f)
         .setLoops(-1, te::LoopType::Yoyo)
@@ -132,16 +132,17 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
     // Top-left group: the settings and the leaderboard buttons.
     te::GameObject& top = c.kit.fill("TopButtons", view);
     c.out.velo_TopButtons = &c.kit.group(top);
-    te::Button& gearBtn = c.kit.roundButton("settingsButton", top, kTopLeft, 84, {d.layout.hudSide, -d.layout.hudTop},
-                                            d.colors.panel, [w = c.settings] {
-                                                if (Velo_Events* e = w->get())
-                                                    e->gameObject().setActive(true);
-                                            });
+    te::Button& gearBtn =
+        c.kit.roundButton("settingsButton", top, kTopLeft, 84, {d.layout.hudSide, -d.layout.hudTop},
+                          d.colors.panel, [w = c.settings] {
+                              if (Velo_Events* e = w->get()) e->gameObject().setActive(true);
+                          });
     c.kit.icon(gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
     c.out.settingsButton = &gearBtn;
     // Beside it, the leaderboard: the first press signs the player in, later ones show the board.
-    te::Button& board = c.kit.roundButton("leaderboardButton", top, kTopLeft, 84, {d.layout.hudSide + 96, -d.layout.hudTop},
-                                          d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
+    te::Button& board =
+        c.kit.roundButton("leaderboardButton", top, kTopLeft, 84, {d.layout.hudSide + 96, -d.layout.hudTop},
+                          d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
     c.kit.icon(board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
     c.out.leaderboardButton = &board;
 }
@@ -179,7 +180,8 @@ void buildGameplay(Ctx& c, te::GameObject& canvas) {
     te::GameObject& group = c.kit.fill("TopButtonsGameplay", view);
     c.out.velo_TopButtonsGameplay = &c.kit.group(group);
     const float row = -d.layout.hudTop - 92;
-    te::GameObject& reloadParent = c.kit.node("reloadParent", group, kTopLeft, {84, 84}, {d.layout.hudSide, row});
+    te::GameObject& reloadParent =
+        c.kit.node("reloadParent", group, kTopLeft, {84, 84}, {d.layout.hudSide, row});
     te::Button& reload = c.kit.roundButton("reloadBtn", reloadParent, kCenter, 84, {0, 0}, d.colors.panel,
                                            [] { callOn(&player, &PlayerController::ReloadGame); });
     c.kit.icon(reload.gameObject(), UiArt::reload(52), {52, 52}, d.colors.ink);
@@ -201,8 +203,8 @@ void buildTopRight(Ctx& c, te::GameObject& canvas) {
     te::GameObject& group = c.kit.fill("TopRightButtons", canvas);
     c.out.velo_TopRightButtons = &c.kit.group(group);
     te::Button& rate =
-        c.kit.pill("rateButton", group, kTopRight, {150, 64}, {-d.layout.hudSide, -d.layout.hudTop}, d.colors.panel,
-                   [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
+        c.kit.pill("rateButton", group, kTopRight, {150, 64}, {-d.layout.hudSide, -d.layout.hudTop},
+                   d.colors.panel, [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
     te::GameObject& label = c.kit.fill("label", rate.gameObject());
     c.kit.label(label, d.texts.rate, 28, d.colors.ink);
     c.out.rateButton = &c.kit.holderOf(rate);

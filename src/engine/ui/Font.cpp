@@ -85,7 +85,8 @@ Font::Font(Font&&) noexcept = default;
 
 Font::Font(const std::string& path, const std::string& fallbackPath, const std::string& symbolPath)
     : m_atlas(static_cast<size_t>(m_atlasW) * m_atlasH * 4, 0), m_faces(std::make_unique<Faces>()) {
-    m_faces->fallbacks[0] = {fallbackPath, "fonts-wqy-microhei", "Chinese, Japanese and Korean text", {}, false};
+    m_faces->fallbacks[0] = {
+        fallbackPath, "fonts-wqy-microhei", "Chinese, Japanese and Korean text", {}, false};
     m_faces->fallbacks[1] = {symbolPath, "fonts-symbola", "emoji", {}, false};
     m_shelfY = kDynamicTop;
     Faces::open(m_faces->main, path, m_bakeSize);

@@ -15,7 +15,8 @@ constexpr float kFitStep = 0.05f;
 
 // Scripts written without spaces start at U+2E80; every lead byte from 0xE2 on may be one.
 bool mayBeCjk(std::string_view word) {
-    return std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE2; });
+    return std::any_of(word.begin(), word.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0xE2; });
 }
 
 // Letters that may wrap anywhere: Chinese and Japanese (and symbols beyond). Korean puts spaces

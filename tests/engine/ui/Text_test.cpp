@@ -31,10 +31,20 @@ TEST(Text, ShrinksToFitItsBoxDownToItsSmallestScale) {
         {"lines too tall for the box", "SKIP SKIP SKIP SKIP", {two + 2, 50}, true, 28, 28, 2},
         {"lines that fit the box", "SKIP SKIP SKIP SKIP", {two + 2, 200}, true, 40, 40, 2},
         // Japanese wraps between letters, but a letter left alone on a line is a torn word.
-        {"a Japanese word shrinks rather than leave its last letter alone", "スキップ", {skipJa * 0.9f, 50},
-         true, 28, 36.01f, 1},
-        {"a Japanese sentence wraps at its authored size", "ゲームの遊ばれ方の分析にデータを使用します",
-         {kana * 8 + 1, 200}, true, 40, 40, 3},
+        {"a Japanese word shrinks rather than leave its last letter alone",
+         "スキップ",
+         {skipJa * 0.9f, 50},
+         true,
+         28,
+         36.01f,
+         1},
+        {"a Japanese sentence wraps at its authored size",
+         "ゲームの遊ばれ方の分析にデータを使用します",
+         {kana * 8 + 1, 200},
+         true,
+         40,
+         40,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
