@@ -84,7 +84,9 @@ void Booster_Manager::ResetText(int index) {
     const std::string m = std::to_string(minutes);
     if (auto* t = b.timer_LBL.get()) t->setText(m + LocalizeString::phrase("mins"));
     if (auto* t = b.timer_LBL_2.get()) t->setText(m + LocalizeString::phrase("mins"));
-    if (auto* t = b.popupMessage.get()) t->setText("DOUBLE THE SIZE OF YOUR SCOOPER FOR " + m + " MINUTES");
+    if (auto* t = b.popupMessage.get())
+        t->setText(LocalizeString::phrase("DOUBLE THE SIZE OF YOUR SCOOPER FOR ") + m +
+                   LocalizeString::phrase(" MINUTES"));
 }
 
 void Booster_Manager::ReadData() {

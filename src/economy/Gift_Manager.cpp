@@ -9,6 +9,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "ui/LocalizeString.h"
 #include "ui/UI_Manager.h"
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
@@ -30,7 +31,8 @@ std::string Gift_Manager::TakenKey(int index) {
 }
 
 std::string Gift_Manager::NotificationText(const RETENTION_GIFT& g) {
-    return g.notificatonMessage + " " + "\U0001F697" + "\U0001F4A8" + "\U0001F381";
+    // The message in the player's language (when it is translated), then the car, the dust and the gift.
+    return LocalizeString::phrase(g.notificatonMessage) + " " + "\U0001F697" + "\U0001F4A8" + "\U0001F381";
 }
 
 void Gift_Manager::Awake() {
@@ -127,7 +129,7 @@ void Gift_Manager::PrepareNotifcations() {
         if (delay < 0) continue;
         te::LocalNotification note;
         note.id = static_cast<int>(i);
-        note.title = "Gorvix";
+        note.title = NotificationTitle;
         note.message = NotificationText(g);
         note.accent = te::Color::FromBytes(87, 227, 255, 255);
         note.sound = note.vibrate = note.lights = true;

@@ -56,6 +56,8 @@ public:
 
     /// The text of gift `g`'s notification.
     static std::string NotificationText(const RETENTION_GIFT& g);
+    /// The title of every gift's notification.
+    static constexpr const char* NotificationTitle = "Gorvix";
     static std::string TakenKey(int index);
 
 private:

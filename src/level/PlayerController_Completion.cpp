@@ -119,7 +119,7 @@ te::Routine PlayerController::LevelFinishedSequence(bool isSkip) {
     Custom_Analytics::LogLevelFailed("levelComplete", level);
     Custom_Attribution::AF_LevelComplete("af_level_achieved", levelText);
     Custom_LeaderBoard::PostScore(Custom_ID::GetLevelLeaderBoardName(), level);
-    if (auto* t = lbl_Level.get()) t->setText("LEVEL " + levelText);
+    if (auto* t = lbl_Level.get()) t->setText(LocalizeString::phrase("LEVEL ") + levelText);
     if (!isSkip) {
         showWindow(velo_NextLevel, true);
         showWindow(velo_TopRightButtons, true);

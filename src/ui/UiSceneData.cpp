@@ -106,7 +106,10 @@ te::DataResult<UiSceneData> read(te::DataDocument doc) {
     l.number("hudTop", d.layout.hudTop, {30, 400});
     l.number("progressWidth", d.layout.progressWidth, {100, 420});
     l.number("titleY", d.layout.titleY, {0, 1});
-    l.number("hintY", d.layout.hintY, {0, 1});
+    l.number("hudSide", d.layout.hudSide, {0, 200});
+    l.number("hintBottom", d.layout.hintBottom, {0, 400});
+    l.number("instructionY", d.layout.instructionY, {0, 1});
+    l.number("gestureY", d.layout.gestureY, {0, 1});
     l.number("bannerY", d.layout.bannerY, {0, 1});
     l.onlyKnownKeys();
 

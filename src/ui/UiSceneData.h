@@ -76,9 +76,12 @@ struct UiSceneData {
     } texts;
     struct Layout {
         float hudTop = 78;          ///< reference units from the top to the HUD's row
+        float hudSide = 40;         ///< reference units from the left and right edges to the HUD's buttons
         float progressWidth = 280;  ///< the progress bar's length between the two level badges
         float titleY = 0.70f;       ///< the title's height, share of the screen from the bottom
-        float hintY = 0.16f;        ///< the "drag" hint's height
+        float hintBottom = 86;      ///< reference units from the bottom to the "drag" hint's box
+        float instructionY = 0.33f;  ///< the tutorial's instruction line's height, under the board
+        float gestureY = 0.16f;      ///< the tutorial's hand's height, under its instruction
         float bannerY = 0.70f;      ///< the completion banner's height
     } layout;
     struct Timings {

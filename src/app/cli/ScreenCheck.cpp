@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -34,7 +38,7 @@ bool endsWith(const std::string& s, std::string_view tail) {
 bool isWindow(const te::GameObject& go) {
     const std::string& n = go.name();
     return endsWith(n, "window") || n == "Alert" || n == "BusyIndicator" || n == "leaderboard" ||
-           n == "ad placeholder";
+           n == "ad placeholder" || n == "notification";
 }
 
 bool isCard(const te::GameObject& go) {
@@ -74,20 +78,6 @@ te::UiRect screenBoundsOf(const te::UiFrame& f, const te::UiRect& local) {
     return g.screenBounds();
 }
 
-// Scripts written without spaces wrap between any two letters; elsewhere a word broken across
-// lines is a word that does not fit.
-bool breaksWithinWords(const std::string& text, float width, float fontSize) {
-    std::istringstream words(text);
-    std::string w;
-    while (words >> w) {
-        if (std::any_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE2; }))
-            continue;  // CJK and the like start at U+2E80 (lead byte 0xE2 and up)
-        const te::TextLayout one = te::TextLayout::build(te::Font::defaultFont(), w, fontSize, 0, false);
-        if (one.width > width + kEps) return true;
-    }
-    return false;
-}
-
 // Where a text's lines are drawn in its label's local units, as Text::populate places them.
 te::UiRect inkOf(const te::Text& t, const te::TextLayout& lay, const te::UiRect& r) {
     const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
@@ -98,6 +88,32 @@ te::UiRect inkOf(const te::Text& t, const te::TextLayout& lay, const te::UiRect&
     if (col == 1) left = r.center().x - lay.width * 0.5f;
     if (col == 2) left = r.max.x - lay.width;
     return {{left, top - lay.height()}, {left + lay.width, top}};
+}
+
+// The board's walls as the main camera shows them, in screen pixels (origin bottom left); none
+// when there is no board or no camera.
+std::optional<te::UiRect> boardOnScreen(te::Scene& scene, int width, int height) {
+    const te::Camera* cam = te::Camera::main();
+    if (!cam) return std::nullopt;
+    std::optional<te::UiRect> out;
+    for (const char* name : {"leftWall", "rightWall", "topWall", "bottomWall"}) {
+        te::GameObject* wall = scene.findAny(name);
+        auto* mr = wall && wall->activeInHierarchy() ? wall->getComponent<te::MeshRenderer>() : nullptr;
+        if (!mr || !mr->mesh()) continue;
+        for (const te::Vector3& v : mr->mesh()->vertices()) {
+            const te::Vector3 p = cam->worldToScreenPoint(wall->transform().TransformPoint(v), width, height);
+            if (p.z <= 0) continue;
+            const te::UiRect r{{p.x, p.y}, {p.x, p.y}};
+            out = out ? te::UiRect{glm::min(out->min, r.min), glm::max(out->max, r.max)} : r;
+        }
+    }
+    return out;
+}
+
+// A thin picture laid over a label: a strike-through.
+bool isStrike(const te::GameObject& go, const te::UiRect& box) {
+    const te::Transform* parent = go.transform().parent();
+    return parent && parent->gameObject().getComponent<te::Text>() && box.height() <= 8 && box.width() > 0;
 }
 
 }  // namespace
@@ -112,6 +128,10 @@ const char* kindName(Kind k) {
             return "card";
         case Kind::Window:
             return "window";
+        case Kind::Board:
+            return "board";
+        case Kind::Line:
+            return "line";
     }
     return "?";
 }
@@ -139,7 +159,7 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             covers.push_back({i, w, d.frame.screenBounds()});
     }
     auto hidden = [&](size_t order, const te::GameObject* go, const te::UiRect& r) {
-        const te::GameObject* own = windowOf(go);
+        const te::GameObject* own = go ? windowOf(go) : nullptr;
         for (const Cover& c : covers)
             if (c.order > order && c.window != own && inside(r, c.rect, 0)) return true;
         return false;
@@ -147,6 +167,18 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
 
     std::vector<ScreenElement> out;
     std::map<const te::GameObject*, int> index;
+    std::map<const te::GameObject*, int> texts;  // a label's element, for the lines over it
+    // Beneath everything: what a window hides of it, it hides whole.
+    if (const std::optional<te::UiRect> board = boardOnScreen(scene, width, height)) {
+        const te::UiRect r = board->intersection(screen);
+        if (r.width() > 0 && r.height() > 0 && !hidden(0, nullptr, r)) {
+            ScreenElement e;
+            e.kind = Kind::Board;
+            e.name = "board";
+            e.rect = e.ink = toImage(r, height);
+            out.push_back(e);
+        }
+    }
     // The element of a button, card or window object, added the first time something needs it.
     auto containerOf = [&](auto& self, const te::GameObject& go) -> int {
         for (const te::Transform* t = go.transform().parent(); t; t = t->parent()) {
@@ -188,11 +220,24 @@ std::vector<ScreenElement> ScreenCheck::collect(te::Scene& scene, int width, int
             e.ink = toImage(d.clipped ? ink.intersection(d.clip) : ink, height);
             e.fits = lay.width <= d.frame.rect.width() + kEps &&
                      lay.height() <= d.frame.rect.height() + kEps &&
-                     !breaksWithinWords(t->text(), d.frame.rect.width(), t->fontSize);
+                     te::Text::keepsWordsWhole(t->text(), lay, d.frame.rect.width());
+            for (const te::TextLayout::Line& line : lay.lines)
+                for (const te::TextLayout::Glyph& g : line.glyphs)
+                    if (g.sprite < 0 && g.cp != ' ' && g.cp != '\t' &&
+                        !te::Font::defaultFont().hasGlyph(g.cp))
+                        e.drawable = false;
+            texts[d.object] = static_cast<int>(out.size());
         } else if (const std::optional<Kind> k = boxKind(*d.object)) {
             if (hidden(i, d.object, box)) continue;
             e.kind = *k;
             e.ink = toImage(box, height);
+            e.panel = *k == Kind::Window && d.groupAlpha * d.graphic->color.a > 0.3f;
+        } else if (isStrike(*d.object, box)) {
+            if (hidden(i, d.object, box)) continue;
+            e.kind = Kind::Line;
+            e.ink = toImage(box, height);
+            auto it = texts.find(&d.object->transform().parent()->gameObject());
+            e.label = it == texts.end() ? -1 : it->second;
         } else {
             continue;
         }
@@ -222,13 +267,47 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
             if (c == outer) return true;
         return false;
     };
+    // A dialog's panel hides what lies beneath it: what is on it does not collide with that.
+    auto apartByPanel = [&](int a, int b) {
+        for (int c = els[static_cast<size_t>(b)].container; c >= 0; c = els[static_cast<size_t>(c)].container)
+            if (els[static_cast<size_t>(c)].panel && !within(a, c) && a != c) return true;
+        return false;
+    };
     auto label = [&](const ScreenElement& e) {
         return std::string(kindName(e.kind)) + " " + e.name + (e.text.empty() ? "" : " \"" + e.text + "\"");
+    };
+    // Whether a card or a dialog's panel carries an element; otherwise it stands on the screen.
+    auto onCard = [&](int e) {
+        for (int c = els[static_cast<size_t>(e)].container; c >= 0; c = els[static_cast<size_t>(c)].container)
+            if (els[static_cast<size_t>(c)].kind == Kind::Card || els[static_cast<size_t>(c)].panel)
+                return true;
+        return false;
     };
     const int n = static_cast<int>(els.size());
     for (int i = 0; i < n; ++i) {
         const ScreenElement& a = els[static_cast<size_t>(i)];
         if (a.kind == Kind::Text && !a.fits) out.push_back("does not fit its box: " + label(a));
+        if (a.kind == Kind::Text && !a.drawable) out.push_back("letters the font lacks: " + label(a));
+        if (a.kind == Kind::Board) {
+            // The board is the game: loose texts and buttons keep off it, cards may cover it.
+            for (int j = 0; j < n; ++j) {
+                const ScreenElement& b = els[static_cast<size_t>(j)];
+                const bool loose = b.kind == Kind::Text || b.kind == Kind::Button;
+                if (loose && !onCard(j) &&
+                    (b.kind == Kind::Button || b.container < 0 ||
+                     els[static_cast<size_t>(b.container)].kind != Kind::Button) &&
+                    overlap(a.ink, b.ink, 2.0f))
+                    out.push_back("over the board: " + label(b));
+            }
+            continue;
+        }
+        if (a.kind == Kind::Line && a.label >= 0) {
+            // A strike-through spans its label's letters, a few pixels either way.
+            const te::UiRect& ink = els[static_cast<size_t>(a.label)].ink;
+            if (std::abs(a.ink.min.x - ink.min.x) > 4 || std::abs(a.ink.max.x - ink.max.x) > 4)
+                out.push_back("strike-through does not span its label: " + label(a) + " / " +
+                              label(els[static_cast<size_t>(a.label)]));
+        }
         // Sticking out of its own button, card or window over something else.
         if (a.container >= 0) {
             const ScreenElement& c = els[static_cast<size_t>(a.container)];
@@ -238,8 +317,11 @@ std::vector<std::string> ScreenCheck::violations(const std::vector<ScreenElement
         }
         for (int j = i + 1; j < n; ++j) {
             const ScreenElement& b = els[static_cast<size_t>(j)];
-            // Windows stack by design; what is in one another's tree is contained, not overlapping.
+            // Windows stack by design; what is in one another's tree is contained, not overlapping;
+            // a strike-through lies on its label.
             if (a.kind == Kind::Window || b.kind == Kind::Window || within(i, j) || within(j, i)) continue;
+            if (b.kind == Kind::Board || a.label == j || b.label == i) continue;
+            if (apartByPanel(i, j) || apartByPanel(j, i)) continue;
             if (!overlap(a.ink, b.ink)) continue;
             out.push_back(
                 std::string(a.kind == Kind::Text && b.kind == Kind::Text ? "texts overlap: " : "overlap: ") +

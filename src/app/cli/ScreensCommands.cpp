@@ -1,7 +1,8 @@
 // `tessera screens [--language CODE] [--size WxH] [--theme N] --out DIR [--check]`: opens every
 // screen and window of the real game in turn, on the virtual clock, and writes one PNG of each and
-// DIR/screens.json: every visible text and button with its rectangle, its text and whether the text
-// fits its box. With --check it exits 1 naming each overlap and each text that does not fit: what a
+// DIR/screens.json: the board and every visible text and button with its rectangle, its text and
+// whether the text fits its box. With --check it exits 1 naming each overlap, each text that does
+// not fit or shows letters the font lacks, and each loose text or button over the board: what a
 // translator runs after changing a language.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -19,12 +20,15 @@
 #include "app/run/TempFolder.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Characters_cls.h"
+#include "economy/Booster_Manager.h"
+#include "economy/Gift_Manager.h"
 #include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/local/GamesService.h"
+#include "engine/platform/local/NotificationCenter.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
@@ -33,8 +37,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/NativeDialogs.h"
 #include "engine/ui/NavigationButton.h"
+#include "engine/ui/Toggle.h"
 #include "services/Custom_Advertisment.h"
-#include "ui/UI_Manager.h"
+#include "ui/CustomHaptic.h"
+#include "ui/Custom_Android_Rating.h"
 
 namespace tessera {
 
@@ -154,7 +160,12 @@ int ScreensRun::run(int theme, bool check) {
             if (te::GameObject* go = scene.findAny(w)) go->setActive(false);
         step(0.5f);
         shoot("02_menu");
+        // Vibration off, so that its caption's strike-through shows (and is checked against it).
+        CustomHaptic* haptic = CustomHaptic::instance;
+        te::Toggle* hapticToggle = haptic ? haptic->hapticToggle.get() : nullptr;
+        if (hapticToggle) hapticToggle->setIsOn(true);
         window("03_settings", "SettingsWindow");
+        if (hapticToggle) hapticToggle->setIsOn(false);
         window("04_consent", "ConsentWindow");
         window("05_rating", "RatingWindow");
         window("06_offline", "OfflineWindow");
@@ -181,9 +192,29 @@ int ScreensRun::run(int theme, bool check) {
         te::NativeDialogs::dismissAlert();
         step(0.5f);
 
-        // Play: the start of a level, its HUD, then its windows.
-        if (UI_Manager::instance && UI_Manager::instance->startGameTrigger)
-            UI_Manager::instance->startGameTrigger->click();
+        // The menu with everything it may hold at once: a gift waiting, the rate button, a booster running.
+        if (Gift_Manager::instance)
+            if (te::GameObject* g = Gift_Manager::instance->gift_Button.get()) g->setActive(true);
+        if (Custom_Android_Rating::instace)
+            if (te::GameObject* r = Custom_Android_Rating::instace->mainMenuRateBtn.get()) r->setActive(true);
+        if (Booster_Manager::instance) Booster_Manager::instance->ApplyBooster(0);
+        step(1.0f);
+        shoot("13b_menu_gift_rate_booster");
+        // The gift's notification as it is delivered: its banner over the game, emoji and all.
+        if (Gift_Manager* g = Gift_Manager::instance; g && !g->retention_gift.empty()) {
+            scene.system<te::NotificationCenter>().showNotice(
+                Gift_Manager::NotificationTitle, Gift_Manager::NotificationText(g->retention_gift.front()));
+            step(0.5f);
+            shoot("13c_gift_notification");
+            step(5.0f);  // the banner goes by itself
+        }
+
+        // Play: the first touch starts the level as a finger's would; its HUD comes a moment later,
+        // the booster's countdown with it.
+        const te::Vector2 touch{m_o.width * 0.5f, m_o.height * 0.5f};
+        runner.press(touch);
+        step(0.1f);
+        runner.release(touch);
         step(2.0f);
         shoot("14_play");
         window("15_tutorial", "TutorialWindow");

@@ -21,6 +21,7 @@
 #include "engine/storage/StorageHealth.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
+#include "ui/LocalizeString.h"
 
 namespace tessera {
 
@@ -111,7 +112,18 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     }
     scene.system<te::NotificationCenter>();
     scene.system<StorageNotice>();
-    scene.createObject("PlatformOverlay").addComponent<te::PlatformOverlay>();
+    {
+        // The platform's stand-ins speak the player's language too.
+        te::GameObject& go = scene.createObject("PlatformOverlay");
+        go.setActive(false);
+        auto& overlay = go.addComponent<te::PlatformOverlay>();
+        for (std::string* t :
+             {&overlay.texts.advertisement, &overlay.texts.rewardedVideo, &overlay.texts.rewardReceived,
+              &overlay.texts.leaderboard, &overlay.texts.noScores, &overlay.texts.close,
+              &overlay.texts.moreGames, &overlay.texts.tryOtherGames})
+            *t = LocalizeString::phrase(*t);
+        go.setActive(true);
+    }
     scene.createObject("InputTally").addComponent<InputTally>();
     if (options.autoplay) scene.createObject("AutoplayBot").addComponent<AutoplayBot>();
     m_physics = std::make_shared<PhysicsTiming>();

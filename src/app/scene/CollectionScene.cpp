@@ -132,12 +132,13 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
     tile.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
     te::GameObject& bg = w.k.node("bg", tile, kCenter, {228, 240});
     w.k.image(bg, UiArt::roundRect(228, 240, 26), te::Color(0.93f, 0.94f, 0.97f, 1), false);
-    te::GameObject& pic = w.k.node("ch_Image", tile, kTop, theme ? Vector2{176, 132} : Vector2{200, 150},
-                                   {0, theme ? -24.0f : -8.0f});
+    // A theme's swatch is lower than a vehicle's picture: its name goes between it and the buttons.
+    te::GameObject& pic = w.k.node("ch_Image", tile, kTop, theme ? Vector2{176, 100} : Vector2{200, 150},
+                                   {0, theme ? -12.0f : -8.0f});
     pic.getComponent<te::RectTransform>()->pivot = {0.5f, 1};
     if (theme) {
         w.k.image(pic, swatch(t.top, t.bottom), te::Color::white(), false);
-        te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 40}, {0, -170});
+        te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 34}, {0, -116});
         w.k.label(cap, t.model, 26, col.ink);
     } else {
         w.k.image(pic, picture(w.src.assetsDir, w.data.pictures, index), te::Color::white(), false);
@@ -543,7 +544,7 @@ void buildRestore(Window& w, const UiScene& ui, CollectionScene& out) {
         for (te::Transform* t : settings->transform().children())
             if (t->gameObject().name() == "card") card = &t->gameObject();
     if (!card) return;
-    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -585}, w.k.look().colors.muted,
+    te::Button& b = w.k.pill("restoreButton", *card, kTop, {300, 60}, {0, -600}, w.k.look().colors.muted,
                              [toast = ui.toast] {
                                  const int restored = restoreFromCloud();
                                  if (Toast* t = toast.get()) t->Show(restoredText(restored));

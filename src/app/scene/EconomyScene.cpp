@@ -132,13 +132,14 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
     // The button on the menu that opens the offer, with the countdown while the booster runs.
     te::GameObject& menu = c.ui.menuView->gameObject();
     // Under the rate button, clear of the title; the running booster's tag stands to its left.
-    const float row = -c.kit.look().layout.hudTop - 86;
-    te::GameObject& shine = c.kit.node("shineSystem", menu, kTopRight, {176, 90}, {-82, row + 13});
-    c.kit.image(shine, UiArt::roundRect(176, 90, 45), te::Color(1, 0.85f, 0.3f, 0.45f), false);
+    const auto& layout = c.kit.look().layout;
+    const float row = -layout.hudTop - 80, side = -layout.hudSide;
+    te::GameObject& shine = c.kit.node("shineSystem", menu, kTopRight, {166, 78}, {side + 8, row + 7});
+    c.kit.image(shine, UiArt::roundRect(166, 78, 39), te::Color(1, 0.85f, 0.3f, 0.45f), false);
     shine.setActive(false);
     b.shineSystem = &shine;
     te::Button& open =
-        c.kit.pill("boosterButton", menu, kTopRight, {150, 64}, {-95, row}, look.colors.accent, [evRef] {
+        c.kit.pill("boosterButton", menu, kTopRight, {150, 64}, {side, row}, look.colors.accent, [evRef] {
             if (Velo_Events* e = evRef.get()) e->gameObject().setActive(true);
         });
     c.kit.labelAt("label", open.gameObject(), kTop, {150, 30}, {0, -3}, t.boost, 24, look.colors.light);
@@ -147,16 +148,16 @@ void buildBooster(Ctx& c, Booster_Manager& bm) {
     timer.color.a = 0.5f;
     b.timer_LBL = &timer;
     b.otherObjects[1] = &c.kit.holderOf(open);
-    te::GameObject& activeTag = c.kit.node("boosterActive", menu, kTopRight, {110, 34}, {-253, row - 15});
+    te::GameObject& activeTag =
+        c.kit.node("boosterActive", menu, kTopRight, {110, 34}, {side - 162, row - 15});
     c.kit.image(activeTag, UiArt::roundRect(110, 34, 17), look.colors.good, false);
     c.kit.label(activeTag, t.active, 22, look.colors.light);
     activeTag.setActive(false);
     b.otherObjects[2] = &activeTag;
 
-    // The badge in play, under the progress bar.
+    // The badge in play, a row below the reload and skip buttons, which it would cover.
     te::GameObject& play = c.ui.gameplayView->gameObject();
-    te::GameObject& badge =
-        c.kit.node("boosterBadge", play, kTop, {150, 50}, {0, -c.kit.look().layout.hudTop - 100});
+    te::GameObject& badge = c.kit.node("boosterBadge", play, kTop, {150, 50}, {0, -layout.hudTop - 188});
     te::GameObject& shine2 = c.kit.node("shineSystem_2", badge, kCenter, {170, 66}, {0, 0});
     c.kit.image(shine2, UiArt::roundRect(170, 66, 33), te::Color(1, 0.85f, 0.3f, 0.45f), false);
     shine2.setActive(false);
@@ -247,16 +248,17 @@ void buildReward(Ctx& c, Coin_Earn_Manager& cm) {
     cm.velo_pivot_Window = &pivotWin;
 }
 
-// The coins fly from the reward window's amount to a counter at the top right, which is there while
-// they fly; it shows the coin and nothing else, as no balance is kept.
+// The coins fly from the reward window's amount to a counter in the top right corner, beside the
+// progress bar and above the reward window's card, which is there while they fly; it shows the coin
+// and nothing else, as no balance is kept.
 void buildFlight(Ctx& c, Coin_Earn_Manager& cm, te::Camera* worldCamera) {
     const auto& look = c.kit.look();
-    te::GameObject& counter =
-        c.kit.node("coinCounter", c.canvas, kTopRight, {120, 64}, {-80, -c.kit.look().layout.hudTop - 200});
-    c.kit.image(counter, UiArt::roundRect(120, 64, 32), look.colors.track, false);
-    te::GameObject& coin = c.kit.node("coin", counter, {0, 0.5f}, {50, 50}, {32, 0});
+    te::GameObject& counter = c.kit.node("coinCounter", c.canvas, kTopRight, {64, 64},
+                                         {-look.layout.hudSide / 2, -look.layout.hudTop - 8});
+    c.kit.image(counter, UiArt::disc(64), look.colors.track, false);
+    te::GameObject& coin = c.kit.node("coin", counter, kCenter, {50, 50}, {0, 0});
     c.kit.label(coin, "<sprite=0>", 44, look.colors.light);
-    cm.lbl_bezier_coin_Amount = &c.kit.labelAt("lbl_bezier_coin_Amount", counter, kCenter, {60, 40}, {22, 0},
+    cm.lbl_bezier_coin_Amount = &c.kit.labelAt("lbl_bezier_coin_Amount", counter, kCenter, {60, 40}, {0, 0},
                                                "", 24, look.colors.light);
     counter.setActive(false);
     c.out.coinCounter = &counter;
@@ -343,23 +345,26 @@ void buildContinue(Ctx& c, Continue_Manager& cont) {
 
 void buildGiftButton(Ctx& c, Gift_Manager& gm) {
     const auto& look = c.kit.look();
+    // Third in the top bar, after the settings and the leaderboard: off the board and its title.
     te::GameObject& menu = c.ui.menuView->gameObject();
-    te::GameObject& holder = c.kit.node("giftButton", menu, {1, 0.62f}, {120, 120}, {-80, 0});
+    te::GameObject& holder =
+        c.kit.node("giftButton", menu, {0, 1}, {84, 84}, {look.layout.hudSide + 192, -look.layout.hudTop});
     gm.velo_GiftButton = &c.kit.group(holder);
     te::Ref<Gift_Manager> ref(&gm);
-    te::Button& b = c.kit.pill("giftPress", holder, kCenter, {110, 110}, {0, 0}, look.colors.accent, [ref] {
+    te::Button& b = c.kit.pill("giftPress", holder, kCenter, {84, 84}, {0, 0}, look.colors.accent, [ref] {
         if (ref) ref->GiftClick();
     });
     // A parcel with its ribbon.
-    te::GameObject& box = c.kit.node("box", b.gameObject(), kCenter, {56, 44}, {0, -8});
-    c.kit.image(box, UiArt::roundRect(56, 44, 6), look.colors.light, false);
-    te::GameObject& lid = c.kit.node("lid", b.gameObject(), kCenter, {64, 16}, {0, 20});
-    c.kit.image(lid, UiArt::roundRect(64, 16, 5), look.colors.light, false);
-    te::GameObject& ribbon = c.kit.node("ribbon", b.gameObject(), kCenter, {12, 60}, {0, -2});
+    te::GameObject& box = c.kit.node("box", b.gameObject(), kCenter, {44, 34}, {0, -7});
+    c.kit.image(box, UiArt::roundRect(44, 34, 5), look.colors.light, false);
+    te::GameObject& lid = c.kit.node("lid", b.gameObject(), kCenter, {50, 13}, {0, 15});
+    c.kit.image(lid, UiArt::roundRect(50, 13, 4), look.colors.light, false);
+    te::GameObject& ribbon = c.kit.node("ribbon", b.gameObject(), kCenter, {10, 46}, {0, -2});
     c.kit.image(ribbon, nullptr, look.colors.good, false);
-    te::GameObject& badge = c.kit.node("badge", holder, kTopRight, {44, 44}, {-10, -10});
-    c.kit.image(badge, UiArt::disc(44), look.colors.good, false);
-    gm.gift_Number = &c.kit.label(badge, "1", 26, look.colors.light);
+    // The number on the button's corner.
+    te::GameObject& badge = c.kit.node("badge", b.gameObject(), kTopRight, {34, 34}, {0, 0});
+    c.kit.image(badge, UiArt::disc(34), look.colors.good, false);
+    gm.gift_Number = &c.kit.label(badge, "1", 22, look.colors.light);
     gm.gift_Button = &holder;
     holder.setActive(false);
 }

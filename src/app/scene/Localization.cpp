@@ -70,6 +70,17 @@ void fill(LocalizeString& l, const std::string& english, const Translations::Tex
     l.Chinese_Traditional = t.Chinese_Traditional;
 }
 
+// Every translated text by its English: the texts of ui.json, then the phrases.
+std::map<std::string, const Translations::Text*> byEnglishOf(const Translations& tr,
+                                                             const UiSceneData::Texts& english) {
+    UiSceneData::Texts texts = english;
+    std::map<std::string, const Translations::Text*> out;
+    for (auto& [field, key] : textsOf(texts))
+        if (!field->empty()) out.emplace(*field, &tr.byKey.at(key));
+    for (const auto& [en, t] : tr.phrases) out.emplace(en, &t);
+    return out;
+}
+
 }  // namespace
 
 bool readTranslations(const std::string& assetsDir, Translations& out, std::string& error) {
@@ -97,8 +108,12 @@ bool readTranslations(const std::string& assetsDir, Translations& out, std::stri
 }
 
 void localizeTexts(const Translations& tr, UiSceneData& ui) {
+    // The words captions are composed of, known before any component wakes and composes one.
+    LocalizeString::phrases.clear();
     const auto lang = LocalizeString::fromDevice(te::AppInfo::language());
     if (!lang) return;
+    for (const auto& [en, x] : byEnglishOf(tr, ui.texts))
+        if (auto t = inLanguage(en, *x, *lang)) LocalizeString::phrases.emplace(en, std::move(*t));
     for (auto& [field, key] : textsOf(ui.texts)) {
         if (!setAtRunTime(key)) continue;
         if (auto t = inLanguage(*field, tr.byKey.at(key), *lang)) *field = std::move(*t);
@@ -106,17 +121,7 @@ void localizeTexts(const Translations& tr, UiSceneData& ui) {
 }
 
 void localizeLabels(te::Scene& scene, const Translations& tr, const UiSceneData& english) {
-    UiSceneData::Texts texts = english.texts;
-    std::map<std::string, const Translations::Text*> byEnglish;
-    for (auto& [field, key] : textsOf(texts))
-        if (!field->empty()) byEnglish.emplace(*field, &tr.byKey.at(key));
-    for (const auto& [en, t] : tr.phrases) byEnglish.emplace(en, &t);
-
-    LocalizeString::phrases.clear();
-    if (const auto lang = LocalizeString::fromDevice(te::AppInfo::language()))
-        for (const auto& [en, x] : byEnglish)
-            if (auto t = inLanguage(en, *x, *lang)) LocalizeString::phrases.emplace(en, std::move(*t));
-
+    const auto byEnglish = byEnglishOf(tr, english.texts);
     std::vector<te::Text*> labels;
     for (te::GameObject* root : scene.roots()) root->getComponentsInChildren<te::Text>(labels, true);
     for (te::Text* label : labels) {

@@ -25,10 +25,11 @@ struct Translations {
 
 /// Reads `assetsDir`/data/localization.json; on a bad file returns false with `error` naming it.
 bool readTranslations(const std::string& assetsDir, Translations& out, std::string& error);
-/// Before the screens are built: the composed and switched texts in the device language.
+/// Before the screens are built: the composed and switched texts, and the caption words
+/// (LocalizeString::phrase), in the device language.
 void localizeTexts(const Translations& tr, UiSceneData& ui);
 /// Once every window is built: a LocalizeString with its translations on every label showing one of
-/// the texts or phrases, and the caption words in the device language (LocalizeString::phrase).
+/// the texts or phrases.
 void localizeLabels(te::Scene& scene, const Translations& tr, const UiSceneData& english);
 
 }  // namespace tessera

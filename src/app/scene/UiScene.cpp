@@ -39,6 +39,7 @@
 #include "ui/LocalizeString.h"
 #include "ui/MenuLevelLabel.h"
 #include "ui/SettingsSwitch.h"
+#include "ui/StrikeThrough.h"
 #include "ui/UI_Links.h"
 #include "ui/UI_Manager.h"
 #include "ui/VeloGlobal.h"
@@ -111,20 +112,21 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
     c.out.menuView = &nav;
 
     const Vector2 titleAnchor{0.5f, d.layout.titleY};
-    c.kit.shadowedLabel("title", view, titleAnchor, {520, 120}, {0, 0}, d.texts.title, 92, d.colors.accent);
-    te::Text& level = c.kit.shadowedLabel("menuLevel", view, titleAnchor, {400, 60}, {0, -92},
+    // Under the top bar's two rows and over the board.
+    c.kit.shadowedLabel("title", view, titleAnchor, {520, 100}, {0, 0}, d.texts.title, 84, d.colors.accent);
+    te::Text& level = c.kit.shadowedLabel("menuLevel", view, titleAnchor, {400, 48}, {0, -82},
                                           d.texts.levelPrefix + "1", 38, d.colors.light);
     auto& follow = view.addComponent<MenuLevelLabel>();
     follow.label = &level;
     follow.prefix = d.texts.levelPrefix;
     c.out.menuLevel = &level;
 
-    // The hint breathes.
-    const Vector2 hintAnchor{0.5f, d.layout.hintY};
-    te::Text& hint =
-        c.kit.shadowedLabel("hint", view, hintAnchor, {480, 60}, {0, 0}, d.texts.hint, 40, d.colors.light);
+    // The hint breathes, under the corner buttons and above the banner's place at every screen
+    // height; never so faint that it stops reading.
+    te::Text& hint = c.kit.shadowedLabel("hint", view, {0.5f, 0}, {480, 50}, {0, d.layout.hintBottom},
+                                         d.texts.hint, 40, d.colors.light);
     te::Tween::to(
-        &hint, [&hint] { return hint.color.a; }, [&hint](float a) { hint.color.a = a; }, 0.45f, 0.8f)
+        &hint, [&hint] { return hint.color.a; }, [&hint](float a) { hint.color.a = a; }, 0.7f, 0.8f)
         .setLoops(-1, te::LoopType::Yoyo)
         .setEase(te::Ease::InOutSine)
         .setIgnoreTimeScale(true);
@@ -132,16 +134,17 @@ void buildMenu(Ctx& c, te::GameObject& canvas) {
     // Top-left group: the settings and the leaderboard buttons.
     te::GameObject& top = c.kit.fill("TopButtons", view);
     c.out.velo_TopButtons = &c.kit.group(top);
-    te::Button& gearBtn = c.kit.roundButton("settingsButton", top, kTopLeft, 84, {66, -d.layout.hudTop},
-                                            d.colors.panel, [w = c.settings] {
-                                                if (Velo_Events* e = w->get())
-                                                    e->gameObject().setActive(true);
-                                            });
+    te::Button& gearBtn =
+        c.kit.roundButton("settingsButton", top, kTopLeft, 84, {d.layout.hudSide, -d.layout.hudTop},
+                          d.colors.panel, [w = c.settings] {
+                              if (Velo_Events* e = w->get()) e->gameObject().setActive(true);
+                          });
     c.kit.icon(gearBtn.gameObject(), UiArt::gear(54), {54, 54}, d.colors.ink);
     c.out.settingsButton = &gearBtn;
     // Beside it, the leaderboard: the first press signs the player in, later ones show the board.
-    te::Button& board = c.kit.roundButton("leaderboardButton", top, kTopLeft, 84, {166, -d.layout.hudTop},
-                                          d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
+    te::Button& board =
+        c.kit.roundButton("leaderboardButton", top, kTopLeft, 84, {d.layout.hudSide + 96, -d.layout.hudTop},
+                          d.colors.panel, [] { Custom_LeaderBoard::ShowLeaderBoard(); });
     c.kit.icon(board.gameObject(), UiArt::podium(48, 42), {48, 42}, d.colors.ink);
     c.out.leaderboardButton = &board;
 }
@@ -179,18 +182,20 @@ void buildGameplay(Ctx& c, te::GameObject& canvas) {
     te::GameObject& group = c.kit.fill("TopButtonsGameplay", view);
     c.out.velo_TopButtonsGameplay = &c.kit.group(group);
     const float row = -d.layout.hudTop - 92;
-    te::GameObject& reloadParent = c.kit.node("reloadParent", group, kTopLeft, {84, 84}, {66, row});
+    te::GameObject& reloadParent =
+        c.kit.node("reloadParent", group, kTopLeft, {84, 84}, {d.layout.hudSide, row});
     te::Button& reload = c.kit.roundButton("reloadBtn", reloadParent, kCenter, 84, {0, 0}, d.colors.panel,
                                            [] { callOn(&player, &PlayerController::ReloadGame); });
     c.kit.icon(reload.gameObject(), UiArt::reload(52), {52, 52}, d.colors.ink);
     c.out.reloadParent = &reloadParent;
     c.out.reloadBtn = &c.kit.holderOf(reload);
 
-    te::Button& skip = c.kit.pill("skipBtn", group, kTopRight, {150, 76}, {-95, row}, d.colors.accent,
-                                  [] { callOn(&player, &PlayerController::SkipLevel); });
-    te::GameObject& skipText = c.kit.node("label", skip.gameObject(), kCenter, {100, 60}, {-14, 0});
-    c.kit.label(skipText, d.texts.skip, 32, d.colors.light);
-    te::GameObject& skipIcon = c.kit.node("icon", skip.gameObject(), kCenter, {24, 28}, {46, 0});
+    // Wide enough for the longest translation ("ÜBERSPRINGEN") whole at a readable size.
+    te::Button& skip = c.kit.pill("skipBtn", group, kTopRight, {260, 76}, {-d.layout.hudSide, row},
+                                  d.colors.accent, [] { callOn(&player, &PlayerController::SkipLevel); });
+    te::GameObject& skipText = c.kit.node("label", skip.gameObject(), kCenter, {200, 60}, {-16, 0});
+    c.kit.label(skipText, d.texts.skip, 30, d.colors.light);
+    te::GameObject& skipIcon = c.kit.node("icon", skip.gameObject(), kCenter, {24, 28}, {104, 0});
     c.kit.image(skipIcon, UiArt::arrowRight(24, 28), d.colors.light, false);
     c.out.skipBtn = &c.kit.holderOf(skip);
 }
@@ -200,8 +205,8 @@ void buildTopRight(Ctx& c, te::GameObject& canvas) {
     te::GameObject& group = c.kit.fill("TopRightButtons", canvas);
     c.out.velo_TopRightButtons = &c.kit.group(group);
     te::Button& rate =
-        c.kit.pill("rateButton", group, kTopRight, {150, 76}, {-95, -d.layout.hudTop}, d.colors.panel,
-                   [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
+        c.kit.pill("rateButton", group, kTopRight, {150, 64}, {-d.layout.hudSide, -d.layout.hudTop},
+                   d.colors.panel, [] { callOn(&links, &UI_Links::NonGamePlay_MainMenu_info_Rate_Click); });
     te::GameObject& label = c.kit.fill("label", rate.gameObject());
     c.kit.label(label, d.texts.rate, 28, d.colors.ink);
     c.out.rateButton = &c.kit.holderOf(rate);
@@ -295,12 +300,14 @@ te::Toggle& settingsRow(Ctx& c, te::GameObject& holder, float y, const std::stri
     te::GameObject& cap = c.kit.node("caption", holder, kTop, {220, 60}, {-80, y});
     c.kit.label(cap, caption, 34, d.colors.ink, te::TextAlign::Left);
     if (offLine) {
-        // Struck through while the feature is off.
+        // Struck through while the feature is off, as long as the caption in its language.
         te::GameObject& strike = c.kit.node("OffLine", cap, {0, 0.5f}, {0, 4}, {0, 0});
         auto* rt = strike.getComponent<te::RectTransform>();
         rt->pivot = {0, 0.5f};
-        rt->sizeDelta = {static_cast<float>(caption.size()) * 23.0f, 4};
         c.kit.image(strike, nullptr, d.colors.accent, false);
+        auto& follow = strike.addComponent<StrikeThrough>();
+        follow.label = cap.getComponent<te::Text>();
+        follow.line = rt;
         *offLine = &strike;
     }
     te::GameObject& track = c.kit.node("switch", holder, kTop, {116, 56}, {120, y});
@@ -330,14 +337,15 @@ void buildSettings(Ctx& c, te::GameObject& canvas) {
     te::GameObject* root = nullptr;
     // The dim backdrop: the board takes no touches while settings are open.
     Velo_Events& ev = c.kit.window("SettingsWindow", canvas, true, root);
-    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 640}, {0, 0});
+    te::GameObject& holder = c.kit.card(*root, kCenter, {460, 700}, {0, 0});
     c.kit.animate(ev, &holder);
     c.out.velo_Settings = &ev;
     *c.settings = &ev;
 
-    te::GameObject& title = c.kit.node("title", holder, kTop, {400, 70}, {0, -50});
+    // Clear of the close button at the card's corner: a long title shrinks rather than run under it.
+    te::GameObject& title = c.kit.node("title", holder, kTop, {288, 70}, {0, -50});
     c.kit.label(title, d.texts.settings, 46, d.colors.ink);
-    te::Button& close = c.kit.roundButton("closeButton", holder, kTopRight, 60, {-46, -46}, d.colors.muted,
+    te::Button& close = c.kit.roundButton("closeButton", holder, kTopRight, 60, {-22, -22}, d.colors.muted,
                                           [w = te::Ref<Velo_Events>(&ev)] {
                                               if (Velo_Events* e = w.get()) e->CustomDisable();
                                           });
@@ -387,14 +395,15 @@ void buildTutorial(Ctx& c, te::GameObject& canvas, Tutorial_Manager& tm) {
     te::Image& bg =
         c.kit.image(bgGo, nullptr, d.colors.dim, false);  // dims, but the first touch goes through
     bg.setAlpha(0);
-    te::Text& instruction = c.kit.shadowedLabel("LBL_instruction", *root, {0.5f, 0.365f}, {500, 70}, {0, 0},
-                                                "", 44, d.colors.light);
-    gestureHint(c, *root, {0.5f, 0.22f}, {0, 0}, GESTURETYPE::HOLD);
+    // Under the board, the hand under the line.
+    te::Text& instruction = c.kit.shadowedLabel("LBL_instruction", *root, {0.5f, d.layout.instructionY},
+                                                {500, 56}, {0, 0}, "", 44, d.colors.light);
+    gestureHint(c, *root, {0.5f, d.layout.gestureY}, {0, 0}, GESTURETYPE::HOLD);
     te::GameObject* arrows[4] = {};
     const Vector2 at[4] = {{-150, 0}, {150, 0}, {0, 130}, {0, -130}};
     const float turn[4] = {180, 0, 90, -90};
     for (int i = 0; i < 4; ++i) {
-        te::GameObject& a = c.kit.node("swipe", *root, {0.5f, 0.22f}, {54, 62}, at[i]);
+        te::GameObject& a = c.kit.node("swipe", *root, {0.5f, d.layout.gestureY}, {54, 62}, at[i]);
         a.transform().setLocalEulerAngles({0, 0, turn[i]});
         c.kit.image(a, UiArt::arrowRight(54, 62), d.colors.light, false);
         a.setActive(false);

@@ -58,9 +58,16 @@ struct Font::Faces {
         float scale = 0;
         bool ok = false;
     };
-    Face main, fallback;
-    bool fallbackTried = false;
-    std::string fallbackPath;
+    // The fallbacks in the order they are asked, each opened on first need.
+    struct Fallback {
+        std::string path;
+        const char* package;
+        const char* lost;  ///< what shows as question marks without it
+        Face face;
+        bool tried = false;
+    };
+    Face main;
+    Fallback fallbacks[2];
 
     // `why` says what kept the file out: not there, unreadable or past the cap.
     static bool open(Face& f, const std::string& path, float pixelHeight, std::string* why = nullptr) {
@@ -80,9 +87,11 @@ struct Font::Faces {
 Font::~Font() = default;
 Font::Font(Font&&) noexcept = default;
 
-Font::Font(const std::string& path, const std::string& fallbackPath)
+Font::Font(const std::string& path, const std::string& fallbackPath, const std::string& symbolPath)
     : m_atlas(static_cast<size_t>(m_atlasW) * m_atlasH * 4, 0), m_faces(std::make_unique<Faces>()) {
-    m_faces->fallbackPath = fallbackPath;
+    m_faces->fallbacks[0] = {
+        fallbackPath, "fonts-wqy-microhei", "Chinese, Japanese and Korean text", {}, false};
+    m_faces->fallbacks[1] = {symbolPath, "fonts-symbola", "emoji", {}, false};
     m_shelfY = kDynamicTop;
     std::string why;
     const bool read = Faces::open(m_faces->main, path, m_bakeSize, &why);
@@ -177,17 +186,16 @@ const Font::Glyph* Font::rasterise(char32_t cp) const {
     if (!loaded() || cp < 0x20) return nullptr;
     Faces& faces = *m_faces;
     Faces::Face* face = stbtt_FindGlyphIndex(&faces.main.info, static_cast<int>(cp)) ? &faces.main : nullptr;
-    if (!face) {
-        if (!faces.fallbackTried) {
-            faces.fallbackTried = true;
+    for (Faces::Fallback& f : faces.fallbacks) {
+        if (face) break;
+        if (!f.tried) {
+            f.tried = true;
             std::string why = "is not a TrueType font";
-            if (!Faces::open(faces.fallback, faces.fallbackPath, m_bakeSize, &why))
-                Log::warning("font '{}' {} (install fonts-wqy-microhei): Chinese, Japanese and Korean "
-                             "text shows as question marks",
-                             faces.fallbackPath, why);
+            if (!Faces::open(f.face, f.path, m_bakeSize, &why))
+                Log::warning("font '{}' {} (install {}): {} shows as question marks", f.path, why, f.package,
+                             f.lost);
         }
-        if (faces.fallback.ok && stbtt_FindGlyphIndex(&faces.fallback.info, static_cast<int>(cp)))
-            face = &faces.fallback;
+        if (f.face.ok && stbtt_FindGlyphIndex(&f.face.info, static_cast<int>(cp))) face = &f.face;
     }
     if (!face) return nullptr;
     int w = 0, h = 0, xoff = 0, yoff = 0;

@@ -2,7 +2,8 @@
 // The UI font: DejaVu Sans rasterised once with stb_truetype into an RGBA atlas (white glyphs with
 // coverage in alpha), which also holds a white block for plain rectangles and the coin glyph.
 // Code points outside the baked ranges (Chinese, Japanese, Korean…) are rasterised on first use,
-// from DejaVu or else from the fallback font (WenQuanYi Micro Hei), into the atlas's lower half;
+// from DejaVu, else from the fallback font (WenQuanYi Micro Hei), else from the symbol font
+// (Symbola: the emoji of notifications), into the atlas's lower half;
 // version() changes when that happens so the renderer uploads the atlas again.
 // Glyphs are baked at one pixel height and scaled; metrics are in baked pixels with y down, as
 // stb_truetype gives them. Without the font file, layout still works with plain boxes.
@@ -31,11 +32,14 @@ public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     /// The font glyphs missing from the main one come from (fonts-wqy-microhei).
     static constexpr const char* kFallbackPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    /// The font the glyphs neither of those has come from: emoji and other symbols (fonts-symbola).
+    static constexpr const char* kSymbolPath = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
 
     /// Loads a TrueType file; on failure the font has box glyphs and error() says why.
     /// The largest font file read (the CJK fallback is about 5 MiB).
     static constexpr size_t kMaxFileBytes = size_t{16} << 20;
-    explicit Font(const std::string& path, const std::string& fallbackPath = kFallbackPath);
+    explicit Font(const std::string& path, const std::string& fallbackPath = kFallbackPath,
+                  const std::string& symbolPath = kSymbolPath);
     ~Font();
     Font(Font&&) noexcept;
 

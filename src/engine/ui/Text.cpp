@@ -13,23 +13,26 @@ namespace {
 // Steps of the shrinking, as fractions of the authored size.
 constexpr float kFitStep = 0.05f;
 
-// Whether every word keeps whole on its line and the lines keep inside `box`. One line never
-// overflows upwards: many labels are drawn in boxes a little lower than their line.
-bool fits(const Font& font, std::string_view text, const TextLayout& lay, Vector2 box, bool wrap) {
+// Scripts written without spaces start at U+2E80; every lead byte from 0xE2 on may be one.
+bool mayBeCjk(std::string_view word) {
+    return std::any_of(word.begin(), word.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0xE2; });
+}
+
+// Letters that may wrap anywhere: Chinese and Japanese (and symbols beyond). Korean puts spaces
+// between its words, which keep whole like Latin ones.
+bool isCjk(char32_t cp) {
+    const bool hangul = (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x3130 && cp <= 0x318F);
+    return cp >= 0x2E80 && !hangul;
+}
+
+// Whether every word keeps whole and the lines keep inside `box`. One line never overflows upwards:
+// many labels are drawn in boxes a little lower than their line.
+bool fits(std::string_view text, const TextLayout& lay, Vector2 box, bool wrap) {
     if (box.x <= 0) return true;
     if (!wrap) return lay.width <= box.x + 0.5f;
     if (lay.lines.size() > 1 && lay.height() > box.y + 0.5f) return false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of(" \n", start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start &&
-            TextLayout::build(font, text.substr(start, end - start), lay.fontSize, 0, false).width >
-                box.x + 0.5f)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return Text::keepsWordsWhole(text, lay, box.x);
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ const TextLayout& Text::layoutFor(Vector2 box) const {
             const bool smallest = scale <= last + 1e-4f;
             if (smallest) scale = last;
             m_layout = TextLayout::build(font, m_text, fontSize * scale, box.x, wordWrap, lineSpacing);
-            if (smallest || fits(font, m_text, m_layout, box, wordWrap)) break;
+            if (smallest || fits(m_text, m_layout, box, wordWrap)) break;
         }
         m_layoutText = m_text;
         m_layoutBox = box;
@@ -58,6 +61,39 @@ const TextLayout& Text::layoutFor(Vector2 box) const {
         m_layoutMinScale = minFontScale;
     }
     return m_layout;
+}
+
+bool Text::keepsWordsWhole(std::string_view text, const TextLayout& lay, float width) {
+    const Font& font = Font::defaultFont();
+    bool cjk = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (mayBeCjk(word)) {
+            const TextLayout one = TextLayout::build(font, word, lay.fontSize, 0, false);
+            const bool has = std::any_of(one.lines[0].glyphs.begin(), one.lines[0].glyphs.end(),
+                                         [](const TextLayout::Glyph& g) { return isCjk(g.cp); });
+            cjk = cjk || has;
+            if (has) continue;  // wraps between letters
+            if (one.width > width + 0.5f) return false;
+            continue;
+        }
+        if (TextLayout::build(font, word, lay.fontSize, 0, false).width > width + 0.5f) return false;
+    }
+    if (!cjk || lay.lines.size() < 2) return true;
+    // A letter alone on a line is a word torn apart.
+    for (const TextLayout::Line& line : lay.lines) {
+        auto letter = [](const TextLayout::Glyph& g) { return g.cp != ' ' && g.cp != '\t'; };
+        const auto first = std::find_if(line.glyphs.begin(), line.glyphs.end(), letter);
+        if (first != line.glyphs.end() && isCjk(first->cp) &&
+            std::count_if(line.glyphs.begin(), line.glyphs.end(), letter) == 1)
+            return false;
+    }
+    return true;
 }
 
 void Text::populate(UiDrawList& out, const UiFrame& frame, float alpha) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -34,6 +35,11 @@ public:
     const TextLayout& layout() const;
     /// The lines for a rectangle of `size`, shrunk to fit it as minFontScale allows.
     const TextLayout& layoutFor(Vector2 size) const;
+
+    /// Whether `lay` (of `text`, `width` wide) keeps every word whole: a word between spaces must fit
+    /// the width; a run of Chinese, Japanese or Korean may wrap between any two letters, but never
+    /// leaves one letter alone on a line ("スキッ" over "プ").
+    static bool keepsWordsWhole(std::string_view text, const TextLayout& lay, float width);
 
     void populate(UiDrawList& out, const UiFrame& frame, float alpha) const override;
 

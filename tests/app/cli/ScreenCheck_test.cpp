@@ -28,6 +28,24 @@ ScreenElement el(Kind k, const char* name, te::UiRect r, int container = -1, boo
     return e;
 }
 
+ScreenElement panel(const char* name, te::UiRect r) {
+    ScreenElement e = el(Kind::Window, name, r);
+    e.panel = true;
+    return e;
+}
+
+ScreenElement label(const char* text, te::UiRect r, te::UiRect ink) {
+    ScreenElement e = el(Kind::Text, text, r);
+    e.ink = ink;
+    return e;
+}
+
+ScreenElement strike(const char* name, te::UiRect r, int labelIndex) {
+    ScreenElement e = el(Kind::Line, name, r);
+    e.label = labelIndex;
+    return e;
+}
+
 }  // namespace
 
 TEST(ScreenCheck, OverlapNeedsMoreThanTouchingEdges) {
@@ -78,6 +96,19 @@ TEST(ScreenCheck, NamesEachFaultOnceAndNothingOnACleanScreen) {
         {"windows stack over one another",
          {el(Kind::Window, "A", box(0, 0, 540, 960)), el(Kind::Window, "B", box(0, 0, 540, 960))},
          {}},
+        {"loose texts and buttons keep off the board; cards and what they carry may cover it",
+         {el(Kind::Board, "board", box(60, 370, 420, 230)), el(Kind::Text, "HOLD", box(20, 560, 500, 50)),
+          el(Kind::Button, "gift", box(340, 320, 120, 120)), el(Kind::Text, "1", box(350, 330, 30, 30), 2),
+          el(Kind::Card, "card", box(40, 450, 460, 100)), el(Kind::Text, "NEXT", box(100, 460, 200, 40), 4)},
+         {"over the board: text HOLD \"HOLD\"", "over the board: button gift"}},
+        {"a dialog's panel carries its texts over the board",
+         {el(Kind::Board, "board", box(60, 370, 420, 230)), panel("Alert", box(100, 400, 340, 150)),
+          el(Kind::Text, "Sorry", box(120, 410, 300, 40), 1)},
+         {}},
+        {"a strike-through as long as its label's letters, and one left at its English length",
+         {label("振動", box(80, 430, 220, 60), box(80, 443, 68, 34)),
+          strike("OffLine", box(77, 458, 74, 4), 0), strike("OffLine2", box(77, 470, 166, 4), 0)},
+         {"strike-through does not span its label: line OffLine2 / text 振動 \"振動\""}},
         {"cards of two windows that overlap",
          {el(Kind::Window, "A", box(0, 0, 540, 960)), el(Kind::Card, "a", box(0, 0, 300, 300), 0),
           el(Kind::Window, "B", box(0, 0, 540, 960)), el(Kind::Card, "b", box(200, 200, 300, 300), 2)},

@@ -16,9 +16,8 @@ using te::testing::ChildProcess;
 
 namespace {
 
-// The screens still have overlaps and texts too long for their boxes in some languages; the
-// layout and translation fixes are under way. Turn this on when they are in.
-constexpr bool kScreensFixedYet = false;
+// Every language at every phone size passes the check.
+constexpr bool kScreensFixedYet = true;
 
 const char* const kLanguages[] = {"en", "ru", "ko", "ja", "es", "de", "zh-Hans", "zh-Hant"};
 const char* const kSizes[] = {"540x960", "540x1170", "390x844"};

@@ -107,3 +107,15 @@ TEST(Font, MissingFileStillLaysOutWithBoxes) {
     const TextLayout l = TextLayout::build(f, "ab cd", 48, 60);
     EXPECT_EQ(l.lines.size(), 2u);
 }
+
+// What DejaVu lacks comes from the fallbacks: CJK from WenQuanYi, the notifications' emoji from
+// Symbola; a code point no font has is the question mark.
+TEST(Font, CjkAndEmojiComeFromTheFallbackFonts) {
+    const Font& font = Font::defaultFont();
+    ASSERT_TRUE(font.loaded()) << font.error();
+    for (char32_t cp : {U'\u4E2D', U'\u30B9', U'\U0001F697', U'\U0001F4A8', U'\U0001F381'}) {
+        SCOPED_TRACE(static_cast<uint32_t>(cp));
+        EXPECT_TRUE(font.hasGlyph(cp));
+    }
+    EXPECT_FALSE(font.hasGlyph(U'\U0010FFFD'));
+}

@@ -13,6 +13,8 @@ TEST(Text, ShrinksToFitItsBoxDownToItsSmallestScale) {
     ASSERT_TRUE(font.loaded()) << font.error();
     const float word = TextLayout::build(font, "ÜBERSPRINGEN", 40, 0, false).width;
     const float two = TextLayout::build(font, "SKIP SKIP", 40, 0, false).width;
+    const float skipJa = TextLayout::build(font, "スキップ", 40, 0, false).width;
+    const float kana = TextLayout::build(font, "あ", 40, 0, false).width;
     struct Case {
         const char* name;
         const char* text;
@@ -28,6 +30,21 @@ TEST(Text, ShrinksToFitItsBoxDownToItsSmallestScale) {
         {"one line without wrapping", "ÜBERSPRINGEN", {word * 0.9f, 50}, false, 28, 36.01f, 1},
         {"lines too tall for the box", "SKIP SKIP SKIP SKIP", {two + 2, 50}, true, 28, 28, 2},
         {"lines that fit the box", "SKIP SKIP SKIP SKIP", {two + 2, 200}, true, 40, 40, 2},
+        // Japanese wraps between letters, but a letter left alone on a line is a torn word.
+        {"a Japanese word shrinks rather than leave its last letter alone",
+         "スキップ",
+         {skipJa * 0.9f, 50},
+         true,
+         28,
+         36.01f,
+         1},
+        {"a Japanese sentence wraps at its authored size",
+         "ゲームの遊ばれ方の分析にデータを使用します",
+         {kana * 8 + 1, 200},
+         true,
+         40,
+         40,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

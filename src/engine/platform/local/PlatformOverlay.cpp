@@ -50,7 +50,7 @@ void PlatformOverlay::Awake() {
     GameObject& banner = panel(root, "ad banner");
     banner.addComponent<Image>().color = Color(0.5f, 0.5f, 0.5f, 1);
     banner.addComponent<Button>().onClick += [&ads] { ads.click(); };
-    label(banner, "ad banner label", 22).setText("Advertisement");
+    label(banner, "ad banner label", 22).setText(texts.advertisement);
     m_banner = &banner;
 
     // Full-screen placeholder of an interstitial or rewarded video.
@@ -81,7 +81,7 @@ void PlatformOverlay::Awake() {
     boardClose.getComponent<RectTransform>()->place({0.5f, 0.08f}, {200, 70});
     boardClose.addComponent<Image>().color = Color(0.3f, 0.3f, 0.3f, 1);
     boardClose.addComponent<Button>().onClick += [] { GamesService::shared().hideLeaderboard(); };
-    label(boardClose, "leaderboard close label", 30).setText("Close");
+    label(boardClose, "leaderboard close label", 30).setText(texts.close);
     m_board = &board;
 
     // Notification banner along the top edge.
@@ -92,20 +92,24 @@ void PlatformOverlay::Awake() {
     noteRt->pivot = {0.5f, 1};
     noteRt->sizeDelta = {-20, 110};
     noteRt->setAnchoredPosition({0, -10});
-    note.addComponent<Image>().color = Color(0.95f, 0.95f, 0.95f, 0.97f);
+    // It only shows: a press on it goes through to the game's buttons beneath (the top bar).
+    Image& noteImage = note.addComponent<Image>();
+    noteImage.color = Color(0.95f, 0.95f, 0.95f, 0.97f);
+    noteImage.raycastTarget = false;
     Text& noteText = label(note, "notification text", 26);
     noteText.color = Color::black();
+    noteText.gameObject().getComponent<RectTransform>()->sizeDelta = {-28, -8};  // a margin inside the banner
     m_noteText = &noteText;
     m_note = &note;
 
     // Cross-promotion: the rotated rectangle and the promotional interstitial.
     GameObject& promo = panel(root, "cross promo");
     promo.addComponent<Image>().color = Color(1.0f, 0.75f, 0.2f, 1);
-    label(promo, "cross promo label", 24).setText("More games");
+    label(promo, "cross promo label", 24).setText(texts.moreGames);
     m_promo = &promo;
     GameObject& promoAd = panel(root, "cross promo interstitial");
     promoAd.addComponent<Image>().color = Color(0.2f, 0.1f, 0.3f, 0.97f);
-    label(promoAd, "cross promo interstitial label", 40).setText("Try our other games!");
+    label(promoAd, "cross promo interstitial label", 40).setText(texts.tryOtherGames);
     GameObject& promoClose = panel(promoAd, "cross promo close");
     promoClose.getComponent<RectTransform>()->place({1, 1}, {80, 80}, {-50, -50});
     promoClose.addComponent<Image>().color = Color(0.3f, 0.3f, 0.3f, 1);
@@ -142,11 +146,11 @@ void PlatformOverlay::syncAd() {
     const auto& s = ads.showing();
     show(m_ad, s.has_value());
     if (!s) return;
-    m_adTitle->setText(s->format == AdFormat::Rewarded ? "Rewarded video" : "Advertisement");
+    m_adTitle->setText(s->format == AdFormat::Rewarded ? texts.rewardedVideo : texts.advertisement);
     if (s->remaining > 0) {
         m_adCountdown->setText(fmt::format("{}", static_cast<int>(std::ceil(s->remaining))));
     } else {
-        m_adCountdown->setText(s->rewarded ? "Reward received" : "");
+        m_adCountdown->setText(s->rewarded ? texts.rewardReceived : "");
     }
 }
 
@@ -160,11 +164,11 @@ void PlatformOverlay::syncLeaderboard() {
     }
     if (id == m_boardShownFor) return;  // the scores are read once per opening
     m_boardShownFor = id;
-    std::string text = "Leaderboard\n\n";
+    std::string text = texts.leaderboard + "\n\n";
     int rank = 0;
     for (auto& s : gs.topScores(id, leaderboardRows))
         text += fmt::format("{}. {}  {}\n", ++rank, s.player, s.score);
-    if (rank == 0) text += "No scores yet";
+    if (rank == 0) text += texts.noScores;
     m_boardText->setText(text);
 }
 

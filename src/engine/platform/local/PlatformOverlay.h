@@ -3,6 +3,8 @@
 // placeholder with its countdown and close button, the banner bar, the leaderboard, the banner of
 // a delivered notification, and the cross-promotion rectangle and interstitial. It only mirrors
 // the layers' state each frame; the logic stays in the layers.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -18,6 +20,17 @@ public:
     int sortOrder = 900;
     /// Rows of the leaderboard.
     int leaderboardRows = 10;
+    /// What the stand-ins say; the game sets them in the player's language before Awake.
+    struct Texts {
+        std::string advertisement = "Advertisement";
+        std::string rewardedVideo = "Rewarded video";
+        std::string rewardReceived = "Reward received";
+        std::string leaderboard = "Leaderboard";
+        std::string noScores = "No scores yet";
+        std::string close = "Close";
+        std::string moreGames = "More games";
+        std::string tryOtherGames = "Try our other games!";
+    } texts;
 
     void Awake() override;
     void LateUpdate() override;
