@@ -1,5 +1,6 @@
-# The page: build/web/ holds index.html (ours), tessera.js, tessera.wasm and tessera.data (the
-# assets and the font, packed), and nothing else, so any static web server can serve the folder.
+# The page: build/web/ holds index.html and its small scripts (ours), tessera.js, tessera.wasm and
+# tessera.data (the assets and the font, packed), the app manifest with its icons, the service worker
+# sw.js and gzipped copies (FILE.gz); any static web server can serve the folder as it is.
 set(TESSERA_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
 set(_web "${PROJECT_SOURCE_DIR}/src/engine/platform/web")
 set(_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -24,7 +25,32 @@ set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/pre.js")
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${_assets})
 
-add_custom_command(OUTPUT "${TESSERA_WEB_OUT}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy "${_web}/page/index.html" "${TESSERA_WEB_OUT}/index.html"
-  DEPENDS "${_web}/page/index.html")
-add_custom_target(tessera_page ALL DEPENDS "${TESSERA_WEB_OUT}/index.html")
+# The page's shell (ours), the app manifest and its icons (drawn by `tessera icons`), copied as
+# they are; then every file is listed with its content hash into the service worker, and gzipped
+# copies are written beside them.
+set(_shell index.html loading.js first-touch.js offline.js)
+set(_app "${PROJECT_SOURCE_DIR}/src/app/web")
+set(_icons icon-192.png icon-512.png icon-maskable-512.png)
+set(_copies)
+foreach(f ${_shell})
+  list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_web}/page/${f}" "${TESSERA_WEB_OUT}/${f}")
+  list(APPEND _inputs "${_web}/page/${f}")
+endforeach()
+list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/manifest.webmanifest" "${TESSERA_WEB_OUT}/"
+                    COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}/icons")
+list(APPEND _inputs "${_app}/manifest.webmanifest")
+foreach(f ${_icons})
+  list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/icons/${f}" "${TESSERA_WEB_OUT}/icons/${f}")
+  list(APPEND _inputs "${_app}/icons/${f}")
+endforeach()
+find_program(TESSERA_NODE node REQUIRED)
+set(_stamp "${PROJECT_BINARY_DIR}/page-files.stamp")
+add_custom_command(OUTPUT "${_stamp}"
+  ${_copies}
+  COMMAND ${TESSERA_NODE} "${PROJECT_SOURCE_DIR}/tools/web/page-files.mjs" "${TESSERA_WEB_OUT}" "${_web}/page/sw.js"
+  COMMAND ${CMAKE_COMMAND} -E touch "${_stamp}"
+  DEPENDS tessera "$<TARGET_FILE:tessera>" ${_inputs} "${_web}/page/sw.js"
+          "${PROJECT_SOURCE_DIR}/tools/web/page-files.mjs"
+  COMMENT "The page's files, their hashes in the service worker, gzipped copies"
+  VERBATIM)
+add_custom_target(tessera_page ALL DEPENDS "${_stamp}")
