@@ -1,12 +1,42 @@
-# The page: build/web/ holds index.html and its small scripts (ours), tessera.js, tessera.wasm and
-# tessera.data (the assets and the font, packed), the app manifest with its icons, the service worker
-# sw.js and gzipped copies (FILE.gz); any static web server can serve the folder as it is.
+# The page: build/web/ holds index.html and its small scripts (ours), tessera.js, tessera.wasm,
+# tessera.data (the assets with their sounds as IMA ADPCM, and the font cut down, packed), the app
+# manifest with its icons, the service worker sw.js and gzipped copies (FILE.gz); any static web
+# server can serve the folder as it is.
 set(TESSERA_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
 set(_web "${PROJECT_SOURCE_DIR}/src/engine/platform/web")
 set(_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 if(NOT EXISTS ${_font})
   message(FATAL_ERROR "${_font} is missing (./dev setup installs fonts-dejavu-core)")
 endif()
+
+# fontTools is Debian's, for Debian's python (./dev setup installs python3-fonttools).
+find_program(TESSERA_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(_page_font "${PROJECT_BINARY_DIR}/page-font/DejaVuSans.ttf")
+file(GLOB _texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/data/*.json")
+add_custom_command(OUTPUT "${_page_font}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/page-font"
+  COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-font.py" "${_font}"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_font}"
+  DEPENDS "${_font}" "${PROJECT_SOURCE_DIR}/tools/web/page-font.py" ${_texts}
+  COMMENT "The page's font: the game's, cut down to the scripts of its texts"
+  VERBATIM)
+add_custom_target(tessera_page_font DEPENDS "${_page_font}")
+add_dependencies(tessera tessera_page_font)
+set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_page_font}")
+
+# The assets as the page packs them: the sounds as IMA ADPCM (tools/web/page-assets.py).
+set(_page_assets "${PROJECT_BINARY_DIR}/page-assets")
+file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
+add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/page-assets.stamp"
+  COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${PROJECT_BINARY_DIR}/page-assets.stamp"
+  DEPENDS ${_assets} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
+  COMMENT "The page's assets: the sounds as IMA ADPCM"
+  VERBATIM)
+add_custom_target(tessera_page_assets DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
+add_dependencies(tessera tessera_page_assets)
+set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
 
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
 target_link_options(tessera PRIVATE
@@ -19,11 +49,10 @@ target_link_options(tessera PRIVATE
   # (listed in a file: ninja would take their '$' for its own)
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/page/library-funcs.json"
   "SHELL:--pre-js ${_web}/page/pre.js"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${_font}@${_font}")
+  "SHELL:--preload-file ${_page_assets}@/assets"
+  # The font cut down to the scripts of the game's texts, where the game looks for the whole one.
+  "SHELL:--preload-file ${_page_font}@${_font}")
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/pre.js")
-file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${_assets})
 
 # The page's shell (ours), the app manifest and its icons (drawn by `tessera icons`), copied as
 # they are; then every file is listed with its content hash into the service worker, and gzipped

@@ -40,7 +40,14 @@
     if (page.updateReady && !reloading) { reloading = true; location.reload(); }
   });
 
-  window.addEventListener('load', function () {
+  // Only once the game draws: the install downloads and checks every file of the build again,
+  // which would otherwise compete with the game's own start for the network and the cores.
+  function started() {
+    var p = typeof Module !== 'undefined' && Module.tesseraPage;
+    return p && (p.firstFrameMs !== null || p.exitCode !== null);
+  }
+  (function wait() {
+    if (!started()) { setTimeout(wait, 100); return; }
     sw.register('sw.js').then(function (reg) {
       watch(reg.waiting);
       watch(reg.installing);
@@ -52,5 +59,5 @@
       page.error = String(e);
       console.warn('tessera: no offline copy of the page: ' + e);
     });
-  });
+  })();
 })();
