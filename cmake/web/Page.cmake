@@ -38,6 +38,13 @@ add_custom_target(tessera_page_assets DEPENDS "${PROJECT_BINARY_DIR}/page-assets
 add_dependencies(tessera tessera_page_assets)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
 
+# The game's own code (components, scene builders) is built for size: it runs once at start or in
+# light per-frame steps. The engine and the libraries under it (physics, drawing, the UI's layout,
+# PNG, audio) keep -O2, where the frame and the start spend their time; all of it at -Os cost the
+# first frame 80 ms on two cores for 0.14 MB less download.
+target_compile_options(tessera_game PRIVATE -Os)
+target_compile_options(tessera_app PRIVATE -Os)
+
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
 target_link_options(tessera PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864

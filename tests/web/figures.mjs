@@ -59,6 +59,7 @@ try {
     // The page's offline copy, where the build has one: the next load with the network cut.
     if (await page.evaluate(() => !!window.tesseraOffline)) {
       await waitFor(page, () => window.tesseraOffline.ready, 'the offline copy');
+      await page.close();  // one game at a time on the cores
       await context.setOffline(true);
       const again = await openGame(context, `${base}/`);
       offline.push(await again.evaluate(() => Module.tesseraPage.firstFrameMs));
@@ -73,20 +74,35 @@ try {
     // Frames as fast as the page can draw them (no vsync), so the rate shows each frame's cost.
     const free = await launch({ args: ['--disable-frame-rate-limit', '--disable-gpu-vsync'] });
     const context = await free.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+    // Each game frame's time on the main thread, from its animation frame's start to the page's
+    // end-of-frame hook: the module's code and its GL calls, apart from the rasteriser's threads.
+    await context.addInitScript(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      window.frameCpuMs = [];
+      window.requestAnimationFrame = (cb) => raf((t) => { window.frameStart = performance.now(); cb(t); });
+    });
     if (prefs) await putStored(context, base, 'prefs.db', fs.readFileSync(prefs));
     const page = await openGame(context, `${base}/?seconds=40`);
+    await page.evaluate(() => {
+      const done = Module.tesseraPage.frameDone;
+      Module.tesseraPage.frameDone = () => { window.frameCpuMs.push(performance.now() - window.frameStart); done(); };
+    });
     await page.waitForTimeout(2000);
     const count = async (ms, during) => {
-      const f0 = await page.evaluate(() => Module.tesseraPage.frames);
+      const [f0, c0] = await page.evaluate(() => [Module.tesseraPage.frames, window.frameCpuMs.length]);
       const t0 = Date.now();
       await (during ? during() : page.waitForTimeout(ms));
-      return ((await page.evaluate(() => Module.tesseraPage.frames)) - f0) / ((Date.now() - t0) / 1000);
+      const [f1, cpu] = await page.evaluate((c) => [Module.tesseraPage.frames, window.frameCpuMs.slice(c)], c0);
+      const sorted = cpu.sort((a, b) => a - b);
+      return { fps: (f1 - f0) / ((Date.now() - t0) / 1000), median: sorted[sorted.length >> 1],
+               p90: sorted[Math.floor(sorted.length * 0.9)] };
     };
     const idle = await count(4000);
     const pushing = await count(0, () => touchDrag(page, [[270, 800], [270, 500], [350, 350], [190, 350]], { ms: 1300 }));
     await page.screenshot({ path: path.join(out, 'level.png') });
     await page.waitForFunction(() => Module.tesseraPage.exitCode !== null, null, { timeout: 60000 });
-    console.log(`frames per second: ${idle.toFixed(1)} at rest, ${pushing.toFixed(1)} while pushing`);
+    const show = (f) => `${f.fps.toFixed(1)} fps, frame CPU median ${f.median.toFixed(2)} ms (p90 ${f.p90.toFixed(2)})`;
+    console.log(`at rest: ${show(idle)}; while pushing: ${show(pushing)}`);
     console.log(page.log.filter((l) => l.startsWith('summary') || l.startsWith('session')).join('\n'));
     await context.close();
     await free.close();
