@@ -38,12 +38,12 @@ add_custom_target(tessera_page_assets DEPENDS "${PROJECT_BINARY_DIR}/page-assets
 add_dependencies(tessera tessera_page_assets)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
 
-# The game's own code (components, scene builders) is built for size: it runs once at start or in
-# light per-frame steps. The engine and the libraries under it (physics, drawing, the UI's layout,
-# PNG, audio) keep -O2, where the frame and the start spend their time; all of it at -Os cost the
-# first frame 80 ms on two cores for 0.14 MB less download.
-target_compile_options(tessera_game PRIVATE -Os)
-target_compile_options(tessera_app PRIVATE -Os)
+# What the page never or hardly runs is built for size: the command line, the bot and the
+# recordings. The rest keeps -O2: the game's scene builders and components run in the first
+# frame's half second, and with them at -Os it came 0.1–0.18 s later on two cores.
+file(GLOB_RECURSE _cold "${PROJECT_SOURCE_DIR}/src/app/cli/*.cpp" "${PROJECT_SOURCE_DIR}/src/app/bot/*.cpp"
+                        "${PROJECT_SOURCE_DIR}/src/app/recording/*.cpp")
+set_source_files_properties(${_cold} DIRECTORY "${PROJECT_SOURCE_DIR}/src" PROPERTIES COMPILE_OPTIONS -Os)
 
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
 target_link_options(tessera PRIVATE

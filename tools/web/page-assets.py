@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The page's copy of the assets: the same tree, with every 16-bit mono WAV stored as IMA ADPCM, a
-quarter of its size (the sounds are a third of the page's data, and PCM hardly gzips). The mixer
-decodes them when it loads them, so the game hears 16-bit samples again, within the codec's
+quarter of its size (the sounds are a third of the page's data, and PCM hardly gzips), and every
+PNG's pixel data compressed again at zlib's best level (the same pixels, 13 % smaller). The mixer
+decodes the sounds when it loads them, so the game hears 16-bit samples again, within the codec's
 4 bits of step.
 
     python3 tools/web/page-assets.py ASSETS_DIR OUT_DIR
@@ -13,6 +14,7 @@ import os
 import shutil
 import struct
 import sys
+import zlib
 
 STEPS = [7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73, 80, 88,
          97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408, 449, 494, 544, 598, 658,
@@ -82,6 +84,29 @@ def encode(samples, rate):
     return b"RIFF" + struct.pack("<I", len(body)) + body, padded
 
 
+def repack_png(data):
+    """The same PNG with its image data in one IDAT chunk at zlib's level 9; None if not smaller."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, chunks, idat = 8, [], b""
+    while pos + 12 <= len(data):
+        n = struct.unpack_from(">I", data, pos)[0]
+        tag, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+        if tag == b"IDAT":
+            if idat == b"":
+                chunks.append((b"IDAT", None))  # where the image data goes
+            idat += body
+        else:
+            chunks.append((tag, body))
+    packed = zlib.compress(zlib.decompress(idat), 9)
+    out = bytearray(data[:8])
+    for tag, body in chunks:
+        body = packed if body is None else body
+        out += struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
+    return bytes(out) if len(out) < len(data) else None
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -92,9 +117,16 @@ def main():
     before = after = 0
     for root, _, files in os.walk(tmp):
         for name in files:
+            path = os.path.join(root, name)
+            if name.endswith(".png"):
+                with open(path, "rb") as f:
+                    smaller = repack_png(f.read())
+                if smaller:
+                    with open(path, "wb") as f:
+                        f.write(smaller)
+                continue
             if not name.endswith(".wav"):
                 continue
-            path = os.path.join(root, name)
             with open(path, "rb") as f:
                 data = f.read()
             pcm = pcm16_mono(data)
