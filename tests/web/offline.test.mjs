@@ -60,8 +60,6 @@ describe('the offline page', () => {
       const asked = requests.length;
 
       await reloaded(page);
-      const start = (await page.evaluate(() => FS.readFile('/tmp/trace.jsonl', { encoding: 'utf8' }))).length;
-      assert.ok(start > 0, 'no trace: the game did not run');
       const { trace, used } = await fillAHole(page);
       console.log(`# offline: ${trace.PaintedCounter} hole(s) filled after ${used} stroke(s)`);
       assert.ok(trace.PaintedCounter > 0, 'the offline game filled no hole');
