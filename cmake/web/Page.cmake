@@ -1,5 +1,7 @@
-# The page: build/web/ holds index.html (ours), tessera.js, tessera.wasm and tessera.data (the
-# assets and the font, packed), and nothing else, so any static web server can serve the folder.
+# The page: build/web/ holds index.html and its small scripts (ours), tessera.js, tessera.wasm,
+# tessera.data (the assets with their sounds as IMA ADPCM, and the font cut down, packed), the app
+# manifest with its icons, the service worker sw.js and gzipped copies (FILE.gz); any static web
+# server can serve the folder as it is.
 set(TESSERA_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
 set(_web "${PROJECT_SOURCE_DIR}/src/engine/platform/web")
 set(_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
@@ -15,6 +17,42 @@ foreach(_js ${_page_js})
   set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/${_js}")
 endforeach()
 
+# fontTools is Debian's, for Debian's python (./dev setup installs python3-fonttools).
+find_program(TESSERA_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(_page_font "${PROJECT_BINARY_DIR}/page-font/DejaVuSans.ttf")
+file(GLOB _texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/data/*.json")
+add_custom_command(OUTPUT "${_page_font}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/page-font"
+  COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-font.py" "${_font}"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_font}"
+  DEPENDS "${_font}" "${PROJECT_SOURCE_DIR}/tools/web/page-font.py" ${_texts}
+  COMMENT "The page's font: the game's, cut down to the scripts of its texts"
+  VERBATIM)
+add_custom_target(tessera_page_font DEPENDS "${_page_font}")
+add_dependencies(tessera tessera_page_font)
+set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_page_font}")
+
+# The assets as the page packs them: the sounds as IMA ADPCM (tools/web/page-assets.py).
+set(_page_assets "${PROJECT_BINARY_DIR}/page-assets")
+file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
+add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/page-assets.stamp"
+  COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${PROJECT_BINARY_DIR}/page-assets.stamp"
+  DEPENDS ${_assets} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
+  COMMENT "The page's assets: the sounds as IMA ADPCM"
+  VERBATIM)
+add_custom_target(tessera_page_assets DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
+add_dependencies(tessera tessera_page_assets)
+set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
+
+# What the page never or hardly runs is built for size: the command line, the bot and the
+# recordings. The rest keeps -O2: the game's scene builders and components run in the first
+# frame's half second, and with them at -Os it came 0.1–0.18 s later on two cores.
+file(GLOB_RECURSE _cold "${PROJECT_SOURCE_DIR}/src/app/cli/*.cpp" "${PROJECT_SOURCE_DIR}/src/app/bot/*.cpp"
+                        "${PROJECT_SOURCE_DIR}/src/app/recording/*.cpp")
+set_source_files_properties(${_cold} DIRECTORY "${PROJECT_SOURCE_DIR}/src" PROPERTIES COMPILE_OPTIONS -Os)
+
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
 target_link_options(tessera PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -27,13 +65,37 @@ target_link_options(tessera PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/page/library-funcs.json"
   "SHELL:--pre-js ${_web}/page/pre.js"
   ${_page_pieces}
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${_font}@${_font}")
+  "SHELL:--preload-file ${_page_assets}@/assets"
+  # The font cut down to the scripts of the game's texts, where the game looks for the whole one.
+  "SHELL:--preload-file ${_page_font}@${_font}")
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/pre.js")
-file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
-set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS ${_assets})
 
-add_custom_command(OUTPUT "${TESSERA_WEB_OUT}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy "${_web}/page/index.html" "${TESSERA_WEB_OUT}/index.html"
-  DEPENDS "${_web}/page/index.html")
-add_custom_target(tessera_page ALL DEPENDS "${TESSERA_WEB_OUT}/index.html")
+# The page's shell (ours), the app manifest and its icons (drawn by `tessera icons`), copied as
+# they are; then every file is listed with its content hash into the service worker, and gzipped
+# copies are written beside them.
+set(_shell index.html loading.js first-touch.js offline.js)
+set(_app "${PROJECT_SOURCE_DIR}/src/app/web")
+set(_icons icon-192.png icon-512.png icon-maskable-512.png)
+set(_copies)
+foreach(f ${_shell})
+  list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_web}/page/${f}" "${TESSERA_WEB_OUT}/${f}")
+  list(APPEND _inputs "${_web}/page/${f}")
+endforeach()
+list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/manifest.webmanifest" "${TESSERA_WEB_OUT}/"
+                    COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}/icons")
+list(APPEND _inputs "${_app}/manifest.webmanifest")
+foreach(f ${_icons})
+  list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/icons/${f}" "${TESSERA_WEB_OUT}/icons/${f}")
+  list(APPEND _inputs "${_app}/icons/${f}")
+endforeach()
+find_program(TESSERA_NODE node REQUIRED)
+set(_stamp "${PROJECT_BINARY_DIR}/page-files.stamp")
+add_custom_command(OUTPUT "${_stamp}"
+  ${_copies}
+  COMMAND ${TESSERA_NODE} "${PROJECT_SOURCE_DIR}/tools/web/page-files.mjs" "${TESSERA_WEB_OUT}" "${_web}/page/sw.js"
+  COMMAND ${CMAKE_COMMAND} -E touch "${_stamp}"
+  DEPENDS tessera "$<TARGET_FILE:tessera>" ${_inputs} "${_web}/page/sw.js"
+          "${PROJECT_SOURCE_DIR}/tools/web/page-files.mjs"
+  COMMENT "The page's files, their hashes in the service worker, gzipped copies"
+  VERBATIM)
+add_custom_target(tessera_page ALL DEPENDS "${_stamp}")

@@ -17,11 +17,13 @@ export const chromiumPath = process.env.TESSERA_CHROMIUM || '/usr/bin/chromium';
 export const desktop = path.resolve(repo, process.env.TESSERA_DESKTOP || 'build/release/tessera');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
+                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+                '.png': 'image/png', '.json': 'application/json' };
 
-// The page trusts the team's public key from its assets, whose secret half is not at hand: the server
-// hands the page a key of the test's own in its place (the same length, so the packed assets keep
-// their layout), and `testSigner.sign` signs what the test serves as the team would.
+// The page trusts the team's public key from its assets, whose secret half is not at hand: with
+// `trustTestKey` the server hands the page a key of the test's own in its place (the same length, so
+// the packed assets keep their layout; the data then goes unpacked, and the offline copy's hash check
+// refuses that build), and `testSigner.sign` signs what the test serves as the team would.
 const shippedKey = JSON.parse(fs.readFileSync(path.join(repo, 'assets/data/signing.json'), 'utf8')).publicKey;
 const pair = crypto.generateKeyPairSync('ed25519');
 const testKey = Buffer.from(pair.publicKey.export({ format: 'jwk' }).x, 'base64url').toString('base64');
@@ -37,35 +39,56 @@ function withTestKey(body) {
   return out;
 }
 
-/// Serves build/web as any static server would; /blank is an empty page of the same origin, and
-/// `extra(url)` may answer other paths with a body (the requests are kept in `requests`).
-export async function serve(extra = () => null) {
+/// Serves build/web (or `dir`) as any static server would, with the build's precompressed FILE.gz
+/// where the browser takes gzip; /blank is an empty page of the same origin, and `extra(url)` may
+/// answer other paths with a body (the requests are kept in `requests`). `stop()` closes the server
+/// and every connection the browser keeps open, as a server that went away.
+export async function serve(extra = () => null, { dir = pageDir, trustTestKey = false } = {}) {
   const requests = [];
   for (const f of ['index.html', 'tessera.js', 'tessera.wasm', 'tessera.data'])
-    if (!fs.existsSync(path.join(pageDir, f))) throw new Error(`${pageDir}/${f} is missing: run ./dev web`);
+    if (!fs.existsSync(path.join(dir, f))) throw new Error(`${dir}/${f} is missing: run ./dev web`);
+  const served = { dir };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
     const answer = extra(url);
     if (answer) { res.writeHead(200, { 'content-type': 'application/xml' }); res.end(answer); return; }
     if (url.pathname === '/blank') { res.writeHead(200, { 'content-type': 'text/html' }); res.end('<!doctype html>'); return; }
-    const file = path.join(pageDir, path.normalize(url.pathname === '/' ? 'index.html' : url.pathname));
-    if (!file.startsWith(pageDir + path.sep)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, body) => {
+    const file = path.join(served.dir, path.normalize(url.pathname === '/' ? 'index.html' : url.pathname));
+    if (!file.startsWith(served.dir + path.sep)) { res.writeHead(403); res.end(); return; }
+    const headers = { 'content-type': types[path.extname(file)] || 'application/octet-stream', 'cache-control': 'no-cache' };
+    const patch = trustTestKey && path.extname(file) === '.data';
+    const gzip = !patch && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz');
+    if (gzip) Object.assign(headers, { 'content-encoding': 'gzip', vary: 'Accept-Encoding' });
+    fs.readFile(gzip ? file + '.gz' : file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(path.extname(file) === '.data' ? withTestKey(body) : body);
+      res.writeHead(200, headers);
+      res.end(patch ? withTestKey(body) : body);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, requests, base: `http://127.0.0.1:${server.address().port}` };
+  const stop = () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+  return { server, requests, served, stop, base: `http://127.0.0.1:${server.address().port}` };
 }
 
 /// Headless Chromium on its software GL (the machine has no GPU).
-export async function launch() {
+/// `autoplay`: the browser's rule for starting sound; the real one ('user-gesture-required') keeps it
+/// off until a touch. `args`: more of Chromium's switches.
+function browserOptions({ autoplay = 'no-user-gesture-required', args = [] }) {
   if (!fs.existsSync(chromiumPath)) throw new Error(`${chromiumPath} is missing (apt-get install chromium)`);
-  return chromium.launch({ executablePath: chromiumPath, headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'] });
+  return { executablePath: chromiumPath, headless: true,
+           args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', `--autoplay-policy=${autoplay}`, ...args] };
+}
+
+export async function launch(options = {}) {
+  return chromium.launch(browserOptions(options));
+}
+
+/// A browser with a profile of its own in a temporary folder: what a player's browser is (Chromium
+/// installs no app from an incognito context, which is what launch()'s contexts are).
+export async function launchProfile(contextOptions = {}, options = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tessera-profile-'));
+  return chromium.launchPersistentContext(dir, { ...browserOptions(options), ...contextOptions });
 }
 
 /// A phone-sized page with touch, its console kept for the failure message.
@@ -208,4 +231,45 @@ export async function touchDrag(page, points, { ms = 900, holdMs = 0, id = 1 } =
 
 export function distance(a, b) {
   return Math.hypot(a[0] - b[0], a[2] - b[2]);
+}
+
+/// Steers the scooper through the heap until a cube drops into one of the first board's holes: the
+/// first stroke goes up the board, the next ones sweep it back and forth (a few at most). The page
+/// runs with ?trace; returns the last trace line and the strokes used.
+export async function fillAHole(page) {
+  const strokes = [[[270, 700], [270, 400]], [[270, 400], [150, 650]], [[150, 650], [390, 400]],
+                   [[390, 400], [270, 700]], [[270, 700], [120, 450]], [[120, 450], [420, 650]]];
+  let trace = await lastTrace(page), used = 0;
+  const filled = () => {
+    const lines = new TextDecoder().decode(FS.readFile('/tmp/trace.jsonl')).trim().split('\n');
+    return JSON.parse(lines[lines.length - 1]).PaintedCounter > 0;
+  };
+  for (const stroke of strokes) {
+    await touchDrag(page, stroke, { holdMs: 1000 });
+    // A pushed cube takes a moment to roll in: up to 1.5 s for it.
+    await page.waitForFunction(filled, null, { timeout: 1500, polling: 100 }).catch(() => {});
+    trace = await lastTrace(page);
+    used++;
+    if (trace.PaintedCounter > 0) break;
+  }
+  return { trace, used };
+}
+
+/// A copy of the built page in a temporary folder, as another build would be: `change(dir)` edits
+/// its files, then the build's last step lists them again (hashes in sw.js, gzipped copies).
+export function copyOfPage(change = () => {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tessera-page-'));
+  fs.cpSync(pageDir, dir, { recursive: true });
+  change(dir);
+  execFileSync(process.execPath, [path.join(repo, 'tools/web/page-files.mjs'), dir,
+                                  path.join(repo, 'src/engine/platform/web/page/sw.js')], { stdio: 'ignore' });
+  return dir;
+}
+
+/// The files of a page folder's build and their hashes, as its service worker lists them.
+export function filesOfPage(dir) {
+  const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const files = JSON.parse(/^const FILES = (\{[^}]*\});$/m.exec(sw)[1]);
+  const version = /^const VERSION = '([0-9a-f]+)';$/m.exec(sw)[1];
+  return { files, cache: `tessera-${version}` };
 }

@@ -25,7 +25,7 @@ describe('the web page', () => {
       if (!url.pathname.startsWith('/srv/')) return null;
       if (url.pathname.endsWith('_XML_CONSTANTS_Android.xml')) return settingsFile;
       return url.pathname.endsWith('_XML_CONSTANTS_Android.xml.sig') ? signature : null;
-    }));
+    }, { trustTestKey: true }));
     browser = await launch();
   });
 

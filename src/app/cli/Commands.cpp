@@ -21,6 +21,7 @@ void registerLevelCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerCollectionCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerScreensCommands(CLI::App&, AppOptions&, CommandAction&);
 void registerSignCommands(CLI::App&, AppOptions&, CommandAction&);
+void registerIconCommands(CLI::App&, AppOptions&, CommandAction&);
 
 namespace {
 
@@ -77,12 +78,19 @@ CLI::Validator httpAddress() {
 }
 
 void registerCommands(CLI::App& app, AppOptions& options, CommandAction& action) {
+#ifdef __EMSCRIPTEN__
+    // The page has no command line to name a tool with: leaving them out keeps them out of the
+    // download (0.18 MB of the module).
+    (void)app, (void)options, (void)action;
+#else
     registerSettingsCommands(app, options, action);
     registerEventsCommands(app, options, action);
     registerLevelCommands(app, options, action);
     registerCollectionCommands(app, options, action);
     registerScreensCommands(app, options, action);
     registerSignCommands(app, options, action);
+    registerIconCommands(app, options, action);
+#endif
 }
 
 CLI::Validator outputFileCheck(bool standardOutput) {

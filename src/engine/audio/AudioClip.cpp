@@ -10,6 +10,7 @@ namespace te {
 
 namespace {
 std::atomic<uint64_t> g_nextClipId{0};
+constexpr int kImaAdpcm = 0x11;
 
 uint32_t le32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -40,7 +41,7 @@ AudioClip::Load AudioClip::fromWav(std::vector<uint8_t> bytes, std::string name)
     const size_t n = bytes.size();
     if (n < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("no RIFF/WAVE header");
-    int format = 0, channels = 0, bits = 0, blockAlign = 0;
+    int format = 0, channels = 0, bits = 0, blockAlign = 0, samplesPerBlock = 0;
     uint32_t rate = 0;
     bool haveFmt = false;
     uint64_t dataBytes = 0;
@@ -61,6 +62,7 @@ AudioClip::Load AudioClip::fromWav(std::vector<uint8_t> bytes, std::string name)
             bits = le16(h + 22);
             if (format == 0xFFFE && size >= 40 && avail >= 40)
                 format = le16(h + 32);  // extensible: sub-format
+            if (format == kImaAdpcm && size >= 20 && avail >= 20) samplesPerBlock = le16(h + 26);
             haveFmt = true;
         } else if (std::memcmp(h, "data", 4) == 0) {
             dataBytes = std::min<uint64_t>(size, avail);  // a truncated file plays what it has
@@ -72,9 +74,14 @@ AudioClip::Load AudioClip::fromWav(std::vector<uint8_t> bytes, std::string name)
     }
     if (!haveFmt) return fail("no format chunk");
     if (!haveData) return fail("no data chunk");
-    if (format != 1 && format != 3) return fail("format " + std::to_string(format) + " is not PCM or float");
+    if (format != 1 && format != 3 && format != kImaAdpcm)
+        return fail("format " + std::to_string(format) + " is not PCM, float or IMA ADPCM");
     if (channels < 1 || channels > 8) return fail(std::to_string(channels) + " channels");
     if (rate < 1000 || rate > 384000) return fail("sample rate " + std::to_string(rate));
+    if (format == kImaAdpcm) {
+        if (bits != 4) return fail("IMA ADPCM of " + std::to_string(bits) + " bits per sample");
+        return ima(std::move(bytes), std::move(name), channels, rate, blockAlign, samplesPerBlock, dataBytes);
+    }
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return fail(std::to_string(bits) + " bits per sample");
     if (format == 3 && bits != 32) return fail("float samples of " + std::to_string(bits) + " bits");
@@ -87,6 +94,32 @@ AudioClip::Load AudioClip::fromWav(std::vector<uint8_t> bytes, std::string name)
     clip->m_channels = channels;
     clip->m_bits = bits;
     clip->m_frames = dataBytes / static_cast<uint64_t>(blockAlign);
+    clip->m_id = ++g_nextClipId;
+    return {clip, {}};
+}
+
+// IMA ADPCM (the page's sounds, a quarter of their PCM size): blocks of a 4-byte header per channel
+// (the first sample and the step index) and 4-bit codes; the mixer decodes them when it loads.
+AudioClip::Load AudioClip::ima(std::vector<uint8_t> bytes, std::string name, int channels, uint32_t rate,
+                               int blockAlign, int samplesPerBlock, uint64_t dataBytes) {
+    const int header = 4 * channels;
+    // Each block's header holds one sample; the codes of the others come in 4-byte words per channel.
+    if (blockAlign <= header || (blockAlign - header) % header != 0 ||
+        samplesPerBlock != (blockAlign - header) * 2 / channels + 1)
+        return Load{nullptr, "sound '" + name + "' is not a usable WAV: IMA ADPCM blocks of " +
+                                 std::to_string(blockAlign) + " bytes cannot hold " +
+                                 std::to_string(samplesPerBlock) + " samples"};
+    const uint64_t whole = dataBytes / static_cast<uint64_t>(blockAlign);
+    const uint64_t rest = dataBytes % static_cast<uint64_t>(blockAlign);
+    // A last, short block plays the samples it has room for.
+    const uint64_t partial = rest > static_cast<uint64_t>(header) ? (rest - header) * 2 / channels + 1 : 0;
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->m_name = std::move(name);
+    clip->m_bytes = std::move(bytes);
+    clip->m_rate = static_cast<int>(rate);
+    clip->m_channels = channels;
+    clip->m_bits = 4;
+    clip->m_frames = whole * static_cast<uint64_t>(samplesPerBlock) + partial;
     clip->m_id = ++g_nextClipId;
     return {clip, {}};
 }

@@ -17,11 +17,11 @@ public:
         std::string error;
     };
 
-    /// Reads a WAV file.
     /// The largest sound file loadWav reads: about a minute and a half of CD-quality stereo.
     static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+    /// Reads a WAV file (PCM, float or IMA ADPCM).
     [[nodiscard]] static Load loadWav(const std::string& path);
-    /// Reads WAV data held in memory; `name` names the clip in logs and records.
+    /// Reads WAV data held in memory (PCM, float or IMA ADPCM); `name` names the clip in logs and records.
     [[nodiscard]] static Load fromWav(std::vector<uint8_t> bytes, std::string name);
     /// A clip of 16-bit samples (interleaved when stereo), for synthesized sounds.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
@@ -43,6 +43,8 @@ public:
 
 private:
     AudioClip() = default;
+    static Load ima(std::vector<uint8_t> bytes, std::string name, int channels, uint32_t rate, int blockAlign,
+                    int samplesPerBlock, uint64_t dataBytes);
     std::string m_name;
     std::vector<uint8_t> m_bytes;
     int m_rate = 0, m_channels = 0, m_bits = 0;

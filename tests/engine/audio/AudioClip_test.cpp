@@ -40,6 +40,28 @@ std::vector<uint8_t> wav(int format, int channels, int rate, int bits, size_t da
     }
     return w;
 }
+
+// An IMA ADPCM file: its format chunk carries the samples per block after the usual fields.
+std::vector<uint8_t> imaWav(int channels, int blockAlign, int samplesPerBlock, size_t dataBytes, int bits = 4) {
+    std::vector<uint8_t> w = wav(1, channels, 8000, 16, 0, -1, false, false);
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    w.insert(w.end(), {'f', 'm', 't', ' '});
+    put(20, 4);
+    put(0x11, 2);
+    put(static_cast<uint32_t>(channels), 2);
+    put(8000, 4);
+    put(4000, 4);
+    put(static_cast<uint32_t>(blockAlign), 2);
+    put(static_cast<uint32_t>(bits), 2);
+    put(2, 2);
+    put(static_cast<uint32_t>(samplesPerBlock), 2);
+    w.insert(w.end(), {'d', 'a', 't', 'a'});
+    put(static_cast<uint32_t>(dataBytes), 4);
+    w.insert(w.end(), dataBytes, 0);
+    return w;
+}
 }  // namespace
 
 TEST(AudioClip, ReadsFormatsAndLengthsAndRefusesBadFiles) {
@@ -60,7 +82,12 @@ TEST(AudioClip, ReadsFormatsAndLengthsAndRefusesBadFiles) {
         {"empty", {}, false, 0, "RIFF"},
         {"no fmt", wav(1, 1, 8000, 16, 100, -1, false), false, 0, "format chunk"},
         {"no data", wav(1, 1, 8000, 16, 0, -1, true, false), false, 0, "data chunk"},
-        {"ADPCM", wav(2, 1, 8000, 4, 100), false, 0, "not PCM"},
+        {"MS ADPCM", wav(2, 1, 8000, 4, 100), false, 0, "not PCM"},
+        // Two whole blocks of 505 samples and a short one of 4 + 62 bytes: 1 + 124 samples.
+        {"IMA ADPCM mono", imaWav(1, 256, 505, 2 * 256 + 66), true, (2 * 505 + 125) / 8000.0f, ""},
+        {"IMA ADPCM stereo", imaWav(2, 512, 505, 512), true, 505 / 8000.0f, ""},
+        {"IMA ADPCM, blocks too small for their samples", imaWav(1, 256, 1017, 512), false, 0, "cannot hold"},
+        {"IMA ADPCM of 3 bits", imaWav(1, 256, 505, 512, 3), false, 0, "3 bits"},
         {"zero channels", wav(1, 0, 8000, 16, 100), false, 0, "channels"},
         {"silly rate", wav(1, 1, 5, 16, 100), false, 0, "sample rate"},
         {"12-bit", wav(1, 1, 8000, 12, 100), false, 0, "bits"},
