@@ -219,8 +219,8 @@ private:
     Search m_search;
     Buckets m_othersGrid, m_piledGrid;
     std::vector<uint16_t> m_clear;  // per cell of m_board, see measureClearance
-    /// Sweep steps of the hole search one frame may take (about 0.3 ms).
-    long m_searchBudget = 12000;
+    /// Sweep steps (and the like) of the search one frame may take: about 0.3 ms here.
+    long m_searchBudget = 16000;
     // Buffers of the planning, kept between frames so that they keep their storage.
     std::vector<te::GameObject*> m_cubes;
     std::vector<te::Vector2> m_holes;

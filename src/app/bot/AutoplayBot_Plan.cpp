@@ -53,12 +53,17 @@ AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vecto
     const int window = static_cast<int>(std::floor(half / board.cell + 1.0f));
     const V2 stepCells = (to - from) / (static_cast<float>(steps) * board.cell);
     const float stride = std::max(std::fabs(stepCells.x), std::fabs(stepCells.y));
+    const float halfCells = half / board.cell;
+    // The last point within `reach` of the start, give or take one: stopping one later only costs.
+    const float lastNear = len > 0 ? reach / len * static_cast<float>(steps) + 1.0f : 0.0f;
+    const int last = reach >= len || lastNear >= static_cast<float>(steps) ? steps : static_cast<int>(lastNear);
+    const bool unitCells = board.cell == 1.0f;
     bool wasOver = false;
     for (int i = 0; i <= steps; ++i) {
         ++work;
-        if (len * (static_cast<float>(i) / static_cast<float>(steps)) > reach) return out;
+        if (i > last) return out;
         const V2 p = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-        const V2 lo = (p - board.origin) / board.cell;
+        const V2 lo = unitCells ? p - board.origin : (p - board.origin) / board.cell;
         if (clear && stride > 0) {
             // Cells of holes at least `far` cells (Chebyshev) from the cell under p: the points
             // that follow within far - 1 - window cells of p see none of them either.
@@ -76,10 +81,10 @@ AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vecto
                 continue;
             }
         }
-        const int c0 = floorInt(lo.x + 0.5f - half / board.cell);
-        const int c1 = floorInt(lo.x + 0.5f + half / board.cell);
-        const int r0 = floorInt(lo.y + 0.5f - half / board.cell);
-        const int r1 = floorInt(lo.y + 0.5f + half / board.cell);
+        const int c0 = floorInt(lo.x + 0.5f - halfCells);
+        const int c1 = floorInt(lo.x + 0.5f + halfCells);
+        const int r0 = floorInt(lo.y + 0.5f - halfCells);
+        const int r1 = floorInt(lo.y + 0.5f + halfCells);
         float nearest = std::numeric_limits<float>::max();
         bool overFilled = false;
         for (int r = r0; r <= r1; ++r)
@@ -201,12 +206,10 @@ void AutoplayBot::Buckets::build(const std::vector<te::Vector3>& from, V2 lo, V2
     }
     for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     points.resize(from.size());
-    std::vector<int>& fill = cellOf;  // reused: each point's slot, counted up per cell
-    std::vector<int> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < from.size(); ++i) {
-        const int slot = next[static_cast<size_t>(fill[i])]++;
-        points[static_cast<size_t>(slot)] = from[i];
-    }
+    // Each cell's offset counts up through its points, ending at the next cell's: shifted back after.
+    for (size_t i = 0; i < from.size(); ++i) points[static_cast<size_t>(start[static_cast<size_t>(cellOf[i])]++)] = from[i];
+    for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
+    start[0] = 0;
 }
 
 template <class F>
@@ -261,11 +264,14 @@ bool AutoplayBot::choosePlan() {
         for (const Search::Candidate& k : q.candidates) same = same && k.cube.get();
         if (!same) q.active = false;
     }
+    long work = 0;  // sweep steps this frame, and what else costs about as much
     if (!q.active) {
         m_plan = Plan();
         if (!WiperController::instance || !readBoard()) return false;
         startSearch(now);
         if (!q.active) return false;
+        // Taking the snapshot: a few steps a cube, and the board's cells.
+        work += static_cast<long>(m_cubes.size() * 4 + m_board.cells.size() / 4);
     }
     const float contact = m_halfDepth + kCubeHalf;
     const V2 s = q.scooper;
@@ -279,7 +285,6 @@ bool AutoplayBot::choosePlan() {
     auto better = [&](float cost, int rank, int hole) {
         return cost < q.best || (cost == q.best && (rank < q.bestRank || (rank == q.bestRank && hole < q.bestHole)));
     };
-    long work = 0;  // sweep steps this frame
     if (q.viaSolid) return finishSearch(now, work);
     for (; q.next < q.ranked.size(); ++q.next, q.hole = 0) {
         const Search::Candidate& k = q.candidates[static_cast<size_t>(q.ranked[q.next])];
@@ -299,6 +304,7 @@ bool AutoplayBot::choosePlan() {
                 q.holeAt[static_cast<size_t>(sw.row) * static_cast<size_t>(m_board.width) + static_cast<size_t>(sw.column)]);
             if (q.memoStamp[e] != q.memoFor) {
                 q.memoStamp[e] = q.memoFor;
+                work += 8;  // about what the footprint tests cost beside a sweep step
                 float off = 0;
                 q.memo[e] = approachOffset(c, u, off) ? glm::distance(c, sw.end) + startCost(c, u, off)
                                                       : std::numeric_limits<float>::quiet_NaN();
@@ -308,6 +314,7 @@ bool AutoplayBot::choosePlan() {
             const float partial = q.memo[e] + kFilledCost * sw.filled;
             if (!better(partial, k.rank, h)) continue;  // the crowd only adds
             const float cost = partial + crowdCost * crowd(c, u) + aheadCost * ahead(c, sw.end);
+            work += 16;
             if (better(cost, k.rank, h)) {
                 q.best = cost;
                 q.bestRank = k.rank;
@@ -506,6 +513,7 @@ bool AutoplayBot::finishSearch(float now, long& work) {
                     if (!first.clear || first.column >= 0 || first.filled > 0) continue;
                     const V2 u1 = unit(wp - c);
                     float off1 = 0;
+                    work += 8;
                     if (!approachOffset(c, u1, off1)) continue;
                     const float lead = glm::distance(c, wp) + startCost(c, u1, off1) + 2.0f;
                     if (lead >= best) continue;

@@ -79,6 +79,7 @@ double millis(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(scene), m_options(options) {
+    const auto startupBegin = std::chrono::steady_clock::now();
     SceneSources src = sourcesFor(options);
     src.autoCloseAds = options.headless && options.autoplay;
     if (src.dataDir.empty()) return;  // findDataDir printed why
@@ -119,6 +120,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     scene.system<PhysicsStepEnd>().timing = m_physics;
     m_ok = true;
     m_runStartWall = m_levelStartWall = std::chrono::steady_clock::now();
+    m_startupWall = m_runStartWall - startupBegin;
 }
 
 GameSession::~GameSession() {
@@ -162,14 +164,15 @@ bool GameSession::afterFrame() {
 void GameSession::printSummary() const {
     const auto wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_runStartWall);
-    // physics_ms and other_ms split the frames' wall time (start-up is in wall_ms only).
+    // wall_ms runs from the end of start-up to here; physics_ms and other_ms split the frames'
+    // share of it; startup_ms is the opening of the stores and the building of the scene.
     const double physics = m_physics ? millis(m_physics->total) : 0;
     const int steps = m_physics ? m_physics->steps : 0;
     std::printf(
         "summary levels=%d frames=%d sim_s=%.2f wall_ms=%.0f physics_ms=%.1f other_ms=%.1f "
-        "physics_steps=%d\n",
+        "physics_steps=%d startup_ms=%.0f\n",
         m_levels, m_scene.clock().frameCount, m_scene.clock().realtime, wall.count(), physics,
-        std::max(0.0, millis(m_frameWall) - physics), steps);
+        std::max(0.0, millis(m_frameWall) - physics), steps, millis(m_startupWall));
     std::fflush(stdout);
 }
 

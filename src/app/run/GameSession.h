@@ -67,6 +67,7 @@ private:
     double m_levelStartSim = 0;
     std::chrono::steady_clock::time_point m_levelStartWall, m_runStartWall;
     std::chrono::steady_clock::duration m_frameWall{};
+    std::chrono::steady_clock::duration m_startupWall{};  // the constructor: stores and scene
     // Shared with the two systems that bracket the physics step; the scene may outlive the session.
     std::shared_ptr<PhysicsTiming> m_physics;
 };
