@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BlockPictures.h"
 #include "app/bot/AutoplayBot.h"
 #include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
@@ -63,25 +64,6 @@ public:
     }
     BotTimes* times = nullptr;
 };
-
-// A square picture of `size` pixels with `holes` opaque ones filling a centred block row by row, as
-// tools/make_board_pictures.py draws it.
-std::string blockCatalog(int size, int holes) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tessera-bench-bot-" + std::to_string(size));
-    std::filesystem::create_directories(dir);
-    te::Picture p(size, size);
-    const int w = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(holes))));
-    const int start = (size - w) / 2;
-    int left = holes;
-    // Rows from the top of the picture, as the script writes them.
-    for (int z = start; z < start + w && left > 0; ++z)
-        for (int x = start; x < start + w && left > 0; ++x, --left) {
-            p.setPixel(x, z, te::Color(230 / 255.0f, 90 / 255.0f, 60 / 255.0f, 1));
-        }
-    te::Png::write((dir / "block.png").string(), p, true);
-    return dir.string();
-}
 
 void runBot(benchmark::State& state, const std::string& catalog, int levels, double seconds) {
     BotTimes times;
