@@ -145,8 +145,10 @@ private:
     void startSearch(float now);  ///< takes this frame's snapshot of the cubes for a new search
     /// The pushes by way of a solid cell or into a wall, and the choice; `work` as in choosePlan.
     bool finishSearch(float now, long& work);
-    /// Chebyshev distance in cells from every cell to the nearest hole, open or filled, into m_clear.
+    /// Chebyshev distance in cells from every cell to the nearest hole, open or filled, into
+    /// m_clear, and to the nearest open one into m_clearOpen.
     void measureClearance();
+    void measureClearance(std::vector<uint16_t>& out, bool openOnly) const;
     /// Cubes where the scooper must go to get behind the cube at c to push it along u.
     float crowd(te::Vector2 c, te::Vector2 u) const;
     /// Cubes in the band the scooper sweeps pushing from c to end; one on top of another weighs more.
@@ -218,7 +220,7 @@ private:
     };
     Search m_search;
     Buckets m_othersGrid, m_piledGrid;
-    std::vector<uint16_t> m_clear;  // per cell of m_board, see measureClearance
+    std::vector<uint16_t> m_clear, m_clearOpen;  // per cell of m_board, see measureClearance
     /// Sweep steps (and the like) of the search one frame may take: about 0.3 ms here.
     long m_searchBudget = 16000;
     // Buffers of the planning, kept between frames so that they keep their storage.

@@ -40,8 +40,9 @@ inline int floorInt(float x) {
 // hole at once, for no cell near them can take or count the cube; and it stops, not clear, once
 // the cube has gone `reach` along the way with no open hole touched. `work` counts the points
 // looked at.
-AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vector<uint16_t>* clear, V2 from,
-                               V2 to, float half, float reach, long& work) {
+AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vector<uint16_t>* clear,
+                               const std::vector<uint16_t>* clearOpen, V2 from, V2 to, float half, float reach,
+                               long& work) {
     using Board = AutoplayBot::Board;
     AutoplayBot::Sweep out;
     const float len = glm::distance(from, to);
@@ -78,6 +79,26 @@ AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vecto
                 const int pass = static_cast<int>(std::min(room / stride, static_cast<float>(steps)));
                 i += pass;
                 wasOver = false;
+                continue;
+            }
+        }
+        if (clearOpen) {
+            // No open hole near: only the cell under p can count the cube as over a filled hole
+            // (over one means within a fifth of a cell of its centre, across and along).
+            const int kc = floorInt(lo.x + 0.5f), kr = floorInt(lo.y + 0.5f);
+            const bool inside = kc >= 0 && kr >= 0 && kc < board.width && kr < board.height;
+            const int farOpen =
+                inside ? (*clearOpen)[static_cast<size_t>(kr) * static_cast<size_t>(board.width) + static_cast<size_t>(kc)]
+                       : std::max({-kc, kc - (board.width - 1), -kr, kr - (board.height - 1)});
+            if (farOpen > window) {
+                bool overFilled = false;
+                if (inside && board.at(kc, kr) == Board::Filled) {
+                    const V2 d = board.centre(kc, kr) - p;
+                    overFilled = std::fabs(d.x) < 0.5f * board.cell + fallHalf - half &&
+                                 std::fabs(d.y) < 0.5f * board.cell + fallHalf - half;
+                }
+                if (overFilled && !wasOver) ++out.filled;
+                wasOver = overFilled;
                 continue;
             }
         }
@@ -122,7 +143,7 @@ constexpr float kNoReach = std::numeric_limits<float>::max();
 
 AutoplayBot::Sweep AutoplayBot::sweep(const Board& board, V2 from, V2 to, float half) {
     long work = 0;
-    return sweepWithin(board, nullptr, from, to, half, kNoReach, work);
+    return sweepWithin(board, nullptr, nullptr, from, to, half, kNoReach, work);
 }
 
 bool AutoplayBot::fits(const Board& board, V2 centre, V2 heading, float halfWidth, float halfDepth) {
@@ -226,16 +247,24 @@ void AutoplayBot::Buckets::forEachNear(V2 lo, V2 hi, F&& f) const {
 }
 
 void AutoplayBot::measureClearance() {
+    measureClearance(m_clear, false);
+    measureClearance(m_clearOpen, true);
+}
+
+void AutoplayBot::measureClearance(std::vector<uint16_t>& out, bool openOnly) const {
     const int w = m_board.width, h = m_board.height;
     const uint16_t none = std::numeric_limits<uint16_t>::max();
-    m_clear.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (size_t k = 0; k < m_clear.size(); ++k) m_clear[k] = m_board.cells[k] == Board::Solid ? none : 0;
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (size_t k = 0; k < out.size(); ++k) {
+        const char cell = m_board.cells[k];
+        out[k] = cell == Board::Open || (cell == Board::Filled && !openOnly) ? 0 : none;
+    }
     // Two passes of the eight-neighbour distance transform give the Chebyshev distance exactly.
     auto relax = [&](int c, int r, int dc, int dr) {
         const int nc = c + dc, nr = r + dr;
         if (nc < 0 || nr < 0 || nc >= w || nr >= h) return;
-        uint16_t& here = m_clear[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
-        const uint16_t there = m_clear[static_cast<size_t>(nr) * static_cast<size_t>(w) + static_cast<size_t>(nc)];
+        uint16_t& here = out[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
+        const uint16_t there = out[static_cast<size_t>(nr) * static_cast<size_t>(w) + static_cast<size_t>(nc)];
         if (there != none && there + 1 < here) here = static_cast<uint16_t>(there + 1);
     };
     for (int r = 0; r < h; ++r)
@@ -297,7 +326,7 @@ bool AutoplayBot::choosePlan() {
             if (work >= m_searchBudget) return false;  // on next frame
             // No hole touched further than this along the way can make the push cheap enough.
             const float reach = q.best - k.bound + 1.5f;
-            const Sweep sw = sweepWithin(m_board, &m_clear, c, holes[q.hole], kCubeHalf, reach, work);
+            const Sweep sw = sweepWithin(m_board, &m_clear, &m_clearOpen, c, holes[q.hole], kCubeHalf, reach, work);
             if (!sw.clear || sw.column < 0) continue;
             const V2 u = unit(sw.end - c);
             const size_t e = static_cast<size_t>(
@@ -509,7 +538,7 @@ bool AutoplayBot::finishSearch(float now, long& work) {
                     const V2 wp = m_board.centre(col, r);
                     if (glm::distance(c, wp) < 0.8f) continue;
                     if (glm::distance(c, wp) + 2.0f >= best) continue;  // the lead alone costs more
-                    const Sweep first = sweepWithin(m_board, &m_clear, c, wp, kCubeHalf, kNoReach, work);
+                    const Sweep first = sweepWithin(m_board, &m_clear, &m_clearOpen, c, wp, kCubeHalf, kNoReach, work);
                     if (!first.clear || first.column >= 0 || first.filled > 0) continue;
                     const V2 u1 = unit(wp - c);
                     float off1 = 0;
@@ -520,7 +549,7 @@ bool AutoplayBot::finishSearch(float now, long& work) {
                     for (const V2& h : holes) {
                         const float tail = glm::distance(wp, h);
                         if (lead + tail >= best) continue;
-                        const Sweep second = sweepWithin(m_board, &m_clear, wp, h, kCubeHalf, kNoReach, work);
+                        const Sweep second = sweepWithin(m_board, &m_clear, &m_clearOpen, wp, h, kCubeHalf, kNoReach, work);
                         if (!second.clear || second.column < 0) continue;
                         float off2 = 0;
                         if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
@@ -542,7 +571,7 @@ bool AutoplayBot::finishSearch(float now, long& work) {
         const V2 walls[] = {{lo.x, c.y}, {hi.x, c.y}, {c.x, lo.y}, {c.x, hi.y}};
         for (const V2& k : walls) {
             if (glm::distance(c, k) < 0.5f) continue;  // at that wall already: it comes back by itself
-            const Sweep sw = sweepWithin(m_board, &m_clear, c, k, kCubeHalf, kNoReach, work);
+            const Sweep sw = sweepWithin(m_board, &m_clear, &m_clearOpen, c, k, kCubeHalf, kNoReach, work);
             if (!sw.clear) continue;
             const V2 u = unit(sw.end - c);
             float off = 0;
