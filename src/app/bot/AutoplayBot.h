@@ -187,10 +187,11 @@ private:
         template <class F>
         void forEachNear(te::Vector2 lo, te::Vector2 hi, F&& f) const;
     };
-    /// The search for a push of a cube into a hole, spread over frames on large boards: cubes
-    /// nearest the scooper first, each against every open hole; one frame does at most `budget`
-    /// steps of the sweeps. On the boards of the catalogue it ends in the frame it starts, and it
-    /// picks what a search of every pair in board order picks (the first of equal costs).
+    /// The search for a push of a cube into a hole: cubes nearest the scooper first, each against
+    /// every open hole, then the pushes by way of a solid cell. One frame does at most
+    /// m_searchBudget sweep steps; a longer search goes on over the next frames with the snapshot
+    /// of its first. It picks what a search of every pair in board order picks (the first of equal
+    /// costs), of that snapshot.
     struct Search {
         bool active = false;
         int level = 0, holes = 0;  ///< the board it was started on
@@ -201,7 +202,7 @@ private:
             int rank = 0;     ///< its place among the candidates in board order
         };
         std::vector<Candidate> candidates;
-        std::vector<int> ranked;  ///< the usable candidates in board order (indices into candidates)
+        std::vector<int> ranked;  ///< indices into candidates, lowest bound first
         te::Vector2 scooper{0, 0};
         size_t next = 0;  ///< the candidate and the hole the search goes on with
         size_t hole = 0;

@@ -14,6 +14,11 @@
 #include "level/WiperController.h"
 
 // The bot's reading of the board and its choice of what to push where.
+//   Board, sweep (the straight push of a cube), fits: plane geometry of the board
+//   Buckets, measureClearance: the grid of cubes and the distances to holes the search looks up
+//   choosePlan: the search for a push straight into a hole, over frames when it is long
+//   startSearch: its snapshot; crowd, ahead, failing: the costs of a push
+//   finishSearch: pushes by way of a solid cell or into a wall, and the choice
 namespace tessera {
 
 using namespace autoplay;
