@@ -80,12 +80,19 @@ void BM_GameLevelChange(benchmark::State& state) {
         GameSession session(scene, o);
         if (!session.ok()) return state.SkipWithError("the game did not start");
         te::SceneRunner runner(scene, o.frameDt);
-        runner.runFor(1.0f);  // the first board is up, its heap spawned
+        // Frames as the game's run loop steps them, the session looking on after each.
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                runner.step();
+                session.afterFrame();
+            }
+        };
+        frames(60);  // the first board is up, its heap spawned
         Level_Creator& lc = *Level_Creator::instance;
         for (auto _ : state) {
             const double c0 = threadCpuSeconds();
             lc.CreateLevel(-1);
-            runner.step();
+            frames(1);
             const double ms = (threadCpuSeconds() - c0) * 1e3;
             state.SetIterationTime(ms / 1e3);
             if (first < 0) {
@@ -94,7 +101,7 @@ void BM_GameLevelChange(benchmark::State& state) {
                 later += ms;
                 ++laterCount;
             }
-            runner.runFor(0.2f);  // the heap spawns, the night colours are applied again
+            frames(12);  // the heap spawns, the night colours are applied again
         }
         scene.applicationQuit();
     }

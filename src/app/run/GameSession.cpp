@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/local/NotificationCenter.h"
@@ -139,6 +140,16 @@ bool GameSession::afterFrame() {
         m_levelHoles = lc->requireCounter;
         m_levelStartSim = m_scene.clock().realtime;
         m_levelStartWall = std::chrono::steady_clock::now();
+    }
+    // Once the first board and its heap stand: the next board is built while this one is still
+    // there (it goes at the end of that frame), so the scene's blocks for as many objects again
+    // are made now, during loading, not in the middle of the first level change.
+    if (!m_reserved && lc->requireCounter > 0) {
+        const te::GameObject* heap = lc->GeneratedCubeParent.get();
+        if (heap && heap->transform().childCount() >= lc->requireCounter) {
+            te::SmallObjectPool::shared().reserveAsManyAgain();
+            m_reserved = true;
+        }
     }
     // The last fill: the board is complete.
     const bool full = pc->isBreakMode;

@@ -62,6 +62,7 @@ private:
     std::string m_failureMessage;
     bool m_wasFinished = false;
     bool m_wasFull = false;
+    bool m_reserved = false;  // memory for a second board made (afterFrame)
     int m_levels = 0;
     int m_levelHoles = 0;
     double m_levelStartSim = 0;
