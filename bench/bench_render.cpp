@@ -206,11 +206,20 @@ void BM_RenderSystemCpu(benchmark::State& state) {
     state.counters["batches"] = rs.stats().batches;
 }
 
-// A whole frame of the scene with the null backend: what the rest of Scene::step costs beside drawing.
-void BM_SceneStepNullBackend(benchmark::State& state) {
+// The CPU side of BM_RenderSystemFrame's frame, the same scene: Scene::step and the render
+// system's preparation of the frame (traversal, batching, instance data) that a GL frame does
+// within it, with no GL call. The null backend alone prepares nothing (it draws nothing), so a
+// bare step would time only the empty frame loop.
+void BM_SceneStepCpu(benchmark::State& state) {
     Field field(int(state.range(0)));
     te::RenderContext::setGlAvailable(false);
-    for (auto _ : state) field.scene.step(1.0f / 60);
+    auto& rs = field.scene.system<te::RenderSystem>();
+    for (auto _ : state) {
+        field.scene.step(1.0f / 60);
+        rs.prepareFrame();
+        benchmark::DoNotOptimize(rs.batches().data());
+    }
+    state.counters["batches"] = rs.stats().batches;
 }
 
 // The same while every cube moves each frame (transforms recomputed), as a settling heap does.
@@ -235,6 +244,6 @@ BENCHMARK(BM_PlainInstanced)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RenderSystemFrame)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Interleaved)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_RenderSystemCpu)->Arg(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneStepNullBackend)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneStepCpu)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderSystemCpuMoving)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -63,10 +63,15 @@ void DayNight_Manager::ApplyColors() {
     const bool own = m_shown != nullptr;
     const COLORSET& set = own ? *m_shown : day;
     if (te::GameObject* root = levelRoot.get()) {
-        std::vector<te::MeshRenderer*> renderers;
+        std::vector<te::MeshRenderer*>& renderers = m_renderers;
+        renderers.clear();
         root->getComponentsInChildren(renderers, true);
+        // A board's cells share a few materials, one after another: each is looked at once a run.
+        const te::Material* last = nullptr;
         for (te::MeshRenderer* r : renderers) {
             const auto& m = r->sharedMaterial();
+            if (m.get() == last) continue;
+            last = m.get();
             if (!m || !m->HasProperty("_Color")) continue;
             if (std::find(cubeMaterials.begin(), cubeMaterials.end(), m) != cubeMaterials.end()) continue;
             const bool seen =

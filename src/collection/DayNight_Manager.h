@@ -15,6 +15,7 @@
 namespace te {
 class Toggle;
 class Material;
+class MeshRenderer;
 class Image;
 class Camera;
 class GameObject;
@@ -82,6 +83,7 @@ private:
     std::optional<te::Vector3> m_lightDay;
     /// The day colour of every board material seen so far.
     std::vector<std::pair<std::shared_ptr<te::Material>, te::Color>> m_cellDay;
+    std::vector<te::MeshRenderer*> m_renderers;  // scratch of ApplyColors, keeping its storage
 };
 
 }  // namespace tessera

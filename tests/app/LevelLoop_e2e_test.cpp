@@ -214,15 +214,16 @@ TEST(LevelLoop, AutoplayCompletesLevelsInARowIntoTheMirroredPass) {
 
     // The summary splits the frames' wall time into the physics step and the rest.
     int levels = 0, frames = 0, steps = 0, used = 0;
-    double simS = 0, wallMs = 0, physicsMs = 0, otherMs = 0;
+    double simS = 0, wallMs = 0, physicsMs = 0, otherMs = 0, startupMs = -1;
     ASSERT_FALSE(r.lines.empty());
     const std::string& last = r.lines.back();
     ASSERT_EQ(std::sscanf(last.c_str(),
                           "summary levels=%d frames=%d sim_s=%lf wall_ms=%lf physics_ms=%lf other_ms=%lf "
-                          "physics_steps=%d%n",
-                          &levels, &frames, &simS, &wallMs, &physicsMs, &otherMs, &steps, &used),
-              7)
+                          "physics_steps=%d startup_ms=%lf%n",
+                          &levels, &frames, &simS, &wallMs, &physicsMs, &otherMs, &steps, &startupMs, &used),
+              8)
         << last;
+    EXPECT_GT(startupMs, 0) << "building the scene takes a while";
     EXPECT_EQ(static_cast<size_t>(used), last.size()) << last;
     EXPECT_EQ(levels, 2);
     EXPECT_GT(frames, 0);

@@ -294,3 +294,46 @@ TEST(Characters_cls, ALockedModelStaysReadableAndItsLevelIsACaption) {
                                      << spreadU;
     EXPECT_LT(sum / n, sumU / n) << "and it is darker than unlocked";
 }
+
+// The models rest while the garage is closed; on opening, the first frame drawn shows each scaled
+// by its distance from the centre, the centred one turning, as if they had never stopped.
+TEST(Characters_cls, TheGarageRestsWhileClosedAndOpensAsIfItHadRun) {
+    Fresh f;
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok());
+    Characters_cls& cc = g.carousel();
+    auto expectCentred = [&](int centred) {
+        int middles = 0;
+        for (const te::Ref<Character_Item>& ref : cc.ch_Items) {
+            Character_Item* it = ref.get();
+            if (!it->gameObject().activeSelf()) continue;
+            SCOPED_TRACE(it->Index);
+            ASSERT_TRUE(it->gameObject().activeInHierarchy());
+            const te::Transform& zoom = it->zoomTransform->transform();
+            const float s = std::max(0.4f, 1.0f - 1.5f * std::fabs(zoom.position().x));
+            EXPECT_FLOAT_EQ(zoom.localScale().x, s);
+            EXPECT_EQ(it->isMiddle(), s > 0.8f);
+            EXPECT_EQ(it->gameObject().getComponentInChildren<PreviewRotator>(true)->enabled(), s > 0.8f);
+            middles += it->isMiddle();
+        }
+        EXPECT_EQ(middles, 1);
+        EXPECT_EQ(Characters_cls::currentSelected, centred);
+    };
+    for (const te::Ref<Character_Item>& it : cc.ch_Items) EXPECT_FALSE(it->gameObject().activeInHierarchy());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        cc.Character_Window_Click(false);
+        // The stage is drawn from the frame its camera is switched on.
+        ASSERT_TRUE(g.runner->runUntil([&] { return g.c().garageCamera->enabled(); }, 2));
+        expectCentred(Characters_cls::ScurrentSelected);
+        // Turned to the next model, then closed: they rest, and the next opening centres the one
+        // in use again.
+        g.runner->drag({400, 500}, {150, 500}, 0.4f);
+        g.runner->runFor(1.0f);
+        expectCentred(Characters_cls::currentSelected);
+        EXPECT_NE(Characters_cls::currentSelected, Characters_cls::ScurrentSelected);
+        cc.Close_Click();
+        ASSERT_TRUE(g.runner->runUntil([&] { return !g.c().garageWindow->activeSelf(); }, 2));
+        for (const te::Ref<Character_Item>& it : cc.ch_Items) EXPECT_FALSE(it->gameObject().activeInHierarchy());
+    }
+}

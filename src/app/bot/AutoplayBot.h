@@ -146,7 +146,22 @@ private:
     void breakBoard();
     void nextLevel();
     bool readBoard();
+    /// Looks for a plan within this frame's share of the search; false while none is chosen (the
+    /// search may go on next frame: see m_search).
     bool choosePlan();
+    void startSearch(float now);  ///< takes this frame's snapshot of the cubes for a new search
+    /// The pushes by way of a solid cell or into a wall, and the choice; `work` as in choosePlan.
+    bool finishSearch(float now, long& work);
+    /// Chebyshev distance in cells from every cell to the nearest hole, open or filled, into
+    /// m_clear, and to the nearest open one into m_clearOpen.
+    void measureClearance();
+    void measureClearance(std::vector<uint16_t>& out, bool openOnly) const;
+    /// Cubes where the scooper must go to get behind the cube at c to push it along u.
+    float crowd(te::Vector2 c, te::Vector2 u) const;
+    /// Cubes in the band the scooper sweeps pushing from c to end; one on top of another weighs more.
+    float ahead(te::Vector2 c, te::Vector2 end) const;
+    /// A cube whose pushes keep failing where it lies.
+    bool failing(const te::GameObject* cube) const;
     void gatherCubes();  ///< the loose cubes into m_cubes, keeping its storage
     /// Lateral offset of the scooper that keeps its footprint inside when pushing `c` along `u`.
     bool approachOffset(te::Vector2 c, te::Vector2 u, float& offset) const;
@@ -165,9 +180,60 @@ private:
 
     Board m_board, m_nextBoard;  // the second one is read into, then swapped, keeping both storages
     Plan m_plan;
+    /// Points bucketed by cell of a grid over the field: counting the cubes in a band visits only
+    /// the cells the band's box covers.
+    struct Buckets {
+        te::Vector2 origin{0, 0};
+        float size = 1;
+        int width = 0, height = 0;
+        std::vector<int> start;            ///< offsets into points, one a cell and one more
+        std::vector<te::Vector3> points;   ///< grouped by cell
+        std::vector<int> cellOf;           ///< scratch of build
+        void build(const std::vector<te::Vector3>& from, te::Vector2 lo, te::Vector2 hi, float cell);
+        /// Calls f for every point whose cell meets the box lo-hi (and maybe a few more).
+        template <class F>
+        void forEachNear(te::Vector2 lo, te::Vector2 hi, F&& f) const;
+    };
+    /// The search for a push of a cube into a hole: cubes nearest the scooper first, each against
+    /// every open hole, then the pushes by way of a solid cell. One frame does at most
+    /// m_searchBudget sweep steps; a longer search goes on over the next frames with the snapshot
+    /// of its first. It picks what a search of every pair in board order picks (the first of equal
+    /// costs), of that snapshot.
+    struct Search {
+        bool active = false;
+        int level = 0, holes = 0;  ///< the board it was started on
+        struct Candidate {
+            te::Ref<te::GameObject> cube;
+            te::Vector2 at{0, 0};
+            float bound = 0;  ///< no push of this cube costs less
+            int rank = 0;     ///< its place among the candidates in board order
+        };
+        std::vector<Candidate> candidates;
+        std::vector<int> ranked;  ///< indices into candidates, lowest bound first
+        te::Vector2 scooper{0, 0};
+        size_t next = 0;  ///< the candidate and the hole the search goes on with
+        size_t hole = 0;
+        /// No straight push found: the search goes on with pushes by way of a solid cell, `next`
+        /// counting the cubes of m_candidates, `hole` the cells of the board.
+        bool viaSolid = false;
+        float best = 0;
+        int bestRank = 0, bestHole = 0, chosen = -1;  ///< chosen: index into candidates
+        te::Vector2 goal{0, 0};
+        // Many sweeps of one cube end in the same hole: the cost of the start of a push there,
+        // per hole (NaN: the scooper cannot get behind the cube for it), for the cube `memoFor`.
+        std::vector<int> holeAt;  ///< per cell of the board, its index in m_holes, or -1
+        std::vector<float> memo;
+        std::vector<int> memoStamp;
+        int memoFor = 0;
+    };
+    Search m_search;
+    Buckets m_othersGrid, m_piledGrid;
+    std::vector<uint16_t> m_clear, m_clearOpen;  // per cell of m_board, see measureClearance
+    /// Sweep steps (and the like) of the search one frame may take: about 0.3 ms here.
+    long m_searchBudget = 16000;
     // Buffers of the planning, kept between frames so that they keep their storage.
     std::vector<te::GameObject*> m_cubes;
-    std::vector<te::Vector2> m_holes, m_others;
+    std::vector<te::Vector2> m_holes;
     std::vector<te::Vector3> m_piled;
     std::vector<int> m_candidates, m_toWall;
     bool m_down = false;

@@ -117,7 +117,8 @@ te::GameObject* AutoplayBot::planCube(float now) {
 
 void AutoplayBot::idle(float now) {
     // The search is not cheap: when it finds nothing, look again a little later.
-    if (now >= m_nextPlanAt) m_nextPlanAt = now + 0.5f;
+    // A search still going on (a large board) goes on next frame.
+    if (now >= m_nextPlanAt && !m_search.active) m_nextPlanAt = now + 0.5f;
     if (now < m_backOffUntil) {
         drive(m_backOffDir, 1.0f);
         return;

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/local/NotificationCenter.h"
@@ -80,6 +81,7 @@ double millis(std::chrono::steady_clock::duration d) {
 }  // namespace
 
 GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(scene), m_options(options) {
+    const auto startupBegin = std::chrono::steady_clock::now();
     SceneSources src = sourcesFor(options);
     src.autoCloseAds = options.headless && options.autoplay;
     if (src.dataDir.empty()) return;  // findDataDir printed why
@@ -131,6 +133,7 @@ GameSession::GameSession(te::Scene& scene, const AppOptions& options) : m_scene(
     scene.system<PhysicsStepEnd>().timing = m_physics;
     m_ok = true;
     m_runStartWall = m_levelStartWall = std::chrono::steady_clock::now();
+    m_startupWall = m_runStartWall - startupBegin;
 }
 
 GameSession::~GameSession() {
@@ -149,6 +152,16 @@ bool GameSession::afterFrame() {
         m_levelHoles = lc->requireCounter;
         m_levelStartSim = m_scene.clock().realtime;
         m_levelStartWall = std::chrono::steady_clock::now();
+    }
+    // Once the first board and its heap stand: the next board is built while this one is still
+    // there (it goes at the end of that frame), so the scene's blocks for as many objects again
+    // are made now, during loading, not in the middle of the first level change.
+    if (!m_reserved && lc->requireCounter > 0) {
+        const te::GameObject* heap = lc->GeneratedCubeParent.get();
+        if (heap && heap->transform().childCount() >= lc->requireCounter) {
+            te::SmallObjectPool::shared().reserveAsManyAgain();
+            m_reserved = true;
+        }
     }
     // The last fill: the board is complete.
     const bool full = pc->isBreakMode;
@@ -174,14 +187,15 @@ bool GameSession::afterFrame() {
 void GameSession::printSummary() const {
     const auto wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_runStartWall);
-    // physics_ms and other_ms split the frames' wall time (start-up is in wall_ms only).
+    // wall_ms runs from the end of start-up to here; physics_ms and other_ms split the frames'
+    // share of it; startup_ms is the opening of the stores and the building of the scene.
     const double physics = m_physics ? millis(m_physics->total) : 0;
     const int steps = m_physics ? m_physics->steps : 0;
     std::printf(
         "summary levels=%d frames=%d sim_s=%.2f wall_ms=%.0f physics_ms=%.1f other_ms=%.1f "
-        "physics_steps=%d\n",
+        "physics_steps=%d startup_ms=%.0f\n",
         m_levels, m_scene.clock().frameCount, m_scene.clock().realtime, wall.count(), physics,
-        std::max(0.0, millis(m_frameWall) - physics), steps);
+        std::max(0.0, millis(m_frameWall) - physics), steps, millis(m_startupWall));
     std::fflush(stdout);
 }
 

@@ -62,11 +62,13 @@ private:
     std::string m_failureMessage;
     bool m_wasFinished = false;
     bool m_wasFull = false;
+    bool m_reserved = false;  // memory for a second board made (afterFrame)
     int m_levels = 0;
     int m_levelHoles = 0;
     double m_levelStartSim = 0;
     std::chrono::steady_clock::time_point m_levelStartWall, m_runStartWall;
     std::chrono::steady_clock::duration m_frameWall{};
+    std::chrono::steady_clock::duration m_startupWall{};  // the constructor: stores and scene
     // Shared with the two systems that bracket the physics step; the scene may outlive the session.
     std::shared_ptr<PhysicsTiming> m_physics;
 };

@@ -449,26 +449,45 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
     if (w.ui.velo_TopRightButtons) menu.emplace_back(&w.ui.velo_TopRightButtons->gameObject());
     if (w.ui.velo_Tutorial) menu.emplace_back(&w.ui.velo_Tutorial->gameObject());
     auto hidden = std::make_shared<std::vector<te::Ref<te::GameObject>>>();
-    ev->c_OnEnable += [camRef, carouselRef, menu, hidden] {
+    // The models rest while the garage is closed: nothing moves them then, so their per-frame
+    // step would only repeat itself. They take that step once more as the garage closes, and at
+    // once as it opens, before its first frame is drawn.
+    te::Ref<te::GameObject> rowRef(&row);
+    auto stepItems = [](const Characters_cls* c) {
+        if (!c) return;
+        for (const te::Ref<Character_Item>& item : c->ch_Items)
+            if (Character_Item* it = item.get(); it && it->gameObject().activeInHierarchy()) it->Update();
+    };
+    ev->c_OnEnable += [camRef, carouselRef, menu, hidden, rowRef, stepItems] {
         if (te::Camera* c = camRef.get()) c->setEnabled(true);
+        if (te::GameObject* r = rowRef.get()) r->setActive(true);
         if (CarouselScroll* s = carouselRef.get()) {
             const Characters_cls* c = Characters_cls::instance;
             s->Focus(c && c->openOn >= 0 ? c->openOn : Characters_cls::ScurrentSelected);
         }
+        stepItems(Characters_cls::instance);
         for (const auto& m : menu)
             if (m && m->activeSelf()) {
                 m->setActive(false);
                 hidden->push_back(m);
             }
     };
-    ev->c_OnDirectDisable += [camRef, hidden] {
+    ev->c_OnDirectDisable += [camRef, hidden, rowRef, stepItems] {
         if (te::Camera* c = camRef.get()) c->setEnabled(false);
+        stepItems(Characters_cls::instance);
+        if (te::GameObject* r = rowRef.get()) r->setActive(false);
         for (const auto& m : *hidden)
             if (m) m->setActive(true);
         hidden->clear();
     };
     for (auto& item : cc.ch_Items) item->gameObject().setActive(true);
     ccGo.setActive(true);
+    // After the first frame's step of the models (delayed calls run after Update), they rest.
+    cc.invoke("garage rest", 0, [rowRef, ev = te::Ref<Velo_Events>(ev)] {
+        const Velo_Events* window = ev.get();
+        if (te::GameObject* r = rowRef.get(); r && !(window && window->gameObject().activeInHierarchy()))
+            r->setActive(false);
+    });
 
     out.carousel = &cc;
     out.garage = &garage;

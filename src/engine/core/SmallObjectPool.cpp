@@ -1,5 +1,6 @@
 #include "engine/core/SmallObjectPool.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -52,11 +53,21 @@ void SmallObjectPool::deallocate(void* p, size_t size) noexcept {
     }
 }
 
-void SmallObjectPool::refill(size_t cls) {
+void SmallObjectPool::reserveAsManyAgain() {
+    for (size_t cls = 0; cls < kClasses; ++cls) {
+        const size_t inUse = m_carved[cls] - m_free[cls].size();
+        m_free[cls].reserve(m_free[cls].size() + inUse);
+        while (m_free[cls].size() < inUse) refill(cls, true);
+    }
+}
+
+void SmallObjectPool::refill(size_t cls, bool touch) {
     const size_t block = (cls + 1) * kStep;
     // operator new[] of std::byte is aligned for any ordinary type, and blocks are multiples of 16.
     m_chunks.push_back(std::unique_ptr<std::byte[]>(new std::byte[kChunkBytes]));
     std::byte* base = m_chunks.back().get();
+    if (touch) std::memset(base, 0, kChunkBytes);  // its pages faulted in now, not when used
+    m_carved[cls] += kChunkBytes / block;
     // Stacked so that the first blocks handed out are the lowest addresses: neighbours in time are
     // neighbours in memory.
     std::vector<void*>& stack = m_free[cls];

@@ -28,16 +28,21 @@ public:
     /// This thread's pool for the scene's objects. Never destroyed, so objects may outlive statics
     /// and threads; a block freed on another thread joins that thread's pool.
     static SmallObjectPool& shared();
+    /// Carves free blocks, their memory touched, until each size class could hand out as many
+    /// again as are in use now: for a scene about to make a second set of what it holds while the
+    /// first still stands (a new board built before the old one goes), taken during loading.
+    void reserveAsManyAgain();
 
 private:
     static constexpr size_t kClasses = kMaxSize / kStep;
     static constexpr size_t kChunkBytes = 64 * 1024;
-    void refill(size_t cls);
+    void refill(size_t cls, bool touch = false);
 
     // Free blocks as stacks of addresses rather than lists linked through the blocks: a block
     // freed a frame ago is out of the caches, and reading its link would stall every allocation.
     std::vector<void*> m_free[kClasses];
     std::vector<std::unique_ptr<std::byte[]>> m_chunks;
+    size_t m_carved[kClasses] = {};  // blocks of each class ever carved from chunks
 };
 
 }  // namespace te

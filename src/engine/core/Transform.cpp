@@ -28,6 +28,8 @@ void Transform::setLocalRotation(const Quaternion& q) {
     markDirty();
 }
 void Transform::setLocalScale(const Vector3& s) {
+    // Per-frame code often writes the scale it already has: that moves nothing.
+    if (s == m_localScale) return;
     m_localScale = s;
     markDirty();
 }

@@ -44,3 +44,28 @@ TEST(SmallObjectPool, BlocksAreAlignedDistinctAndReused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reserve carves blocks for as many again as are in use; what it carves is handed out like any
+// other block, once each, and what was in use is left alone.
+TEST(SmallObjectPool, AReserveHandsOutEachBlockOnceAndKeepsThoseInUse) {
+    te::SmallObjectPool pool;
+    std::vector<void*> held;
+    for (int i = 0; i < 3000; ++i) {
+        held.push_back(pool.allocate(48));
+        std::memset(held.back(), 0xAB, 48);
+    }
+    pool.allocate(200);  // another class, in use too
+    pool.reserveAsManyAgain();
+    std::set<void*> seen(held.begin(), held.end());
+    for (int i = 0; i < 3000; ++i) {
+        void* p = pool.allocate(48);
+        EXPECT_TRUE(seen.insert(p).second) << "block " << i << " handed out twice";
+        std::memset(p, 0xCD, 48);
+    }
+    for (void* p : held) EXPECT_EQ(*static_cast<unsigned char*>(p), 0xAB);
+    pool.reserveAsManyAgain();  // twice over: fine
+}
+
+}  // namespace

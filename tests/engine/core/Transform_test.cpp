@@ -100,3 +100,17 @@ TEST(Transform, VersionChangesWithAnyAncestor) {
     p.transform().setPosition({0, 3, 0});
     expectNear(c.transform().position(), before + te::Vector3(0, 3, 0));
 }
+
+TEST(Transform, WritingTheScaleItHasMovesNothing) {
+    te::Scene s;
+    auto& p = s.createObject("p");
+    auto& c = s.createObject("c", &p.transform());
+    p.transform().setLocalScale(te::Vector3(2));
+    const uint32_t parent = p.transform().version(), child = c.transform().version();
+    p.transform().setLocalScale(te::Vector3(2));
+    EXPECT_EQ(p.transform().version(), parent);
+    EXPECT_EQ(c.transform().version(), child);
+    p.transform().setLocalScale(te::Vector3(3));
+    EXPECT_NE(c.transform().version(), child);
+    expectNear(c.transform().lossyScale(), te::Vector3(3));
+}

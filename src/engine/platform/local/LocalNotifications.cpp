@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
@@ -31,6 +32,7 @@ LocalNotifications::LocalNotifications() {
 }
 
 bool LocalNotifications::open(const std::string& dataDir, std::string* error, std::string* notice) {
+    m_nextDueKnown = false;
     const std::string file = (std::filesystem::path(dataDir) / "notifications.db").string();
     std::string why;
     if (!m_db.openStore(file, schemaSql(), &why, notice)) {
@@ -43,6 +45,7 @@ bool LocalNotifications::open(const std::string& dataDir, std::string* error, st
 }
 
 void LocalNotifications::close() {
+    m_nextDueKnown = false;
     m_db.open(":memory:");
     createSchema();
 }
@@ -59,6 +62,7 @@ bool LocalNotifications::createSchema() {
 }
 
 void LocalNotifications::schedule(const LocalNotification& n) {
+    m_nextDueKnown = false;
     auto st = m_db.prepare(
         "INSERT OR REPLACE INTO notifications(id, due_ms, title, message, accent, sound, vibrate, lights,"
         " large_icon, sound_name, channel, delivered) VALUES(?,?,?,?,?,?,?,?,?,?,?,0)");
@@ -74,9 +78,11 @@ void LocalNotifications::scheduleIn(LocalNotification n, int64_t delayMs) {
 }
 
 void LocalNotifications::cancel(int id) {
+    m_nextDueKnown = false;
     m_db.prepare("DELETE FROM notifications WHERE id = ? AND delivered = 0").bind(1, int64_t{id}).run();
 }
 void LocalNotifications::cancelAll() {
+    m_nextDueKnown = false;
     m_db.exec("DELETE FROM notifications WHERE delivered = 0");
 }
 void LocalNotifications::clearDelivered() {
@@ -113,6 +119,13 @@ std::vector<LocalNotification> LocalNotifications::delivered() {
 }
 
 std::vector<LocalNotification> LocalNotifications::takeDue(int64_t nowMs) {
+    if (!m_nextDueKnown) {
+        auto st = m_db.prepare("SELECT MIN(due_ms) FROM notifications WHERE delivered = 0");
+        m_nextDue = st.step() && !st.isNull(0) ? st.int64(0) : std::numeric_limits<int64_t>::max();
+        m_nextDueKnown = true;
+    }
+    if (m_nextDue > nowMs) return {};
+    m_nextDueKnown = false;
     auto due = select("WHERE delivered = 0 AND due_ms <= ? ORDER BY due_ms, id", nowMs);
     if (!due.empty())
         m_db.prepare("UPDATE notifications SET delivered = 1 WHERE delivered = 0 AND due_ms <= ?")

@@ -39,13 +39,19 @@ public:
     std::vector<LocalNotification> pending();
     /// Delivered ones not yet cleared, oldest first.
     std::vector<LocalNotification> delivered();
-    /// Moves every notification due at `nowMs` from pending to delivered and returns them.
+    /// Moves every notification due at `nowMs` from pending to delivered and returns them. Asks
+    /// the database only when something is due or the store changed since it last asked: the
+    /// game calls this once a second on the frame.
     std::vector<LocalNotification> takeDue(int64_t nowMs);
 
 private:
     bool createSchema();
     std::vector<LocalNotification> select(const char* where, std::optional<int64_t> arg);
     SqliteDb m_db;
+    // The earliest due time of the pending ones (INT64_MAX: none), while m_nextDueKnown; every
+    // change of the pending ones goes through this class and forgets it.
+    int64_t m_nextDue = 0;
+    bool m_nextDueKnown = false;
 };
 
 }  // namespace te

@@ -52,6 +52,38 @@ TEST(LocalNotifications, SurviveARestartWithTheirOptionsAndCancelByIdOrAll) {
     EXPECT_TRUE(store.pending().empty());
 }
 
+// takeDue answers from what it remembers of the earliest due time until the store changes: each
+// change must show in the next answer.
+TEST(LocalNotifications, TakeDueSeesEveryChangeOfThePendingOnes) {
+    te::LocalNotifications store;
+    auto at = [](int id, int64_t dueMs) {
+        auto n = note(id, "n");
+        n.dueMs = dueMs;
+        return n;
+    };
+    auto ids = [](const std::vector<te::LocalNotification>& v) {
+        std::vector<int> out;
+        for (const auto& n : v) out.push_back(n.id);
+        return out;
+    };
+    EXPECT_TRUE(store.takeDue(1000).empty());  // nothing pending
+    store.schedule(at(1, 5000));
+    EXPECT_TRUE(store.takeDue(4999).empty());
+    store.schedule(at(2, 3000));  // earlier than what it knew
+    EXPECT_EQ(ids(store.takeDue(4000)), std::vector<int>{2});
+    store.schedule(at(1, 9000));  // the same id, later: not due at its old time
+    EXPECT_TRUE(store.takeDue(6000).empty());
+    store.cancel(1);
+    store.schedule(at(3, 7000));
+    EXPECT_EQ(ids(store.takeDue(9000)), std::vector<int>{3});
+    store.schedule(at(4, 100));
+    store.cancelAll();
+    EXPECT_TRUE(store.takeDue(10000).empty());
+    store.schedule(at(5, 100));
+    store.close();  // back to an empty store in memory
+    EXPECT_TRUE(store.takeDue(10000).empty());
+}
+
 TEST(NotificationCenter, ShowsDueNotificationsAsBannersOneAfterAnother) {
     PinnedClock clock;
     te::LocalNotifications store;
