@@ -18,6 +18,7 @@
 namespace te {
 class GameObject;
 class Material;
+class Texture;
 class Transform;
 }  // namespace te
 
@@ -57,6 +58,13 @@ public:
     std::vector<te::Ref<te::GameObject>> childObj;
     te::Ref<te::GameObject> levelParent, emptyCubeParent, solidCubeParent;
     te::Ref<te::GameObject> baseGrid_Square, baseGrid_Solid, baseOverlay;
+    /// The floor picture under the open holes: each hole's mark in its pixel's colour.
+    te::Ref<te::GameObject> baseGrid_Marks;
+    /// The holder of emptyCubeParent: raises the holes flush with the board and frames the finished
+    /// picture on screen.
+    te::Ref<te::GameObject> pictureFrame;
+    /// The floor colour an open hole's mark is mixed with.
+    te::Color holeMarkFloor{0.8f, 0.8f, 0.84f, 1};
     te::Ref<boundary> boundyRef;
     te::Ref<Cell> solidCell_3D, EmptyCell_3D;
 
@@ -129,6 +137,9 @@ public:
     }
     /// Sort key of a hole in emptyCubeList: the top-left hole first, the bottom-right one last.
     static int DiagonalKey(int H, int rowIndex, int columnIndex) { return (H - 1 - rowIndex) + columnIndex; }
+    /// The colour of an open hole's floor mark for a pixel colour: a faint trace of the colour, well
+    /// apart in brightness from the filled cube, so an open hole never reads as a filled one.
+    static te::Color HoleMarkColor(const te::Color& pixel, const te::Color& floor);
     /// Makes a copy of a template object (renderer, collider, body, cell, colouring) under parent.
     static te::GameObject& CopyTemplate(const te::GameObject& tmpl, te::Transform& parent);
 
@@ -138,6 +149,10 @@ private:
     std::vector<te::Vector3> m_heapPositions, m_heapRotations;
     _SHAPETYPE m_heapKind = _SHAPETYPE::RANDOM;
     te::RoutineId m_spawn;
+    te::Vector3 m_frameHome{0, 0, 0};
+    std::shared_ptr<te::Texture> m_marks;
+
+    void DrawHoleMarks();
 };
 
 }  // namespace tessera

@@ -91,7 +91,9 @@ ThemeManager& buildTheme(te::Scene& scene, const PlayData& play) {
     // Holes carry their pixel colour in their vertices; a white material shows it as it is.
     tm.emptyCube_Mat = te::Material::create("Tessera/Lit");
     tm.emptyCube_Mat->name = "emptyCube_Mat";
-    tm.emptyCubeFlash_Mat = te::Material::create("Tessera/Unlit");
+    // The open holes' flash is the same in every hole, whatever its pixel: the highlight must not
+    // look like a filled picture.
+    tm.emptyCubeFlash_Mat = te::Material::create("Tessera/UnlitFlat");
     tm.emptyCubeFlash_Mat->name = "emptyCubeFlash_Mat";
     tm.emptyCubeFlash_Mat->setColor(play.flashMaterialColor);
     tm.topbase_outer = te::Material::create("Tessera/Gradient");

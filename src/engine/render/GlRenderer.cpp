@@ -456,7 +456,8 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         glEnableVertexAttribArray(3);
     else
         glDisableVertexAttribArray(3);
-    if (b.perInstanceColor) {
+    const bool flat = !outlinePass && !s.vertexColors;
+    if (b.perInstanceColor || flat) {
         glDisableVertexAttribArray(2);
         glVertexAttrib4f(2, 1, 1, 1, 1);
     } else {
@@ -493,7 +494,13 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         glBindTexture(GL_TEXTURE_2D, m_shadow.texture());
         glActiveTexture(GL_TEXTURE0);
     }
+    // A flat look takes no colour from the instances either (their mesh's uniform colour).
+    if (flat) {
+        glDisableVertexAttribArray(8);
+        glVertexAttrib4f(8, 1, 1, 1, 1);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
+    if (flat) glEnableVertexAttribArray(8);
     return 1;
 }
 
