@@ -358,7 +358,7 @@ te::Color Level_Creator::HoleMarkColor(const te::Color& pixel, const te::Color& 
     return c;
 }
 
-void Level_Creator::DrawHoleMarks() {
+void Level_Creator::DrawHoleMarks(bool withMarks) {
     te::GameObject* marks = baseGrid_Marks.get();
     if (!marks) return;
     auto* mr = marks->getComponent<te::MeshRenderer>();
@@ -369,7 +369,8 @@ void Level_Creator::DrawHoleMarks() {
     te::Picture pic(W, H);
     for (int r = 0; r < H; ++r)
         for (int i = 0; i < W; ++i) {
-            const bool hole = currentLevelMap[static_cast<size_t>(r)][static_cast<size_t>(i)] == '1';
+            const bool hole =
+                withMarks && currentLevelMap[static_cast<size_t>(r)][static_cast<size_t>(i)] == '1';
             const te::Color c = hole ? HoleMarkColor(currentColorMap[static_cast<size_t>(r)][static_cast<size_t>(i)],
                                                      holeMarkFloor)
                                      : holeMarkFloor;

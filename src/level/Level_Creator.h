@@ -18,6 +18,7 @@
 namespace te {
 class GameObject;
 class Material;
+class ParticleSystem;
 class Texture;
 class Transform;
 }  // namespace te
@@ -63,6 +64,8 @@ public:
     /// The holder of emptyCubeParent: raises the holes flush with the board and frames the finished
     /// picture on screen.
     te::Ref<te::GameObject> pictureFrame;
+    /// Bursts over the finished picture when it has lifted, before the break.
+    te::Ref<te::ParticleSystem> pictureSparkles;
     /// The floor colour an open hole's mark is mixed with.
     te::Color holeMarkFloor{0.8f, 0.8f, 0.84f, 1};
     te::Ref<boundary> boundyRef;
@@ -111,6 +114,9 @@ public:
     // End-of-level effects (Level_Creator_Effects.cpp).
     /// Lifts, enlarges and tilts the finished picture, then starts the repeating wave.
     void DoPatternEffect();
+    /// Where pictureFrame goes (local to its parent) so that the lifted picture is whole on screen,
+    /// centred across it and a little above its middle, clear of the HUD and the break hint.
+    te::Vector3 FramedPicturePosition() const;
     /// One wave across the picture: a hop or a spin of every still-fixed hole, diagonally.
     void DoWaveEffect();
     /// One tap's break: knocks the next slice of holes loose.
@@ -152,7 +158,9 @@ private:
     te::Vector3 m_frameHome{0, 0, 0};
     std::shared_ptr<te::Texture> m_marks;
 
-    void DrawHoleMarks();
+    /// The floor picture of the open holes' marks; without marks, plain floor everywhere.
+    void DrawHoleMarks(bool marks = true);
+    void Celebrate();
 };
 
 }  // namespace tessera

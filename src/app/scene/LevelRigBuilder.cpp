@@ -106,10 +106,13 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     gridMat->setMainTexture(
         te::Texture::grid(d.gridTexturePixels, d.gridLineWidth, d.gridLineColor, d.gridFillColor));
     te::GameObject& grid = quad(scene, "baseGrid_Square", gridHolder, 0.001f, gridMat);
-    te::GameObject& plate = quad(scene, "baseGrid_Solid", gridHolder, -0.01f, lit(d.gridLineColor));
+    auto plateMat = lit(d.gridLineColor);
+    te::GameObject& plate = quad(scene, "baseGrid_Solid", gridHolder, -0.01f, plateMat);
     // The marks of the open holes: one picture over the whole board, hidden inside the solid cells
     // and seen only down the pits, below where a filled hole's top will be.
     auto marksMat = te::Material::create("Tessera/Lit");
+    // Floors under everything cast on nothing.
+    for (auto* m : {gridMat.get(), plateMat.get(), marksMat.get()}) m->castShadows = false;
     te::GameObject& marks =
         quad(scene, "baseGrid_Marks", gridHolder, 0.5f * d.solidCubeScale - d.holeMarkDepth - d.floorY, marksMat);
     auto overlayMat = te::Material::create("Tessera/Transparent");
@@ -174,7 +177,11 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     te::GameObject& templates = scene.createObject("TEMPLATE_PARENT");
     auto cube = te::Mesh::cube();
     te::GameObject& solid = child(scene, "solidCell_3D", templates);
-    solid.addComponent<te::MeshRenderer>(cube, lit(d.solidColor));
+    // The solid cells make one flat top: their shadows would fall only into the pits, where they
+    // would hide the holes' marks.
+    auto solidMat = lit(d.solidColor);
+    solidMat->castShadows = false;
+    solid.addComponent<te::MeshRenderer>(cube, solidMat);
     solid.addComponent<te::BoxCollider>();
     auto& solidCell = solid.addComponent<Cell>();
 

@@ -573,7 +573,8 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
     return calls;
 }
 
-int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light) {
+int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light,
+                           const Matrix4* view) {
     m_lightDir = lightDirection(light);
     m_shadowOn = false;
     if (!light || light->shadows == LightShadows::None) return 0;
@@ -582,7 +583,7 @@ int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, cons
         return std::pair<uint32_t, int>(g.vao, g.indexCount);
     };
     const int calls = m_shadow.render(batches, m_offsets, m_instanceVbo, geometryOf, *light,
-                                      Light::shadowMapSize(light->shadowResolution));
+                                      Light::shadowMapSize(light->shadowResolution), view);
     m_shadowOn = calls > 0;
     m_shadowSoft = light->shadows == LightShadows::Soft;
     m_shadowStrength = light->shadowStrength;
@@ -590,14 +591,17 @@ int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, cons
 }
 
 int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
-                     const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH) {
+                     const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH,
+                     const Camera* focus) {
     if (!m_ok || w <= 0 || h <= 0) return 0;
     if (++m_frames % 120 == 0) collectGarbage();
     uploadInstances(batches);
-    int calls = shadowPass(batches, light);
-    // The scene goes through its own target when it is multisampled or rendered smaller.
     sceneW = std::clamp(sceneW, 1, w);
     sceneH = std::clamp(sceneH, 1, h);
+    Matrix4 focusView(1.0f);
+    if (focus) focusView = focus->projectionMatrix(float(sceneW) / float(sceneH)) * focus->viewMatrix();
+    int calls = shadowPass(batches, light, focus ? &focusView : nullptr);
+    // The scene goes through its own target when it is multisampled or rendered smaller.
     const int samples = QualitySettings::antiAliasing();
     const bool own = (samples > 0 || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples);
     if (!own) {

@@ -193,7 +193,8 @@ void RenderSystem::onRender() {
     const int dw = RenderContext::drawableWidth(), dh = RenderContext::drawableHeight();
     int sw = dw, sh = dh;
     sceneSize(dw, dh, sw, sh);
-    m_stats.drawCalls = m_gl->draw(m_batches, cams, mainLight(), RenderContext::framebuffer(), dw, dh, sw, sh);
+    m_stats.drawCalls =
+        m_gl->draw(m_batches, cams, mainLight(), RenderContext::framebuffer(), dw, dh, sw, sh, mainCamera());
 }
 
 Picture RenderSystem::renderToImage(Camera& camera, int width, int height) {
