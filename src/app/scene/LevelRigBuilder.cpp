@@ -113,6 +113,9 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     auto marksMat = te::Material::create("Tessera/Lit");
     // Floors under everything cast on nothing.
     for (auto* m : {gridMat.get(), plateMat.get(), marksMat.get()}) m->castShadows = false;
+    // The marks' floor covers the grid and the plate wherever they could be seen: drawing them too
+    // would only shade the whole board twice more (the grid with anisotropic filtering) for nothing.
+    for (te::GameObject* hidden : {&grid, &plate}) hidden->getComponent<te::MeshRenderer>()->setEnabled(false);
     te::GameObject& marks =
         quad(scene, "baseGrid_Marks", gridHolder, 0.5f * d.solidCubeScale - d.holeMarkDepth - d.floorY, marksMat);
     auto overlayMat = te::Material::create("Tessera/Transparent");

@@ -235,6 +235,7 @@ GlRenderer::~GlRenderer() {
         // Their context is gone: the members must not delete what it took with it.
         m_target.abandon();
         m_shadow.abandon();
+        m_smoothing.abandon();
         return;
     }
     for (auto& [k, g] : m_geos) {
@@ -255,6 +256,7 @@ void GlRenderer::abandon() {
     m_abandoned = true;
     m_target.abandon();
     m_shadow.abandon();
+    m_smoothing.abandon();
 }
 
 GlRenderer::GeoGl& GlRenderer::geometry(const std::shared_ptr<Mesh>& mesh) {
@@ -603,7 +605,9 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
     int calls = shadowPass(batches, light, focus ? &focusView : nullptr);
     // The scene goes through its own target when it is multisampled or rendered smaller.
     const int samples = QualitySettings::antiAliasing();
-    const bool own = (samples > 0 || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples);
+    const bool smooth = samples == 0 && QualitySettings::edgeSmoothing();
+    const bool own =
+        (samples > 0 || smooth || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples, smooth);
     if (!own) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         sceneW = w;
@@ -615,7 +619,9 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* c : cameras) calls += drawCamera(batches, *c, sceneW, sceneH);
-    if (own) m_target.resolve(fbo, w, h);
+    if (own && !(smooth && m_target.colorTexture() &&
+                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h)))
+        m_target.resolve(fbo, w, h);
     glViewport(0, 0, w, h);
     return calls;
 }

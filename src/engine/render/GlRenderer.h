@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlEdgeSmoothing.h"
 #include "engine/render/GlFrameTarget.h"
 #include "engine/render/GlShadowMap.h"
 #include "engine/render/Mesh.h"
@@ -94,6 +95,7 @@ private:
     std::unordered_map<const Texture*, TexGl> m_textures;
     int m_frames = 0;
     GlFrameTarget m_target;
+    GlEdgeSmoothing m_smoothing;
     GlShadowMap m_shadow;
     Vector3 m_lightDir{0, 1, 0};
     bool m_shadowOn = false, m_shadowSoft = false;

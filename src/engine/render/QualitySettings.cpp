@@ -10,6 +10,7 @@ namespace {
 
 struct State {
     int samples = 0;
+    bool smoothing = false;
     AnisotropicFiltering aniso = AnisotropicFiltering::Enable;
     int width = 0, height = 0;
     uint64_t version = 1;
@@ -27,6 +28,14 @@ void QualitySettings::setAntiAliasing(int samples) {
     const int s = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
     if (s == g.samples) return;
     g.samples = s;
+    ++g.version;
+}
+
+bool QualitySettings::edgeSmoothing() { return g.smoothing; }
+
+void QualitySettings::setEdgeSmoothing(bool on) {
+    if (on == g.smoothing) return;
+    g.smoothing = on;
     ++g.version;
 }
 

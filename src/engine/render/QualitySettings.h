@@ -16,6 +16,11 @@ public:
     static int antiAliasing();
     static void setAntiAliasing(int samples);
 
+    /// Whether the 3D scene's edges are smoothed by a pass over the finished picture (used when it is
+    /// not multisampled): most of the look of multisampling at a small part of its cost.
+    static bool edgeSmoothing();
+    static void setEdgeSmoothing(bool on);
+
     /// Disable: none; Enable: each texture's own level; ForceEnable: at least 9 for every texture.
     static AnisotropicFiltering anisotropicFiltering();
     static void setAnisotropicFiltering(AnisotropicFiltering mode);
@@ -30,7 +35,7 @@ public:
 
     /// Changes whenever a setting changes (the backend re-applies what depends on them).
     static uint64_t version();
-    /// Back to the defaults: no anti-aliasing, per-texture filtering, full resolution.
+    /// Back to the defaults: no anti-aliasing or smoothing, per-texture filtering, full resolution.
     static void reset();
 };
 
