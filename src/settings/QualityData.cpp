@@ -47,6 +47,7 @@ te::DataResult<QualityData> read(te::DataDocument doc) {
         p.integer("FrameRate", q.FrameRate, {-1, 240});
         p.number("ResolutionFactor", q.ResolutionFactor, {0.25, 8});
         p.flag("smoothEdges", q.smoothEdges);
+        p.number("maxPixelDensity", q.maxPixelDensity, {0, 8});
         te::DataList objects = p.list("_ActivateObject", {0, 256});
         profile.objects.resize(objects.size());
         for (size_t k = 0; k < objects.size(); ++k) objects.text(k, profile.objects[k], te::TextRule::NotEmpty);

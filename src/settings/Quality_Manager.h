@@ -42,6 +42,8 @@ public:
         std::vector<te::Ref<te::GameObject>> _ActivateObject;  ///< shown only with this profile
         /// Smooth the edges with a pass over the finished picture, when not multisampled.
         bool smoothEdges = false;
+        /// The most device pixels per screen pixel the 3D scene is drawn with (0: no limit).
+        float maxPixelDensity = 0;
     };
 
     static Quality_Manager* instance;

@@ -29,7 +29,8 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 size = textureSize(uScene, 0);
     ivec2 p = ivec2(gl_FragCoord.xy * uScale);
-    vec4 m = texelFetch(uScene, p, 0);
+    // Bilinear, so a picture smaller than the window is scaled up smoothly (exact at the same size).
+    vec4 m = texture(uScene, gl_FragCoord.xy * uScale / vec2(size));
     ivec2 top = size - 1;
     vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), top), 0).rgb;
     vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
@@ -47,7 +48,7 @@ void main() {
     float blend = clamp(abs((ln + ls + le + lw) * 0.25 - lm) / range, 0.0, 1.0);
     blend = blend * blend * 0.75;
     bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
-    vec2 uv = (vec2(p) + 0.5) / vec2(size);
+    vec2 uv = gl_FragCoord.xy * uScale / vec2(size);
     vec2 step = horizontal ? vec2(0.0, 1.0 / float(size.y)) : vec2(1.0 / float(size.x), 0.0);
     float towards = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? 1.0 : -1.0)
                                : (abs(le - lm) >= abs(lw - lm) ? 1.0 : -1.0);

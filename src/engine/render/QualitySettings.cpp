@@ -11,6 +11,7 @@ namespace {
 struct State {
     int samples = 0;
     bool smoothing = false;
+    float density = 0;
     AnisotropicFiltering aniso = AnisotropicFiltering::Enable;
     int width = 0, height = 0;
     uint64_t version = 1;
@@ -63,6 +64,15 @@ void QualitySettings::setRenderResolution(int width, int height) {
     g.height = height;
     ++g.version;
 }
+
+void QualitySettings::setMaxPixelDensity(float density) {
+    if (!(density > 0)) density = 0;
+    if (density == g.density) return;
+    g.density = density;
+    ++g.version;
+}
+
+float QualitySettings::maxPixelDensity() { return g.density; }
 
 int QualitySettings::renderWidth() { return g.width; }
 int QualitySettings::renderHeight() { return g.height; }

@@ -33,6 +33,12 @@ public:
     static int renderWidth();
     static int renderHeight();
 
+    /// The most drawable pixels per pixel of the window's own size (RenderContext::logicalWidth) the
+    /// 3D scene is rendered with (0: no limit). On a high-density display 1 renders the scene at the
+    /// window's size and scales it up; the UI is drawn at the full density either way.
+    static void setMaxPixelDensity(float density);
+    static float maxPixelDensity();
+
     /// Changes whenever a setting changes (the backend re-applies what depends on them).
     static uint64_t version();
     /// Back to the defaults: no anti-aliasing or smoothing, per-texture filtering, full resolution.

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 
 using namespace te;
@@ -140,3 +141,33 @@ TEST(QualitySettings, AnisotropyFollowsTheMode) {
 }
 
 }  // namespace
+
+TEST(QualitySettings, ThePixelDensityLimitRendersAHighDensityScreenAtItsOwnSize) {
+    // A 390 x 844 window whose drawable (the game's screen) has two device pixels per pixel.
+    Screen::setSize(780, 1688);
+    RenderContext::setLogicalSize(390, 844);
+    struct Case {
+        const char* name;
+        float density;
+        int renderW, renderH;  // render resolution in screen pixels (0: full)
+        int w, h;
+    } cases[] = {
+        {"no limit draws every device pixel", 0, 0, 0, 780, 1688},
+        {"one device pixel per screen pixel", 1, 0, 0, 390, 844},
+        {"a limit above the density changes nothing", 3, 0, 0, 780, 1688},
+        {"a lower render resolution still applies", 1, 390, 844, 390, 844},
+        {"the smaller of the two wins", 2, 260, 562, 260, 562},
+        {"the density limit under a larger render resolution", 1, 600, 1300, 390, 844},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QualitySettings::setMaxPixelDensity(c.density);
+        QualitySettings::setRenderResolution(c.renderW, c.renderH);
+        int w = 0, h = 0;
+        RenderSystem::sceneSize(780, 1688, w, h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    QualitySettings::reset();
+    RenderContext::setLogicalSize(0, 0);
+}
