@@ -1,5 +1,7 @@
 // Frame time of the render system beside a plain instanced-draw program on the same context, the
-// same cubes and the same camera, and the render system's own CPU work per frame.
+// same cubes and the same camera, and the render system's own CPU work per frame; and the game's
+// real frame (BM_GameFrame): the shipped scene on a shipped board, drawn as the shipped quality
+// profile draws it (shadows, edge smoothing) or with 4x multisampling in its place.
 //
 //   build/<name>-rel/bench/bench_render
 //
@@ -7,13 +9,23 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <memory>
 #include <vector>
 
+#include <filesystem>
+#include <string>
+
+#include "app/scene/SceneBuilder.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/input/InputState.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -240,6 +252,59 @@ void BM_RenderSystemCpuMoving(benchmark::State& state) {
 
 }  // namespace
 
+// The real game on one shipped picture (its own catalogue), started by a tap, the scooper still.
+// Args: board (0 the first, 1 the widest, 2 the largest), anti-aliasing (0 the shipped profile's,
+// 1 4x multisampling instead).
+void BM_GameFrame(benchmark::State& state) {
+    if (!context()) return state.SkipWithError("no offscreen OpenGL");
+    const char* pictures[] = {"00_arrow.png", "31_bird.png", "33_target.png"};
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tessera-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "catalog");
+    fs::create_directories(dir / "data");
+    fs::copy_file(fs::path(TESSERA_SOURCE_DIR) / "assets" / "levels" / pictures[state.range(0)],
+                  dir / "catalog" / pictures[state.range(0)], fs::copy_options::overwrite_existing);
+    te::PlayerPrefs::deleteAll();
+    {
+        te::Scene scene;
+        te::Screen::setSize(kW, kH);
+        tessera::SceneSources src;
+        src.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
+        src.dataDir = (dir / "data").string();
+        src.catalogDir = (dir / "catalog").string();
+        src.headless = true;
+        tessera::GameScene refs;
+        std::string error;
+        if (!tessera::buildGameScene(scene, src, refs, error)) {
+            state.SkipWithError(error.c_str());
+        } else {
+            te::SceneRunner runner(scene, 1.0f / 60);
+            te::RenderContext::setGlAvailable(false);
+            runner.runFor(0.5f);
+            runner.tap({kW / 2.0f, kH * 0.1f});
+            runner.runFor(1.5f);
+            te::RenderContext::setGlAvailable(true);
+            if (state.range(1) == 1) {
+                te::QualitySettings::setEdgeSmoothing(false);
+                te::QualitySettings::setAntiAliasing(4);
+            }
+            runner.step();
+            for (auto _ : state) {
+                runner.step();
+                glFinish();
+            }
+        }
+    }
+    te::QualitySettings::reset();
+    te::PlayerPrefs::deleteAll();
+    fs::remove_all(dir);
+}
+
+BENCHMARK(BM_GameFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(BM_PlainInstanced)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSystemFrame)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Interleaved)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Synthesises the game's sounds into assets/sounds/ as small WAV files (mono, 22050 Hz, 16-bit):
-a button click, the fill pop, the level-complete jingle, the new-item chime, the error buzz and a
+a button click, the fill pop, the level-complete jingle, the finished picture's sparkle, the new-item chime, the error buzz and a
 short music loop. Deterministic: the same script writes the same bytes.
 
 Run from anywhere: python3 tools/make_sounds.py
@@ -95,6 +95,12 @@ def main():
             place(silence(0), 0.24, note(midi(79), 0.25, 0.5, decay=7)),
             place(silence(0), 0.36, note(midi(84), 0.7, 0.55, decay=3.5)),
             place(silence(0), 0.36, note(midi(76), 0.7, 0.3, decay=3.5)),
+        ),
+        # The finished picture: a quick sparkle rising over two octaves, before the player breaks it.
+        "picture_done.wav": mix(
+            *[place(silence(0), 0.045 * k, note(midi(n), 0.3, 0.32, decay=11))
+              for k, n in enumerate((79, 83, 86, 91, 95, 98))],
+            place(silence(0), 0.27, note(midi(103), 0.5, 0.22, decay=6, shape="tri")),
         ),
         "new_item.wav": mix(
             place(silence(0), 0.0, note(midi(88), 0.35, 0.4, decay=9)),

@@ -74,6 +74,7 @@ void DayNight_Manager::ApplyColors() {
             last = m.get();
             if (!m || !m->HasProperty("_Color")) continue;
             if (std::find(cubeMaterials.begin(), cubeMaterials.end(), m) != cubeMaterials.end()) continue;
+            if (std::find(keptMaterials.begin(), keptMaterials.end(), m) != keptMaterials.end()) continue;
             const bool seen =
                 std::any_of(m_cellDay.begin(), m_cellDay.end(), [&](auto& e) { return e.first == m; });
             if (!seen) m_cellDay.emplace_back(m, m->getColor("_Color"));

@@ -51,6 +51,9 @@ public:
     /// cubeBrightness instead.
     te::Ref<te::GameObject> levelRoot;
     std::vector<std::shared_ptr<te::Material>> cubeMaterials;
+    /// Materials no look changes: the finished picture keeps its pixels' own colours, and the
+    /// highlight its own flash, in every theme.
+    std::vector<std::shared_ptr<te::Material>> keptMaterials;
     std::vector<te::Ref<te::Image>> panels;
     te::Ref<te::Camera> camera;
     te::Ref<te::Light> light;

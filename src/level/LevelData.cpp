@@ -51,6 +51,7 @@ te::DataResult<LevelData> read(te::DataDocument doc) {
     r.colour("gridLineColor", d.gridLineColor);
     r.colour("gridFillColor", d.gridFillColor);
     r.number("floorY", d.floorY, {-100, 100});
+    r.number("holeMarkDepth", d.holeMarkDepth, {0.05, 1});
 
     r.flag("isInnerMode", d.isInnerMode);
     for (auto [key, field] :

@@ -31,6 +31,7 @@ struct LevelData {
     te::Color gridLineColor{0.55f, 0.55f, 0.6f, 1};
     te::Color gridFillColor{0.8f, 0.8f, 0.84f, 1};
     float floorY = -1;  ///< top of the floor under the holes
+    float holeMarkDepth = 0.35f;  ///< how far below the board's top an open hole's mark lies
 
     // Walls.
     bool isInnerMode = false;

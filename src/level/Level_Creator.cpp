@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/CheckedPrefs.h"
 #include "level/LevelCatalog.h"
 #include "level/WiperController.h"
@@ -44,6 +45,7 @@ void Level_Creator::Awake() {
     ReadData();
     if (te::GameObject* t = movingCubeTemplate.get()) t->setActive(false);
     if (te::GameObject* t = TEMPLATE_PARENT.get()) t->transform().setLocalPosition(Vector3(5000, 5000, 0));
+    if (te::GameObject* f = pictureFrame.get()) m_frameHome = f->transform().localPosition();
 }
 
 void Level_Creator::Start() {
@@ -251,6 +253,12 @@ void Level_Creator::GenerateLevel() {
                 0.01f);
         }
     }
+    // The frame comes back from wherever the last finished picture was shown.
+    if (te::GameObject* f = pictureFrame.get()) {
+        te::Transform& t = f->transform();
+        if (t.localPosition() != m_frameHome) t.setLocalPosition(m_frameHome);
+        setLocalScale(t, Vector3(1));
+    }
     setScale(levelParent, Vector3(cubeScale));
     if (te::GameObject* grid = baseGrid_Square.get()) {
         if (te::Transform* holder = grid->transform().parent())
@@ -327,6 +335,54 @@ void Level_Creator::GenerateLevel() {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     emptyCubeList.reserve(holes.size());
     for (const auto& h : holes) emptyCubeList.emplace_back(h.second);
+    DrawHoleMarks();
+}
+
+te::Color Level_Creator::HoleMarkColor(const te::Color& pixel, const te::Color& floor) {
+    // A trace of the pixel's colour on the floor; bright pixels leave a dark trace, dark ones a
+    // light one, so the mark is always far in brightness from the cube that will fill the hole.
+    const auto luma = [](const te::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const float l = luma(pixel);
+    te::Color c;
+    if (l >= 0.42f) {
+        const float k = 0.42f;
+        c = te::Color(pixel.r * k, pixel.g * k, pixel.b * k, 1);
+    } else {
+        const float t = 0.6f;
+        c = te::Color(pixel.r + (floor.r - pixel.r) * t, pixel.g + (floor.g - pixel.g) * t,
+                      pixel.b + (floor.b - pixel.b) * t, 1);
+        // Never close to the pixel itself, however dark the floor.
+        const float lift = std::max(0.0f, l + 0.32f - luma(c));
+        c = te::Color(std::min(1.0f, c.r + lift), std::min(1.0f, c.g + lift), std::min(1.0f, c.b + lift), 1);
+    }
+    return c;
+}
+
+void Level_Creator::DrawHoleMarks(bool withMarks) {
+    te::GameObject* marks = baseGrid_Marks.get();
+    if (!marks) return;
+    auto* mr = marks->getComponent<te::MeshRenderer>();
+    if (!mr || !mr->sharedMaterial()) return;
+    const int W = levelWidth, H = levelHeight;
+    if (W <= 0 || H <= 0) return;
+    // One texel per cell, rows from the top as pictures go; cells under solid cells are never seen.
+    te::Picture pic(W, H);
+    for (int r = 0; r < H; ++r)
+        for (int i = 0; i < W; ++i) {
+            const bool hole =
+                withMarks && currentLevelMap[static_cast<size_t>(r)][static_cast<size_t>(i)] == '1';
+            const te::Color c = hole ? HoleMarkColor(currentColorMap[static_cast<size_t>(r)][static_cast<size_t>(i)],
+                                                     holeMarkFloor)
+                                     : holeMarkFloor;
+            pic.setPixel(i, H - 1 - r, c);
+        }
+    if (!m_marks)
+        m_marks = std::make_shared<te::Texture>(std::move(pic), te::Texture::Filter::Point);
+    else
+        m_marks->setImage(std::move(pic));
+    mr->sharedMaterial()->setMainTexture(m_marks);
+    // Sized by the grid's holder, like the grid: one board cell per texel.
+    setLocalScale(marks->transform(), Vector3(cubeScale, cubeScale, 1));
 }
 
 void Level_Creator::ComputeHeap() {

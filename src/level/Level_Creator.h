@@ -18,6 +18,8 @@
 namespace te {
 class GameObject;
 class Material;
+class ParticleSystem;
+class Texture;
 class Transform;
 }  // namespace te
 
@@ -57,6 +59,15 @@ public:
     std::vector<te::Ref<te::GameObject>> childObj;
     te::Ref<te::GameObject> levelParent, emptyCubeParent, solidCubeParent;
     te::Ref<te::GameObject> baseGrid_Square, baseGrid_Solid, baseOverlay;
+    /// The floor picture under the open holes: each hole's mark in its pixel's colour.
+    te::Ref<te::GameObject> baseGrid_Marks;
+    /// The holder of emptyCubeParent: raises the holes flush with the board and frames the finished
+    /// picture on screen.
+    te::Ref<te::GameObject> pictureFrame;
+    /// Bursts over the finished picture when it has lifted, before the break.
+    te::Ref<te::ParticleSystem> pictureSparkles;
+    /// The floor colour an open hole's mark is mixed with.
+    te::Color holeMarkFloor{0.8f, 0.8f, 0.84f, 1};
     te::Ref<boundary> boundyRef;
     te::Ref<Cell> solidCell_3D, EmptyCell_3D;
 
@@ -103,6 +114,9 @@ public:
     // End-of-level effects (Level_Creator_Effects.cpp).
     /// Lifts, enlarges and tilts the finished picture, then starts the repeating wave.
     void DoPatternEffect();
+    /// Where pictureFrame goes (local to its parent) so that the lifted picture is whole on screen,
+    /// centred across it and a little above its middle, clear of the HUD and the break hint.
+    te::Vector3 FramedPicturePosition() const;
     /// One wave across the picture: a hop or a spin of every still-fixed hole, diagonally.
     void DoWaveEffect();
     /// One tap's break: knocks the next slice of holes loose.
@@ -129,6 +143,9 @@ public:
     }
     /// Sort key of a hole in emptyCubeList: the top-left hole first, the bottom-right one last.
     static int DiagonalKey(int H, int rowIndex, int columnIndex) { return (H - 1 - rowIndex) + columnIndex; }
+    /// The colour of an open hole's floor mark for a pixel colour: a faint trace of the colour, well
+    /// apart in brightness from the filled cube, so an open hole never reads as a filled one.
+    static te::Color HoleMarkColor(const te::Color& pixel, const te::Color& floor);
     /// Makes a copy of a template object (renderer, collider, body, cell, colouring) under parent.
     static te::GameObject& CopyTemplate(const te::GameObject& tmpl, te::Transform& parent);
 
@@ -138,6 +155,12 @@ private:
     std::vector<te::Vector3> m_heapPositions, m_heapRotations;
     _SHAPETYPE m_heapKind = _SHAPETYPE::RANDOM;
     te::RoutineId m_spawn;
+    te::Vector3 m_frameHome{0, 0, 0};
+    std::shared_ptr<te::Texture> m_marks;
+
+    /// The floor picture of the open holes' marks; without marks, plain floor everywhere.
+    void DrawHoleMarks(bool marks = true);
+    void Celebrate();
 };
 
 }  // namespace tessera

@@ -1,20 +1,91 @@
 // The end-of-level effects of Level_Creator: the finished picture lifts and waves, and the player's
 // taps break it apart in slices.
+#include <algorithm>
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTween.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
+#include "ui/AudioManager.h"
 #include "ui/CustomHaptic.h"
 #include "ui/VeloGlobal.h"
 #include "ui/Velo_Events.h"
 
 namespace tessera {
+
+namespace {
+
+// The lifted picture relative to its frame: the lift, the enlargement and the tilt.
+const te::Vector3 kLift{0, 25, -20};
+constexpr float kLiftScale = 1.25f;
+constexpr float kLiftTilt = -25;
+// Where the picture is framed, as fractions of the screen: its centre's height from the top, and
+// the most of the width and height it may take (the HUD above it, the break hint below).
+constexpr float kFrameCentreFromTop = 0.43f;
+constexpr float kFrameWidth = 0.88f, kFrameHeight = 0.44f;
+
+te::Matrix4 liftedPicture() {
+    return glm::translate(te::Matrix4(1), kLift) * glm::mat4_cast(te::Rotation::Euler(kLiftTilt, 0, 0)) *
+           glm::scale(te::Matrix4(1), te::Vector3(kLiftScale));
+}
+
+}  // namespace
+
+te::Vector3 Level_Creator::FramedPicturePosition() const {
+    te::GameObject* frame = pictureFrame.get();
+    te::GameObject* holes = emptyCubeParent.get();
+    te::Camera* cam = scene().system<te::RenderSystem>().mainCamera();
+    const int sw = te::Screen::width(), sh = te::Screen::height();
+    if (!frame || !holes || !cam || sw <= 0 || sh <= 0 || levelWidth <= 0 || levelHeight <= 0) return m_frameHome;
+    // The whole canvas, not just its holes: a sparse picture keeps its place and size within it.
+    const float halfW = 0.5f * static_cast<float>(levelWidth), halfH = 0.5f * static_cast<float>(levelHeight);
+    const float half = 0.5f * emptyCubeScale;
+    const te::Vector3 lo(-halfW, 0.5f - half, -halfH), hi(halfW, 0.5f + half, halfH);
+    const te::Transform* parent = frame->transform().parent();
+    const te::Matrix4 parentM = parent ? parent->localToWorldMatrix() : te::Matrix4(1);
+    const te::Matrix4 lifted = liftedPicture() * glm::translate(te::Matrix4(1), holes->transform().localPosition());
+    const te::Matrix4 inverseView = glm::inverse(cam->projectionMatrix(float(sw) / float(sh)) * cam->viewMatrix());
+    const te::Vector3 eye = cam->transform().position();
+    // The point of the screen the picture's centre goes to, as a direction from the camera.
+    const te::Vector2 target(0.5f * sw, (1 - kFrameCentreFromTop) * sh);
+    const te::Vector4 far = inverseView * te::Vector4(2 * target.x / sw - 1, 2 * target.y / sh - 1, 1, 1);
+    const te::Vector3 towards = glm::normalize(te::Vector3(far) / far.w - eye);
+    te::Vector3 at = m_frameHome;
+    // Perspective and tilt make size and place depend on each other: a few rounds settle both.
+    for (int round = 0; round < 6; ++round) {
+        const te::Matrix4 m = parentM * glm::translate(te::Matrix4(1), at) * lifted;
+        te::Vector2 smin(std::numeric_limits<float>::max()), smax(-std::numeric_limits<float>::max());
+        for (int k = 0; k < 8; ++k) {
+            const te::Vector3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+            const te::Vector3 s = cam->worldToScreenPoint(te::Vector3(m * te::Vector4(corner, 1)), sw, sh);
+            smin = glm::min(smin, te::Vector2(s));
+            smax = glm::max(smax, te::Vector2(s));
+        }
+        const te::Vector2 size = glm::max(smax - smin, te::Vector2(1));
+        const float fit = std::min(kFrameWidth * sw / size.x, kFrameHeight * sh / size.y);
+        const te::Vector3 centre(m * te::Vector4((lo + hi) * 0.5f, 1));
+        // Nearer or farther by the fit, on the ray through the target point.
+        const te::Vector3 wanted = eye + towards * (glm::length(centre - eye) / fit);
+        const te::Vector3 move = glm::inverse(glm::mat3(parentM)) * (wanted - centre);
+        at += move;
+    }
+    return at;
+}
 
 void Level_Creator::DoPatternEffect() {
     // Every picture's show starts with a hop, whatever the previous level's waves left behind.
@@ -37,14 +108,20 @@ void Level_Creator::DoPatternEffect() {
     }
     te::GameObject* holes = emptyCubeParent.get();
     if (!holes) return;
+    // The pits the picture leaves are plain floor: its marks would stay behind as a smudge.
+    DrawHoleMarks(false);
     te::Transform& t = holes->transform();
-    // Lift, enlarge and tilt the picture.
-    te::TransformTween::localMove(t, {0, 25, -20}, 0.4f).setEase(te::Ease::InOutSine);
-    te::TransformTween::scale(t, {1.25f, 1.25f, 1.25f}, 0.5f).setDelay(0.15f).setEase(te::Ease::InOutSine);
-    te::TransformTween::localRotate(t, {-25, 0, 0}, 0.5f, te::RotateMode::Fast)
+    // Lift, enlarge and tilt the picture; its frame carries it to where the camera shows it whole.
+    te::TransformTween::localMove(t, kLift, 0.4f).setEase(te::Ease::InOutSine);
+    te::TransformTween::scale(t, te::Vector3(kLiftScale), 0.5f).setDelay(0.15f).setEase(te::Ease::InOutSine);
+    if (te::GameObject* frame = pictureFrame.get())
+        te::TransformTween::localMove(frame->transform(), FramedPicturePosition(), 0.65f)
+            .setEase(te::Ease::InOutSine);
+    te::TransformTween::localRotate(t, {kLiftTilt, 0, 0}, 0.5f, te::RotateMode::Fast)
         .setDelay(0.15f)
         .setEase(te::Ease::InOutSine)
         .onComplete([this] {
+            Celebrate();
             // The wave clock, a tween whose only purpose is its 2.3 s repetitions.
             VeloGlobal::Velo_KillTween(dt);
             dt = te::TransformTween::localMoveX(transform(), 0.2f, 2.3f)
@@ -52,6 +129,31 @@ void Level_Creator::DoPatternEffect() {
                      .onStepComplete([this] { DoWaveEffect(); });
             DoWaveEffect();
         });
+}
+
+void Level_Creator::Celebrate() {
+    // Sparks in the picture's own colours, a sparkle and a tap, before the player breaks it.
+    if (te::ParticleSystem* fx = pictureSparkles.get()) {
+        te::Vector3 centre(0);
+        int n = 0;
+        for (const auto& ref : emptyCubeList)
+            if (const Cell* c = ref.get()) {
+                centre += c->transform().position();
+                ++n;
+            }
+        if (n > 0) {
+            fx->transform().setPosition(centre / static_cast<float>(n));
+            // Between the picture's middle pixel and white.
+            const Cell* middle = emptyCubeList[emptyCubeList.size() / 2].get();
+            if (middle && middle->mr && middle->mr->sharedMesh())
+                fx->settings.colorA = middle->mr->sharedMesh()->uniformColor().value_or(fx->settings.colorA);
+            fx->settings.colorB = te::Color::white();
+            fx->gameObject().setActive(true);
+            fx->play();
+        }
+    }
+    if (AudioManager* audio = AudioManager::instance) audio->PlayOneShot(audio->clip_PictureDone);
+    if (CustomHaptic* haptic = CustomHaptic::instance) haptic->Trigger_Success();
 }
 
 void Level_Creator::DoWaveEffect() {

@@ -46,6 +46,8 @@ te::DataResult<QualityData> read(te::DataDocument doc) {
         p.number("TimeStep", q.TimeStep, {0.002, 0.05});
         p.integer("FrameRate", q.FrameRate, {-1, 240});
         p.number("ResolutionFactor", q.ResolutionFactor, {0.25, 8});
+        p.flag("smoothEdges", q.smoothEdges);
+        p.number("maxPixelDensity", q.maxPixelDensity, {0, 8});
         te::DataList objects = p.list("_ActivateObject", {0, 256});
         profile.objects.resize(objects.size());
         for (size_t k = 0; k < objects.size(); ++k) objects.text(k, profile.objects[k], te::TextRule::NotEmpty);

@@ -84,6 +84,8 @@ void Quality_Manager::UpdateProfile() {
     // The quality enums are in the order of these tables.
     constexpr int kSamples[] = {0, 2, 4, 8};
     te::QualitySettings::setAntiAliasing(kSamples[static_cast<int>(q.antialiasingType) & 3]);
+    te::QualitySettings::setEdgeSmoothing(q.smoothEdges);
+    te::QualitySettings::setMaxPixelDensity(q.maxPixelDensity);
     constexpr te::AnisotropicFiltering kAniso[] = {te::AnisotropicFiltering::Disable, te::AnisotropicFiltering::Enable,
                                                    te::AnisotropicFiltering::ForceEnable};
     te::QualitySettings::setAnisotropicFiltering(kAniso[static_cast<int>(q.antistropicTexture) % 3]);

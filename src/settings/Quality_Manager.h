@@ -40,6 +40,10 @@ public:
         int FrameRate = 60;            ///< target frames per second
         float ResolutionFactor = 1;    ///< divisor of the screen size
         std::vector<te::Ref<te::GameObject>> _ActivateObject;  ///< shown only with this profile
+        /// Smooth the edges with a pass over the finished picture, when not multisampled.
+        bool smoothEdges = false;
+        /// The most device pixels per screen pixel the 3D scene is drawn with (0: no limit).
+        float maxPixelDensity = 0;
     };
 
     static Quality_Manager* instance;

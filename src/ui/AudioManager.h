@@ -32,6 +32,8 @@ public:
     te::Ref<te::AudioSource> Background_AudioSource;
     std::vector<te::Ref<te::AudioSource>> extra_SFX_AudioSource;
     CustomAudioClip clip_Error, clip_Shop_Swipe, clip_New_Character, clip_LevelComplete;
+    /// The finished picture's sparkle, before the break.
+    CustomAudioClip clip_PictureDone;
     te::Ref<te::Toggle> musicToggle;  ///< on while music is OFF
     te::Ref<te::Toggle> soundToggle;  ///< on while effects are ON
 

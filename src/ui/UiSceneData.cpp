@@ -18,6 +18,7 @@ auto soundsOf(UiSceneData& d) {
                       std::pair{"shopSwipe", &d.shopSwipe},
                       std::pair{"newCharacter", &d.newCharacter},
                       std::pair{"levelComplete", &d.levelComplete},
+                      std::pair{"pictureDone", &d.pictureDone},
                       std::pair{"music", &d.music}};
 }
 

@@ -101,6 +101,7 @@ struct UiSceneData {
     Sound shopSwipe{"sounds/click.wav", 0.5f, nullptr};
     Sound newCharacter{"sounds/new_item.wav", 0.9f, nullptr};
     Sound levelComplete{"sounds/level_complete.wav", 1.0f, nullptr};
+    Sound pictureDone{"sounds/picture_done.wav", 0.8f, nullptr};
     Sound music{"sounds/music_loop.wav", 0.45f, nullptr};
 
     /// Parses and validates JSON text (the sounds are named, not loaded); `fileName` names it in errors.

@@ -599,6 +599,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     for (const CollectionData::Tile& t : data.themes) dn.themeLooks.push_back(t.look);
     dn.camera = camera;
     dn.cubeMaterials = {theme.movingcube_Mat_Instance, theme.movingCube_Mat, theme.backupMovingCube};
+    dn.keptMaterials = {theme.emptyCube_Mat, theme.emptyCubeFlash_Mat};
     out.dayNight = &dn;
 
     te::GameObject& canvas = *ui.canvas;

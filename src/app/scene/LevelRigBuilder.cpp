@@ -77,13 +77,25 @@ te::GameObject& quad(te::Scene& scene, const char* name, te::GameObject& parent,
 
 }  // namespace
 
+float LevelRigBuilder::HoleFlushLift(const LevelData& d) {
+    // A hole's top under the un-lifted frame: holder at -1, the hole half a cell above it.
+    const float holeTop = -1 + 0.5f + 0.5f * d.emptyCubeScale;
+    return 0.5f * d.solidCubeScale - holeTop;
+}
+
 Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
                                       std::shared_ptr<const LevelCatalog> catalog) {
     if (!ShapeBuilder::instance) scene.createObject("ShapeBuilder").addComponent<ShapeBuilder>();
 
     te::GameObject& level = scene.createObject("Level");
     te::GameObject& solids = child(scene, "solidCubeParent", level);
-    te::GameObject& holes = child(scene, "emptyCubeParent", level);
+    // The holes' holder sits at (0, -1, 0) with the holes half a cell above it, which would leave a
+    // filled hole sunk in its pit: the frame raises the whole picture so that a filled hole stands
+    // flush with the solid cells, and frames the finished picture on screen (Level_Creator).
+    const float flush = HoleFlushLift(d);
+    te::GameObject& frame = child(scene, "pictureFrame", level);
+    frame.transform().setLocalPosition(Vector3(0, flush, 0));
+    te::GameObject& holes = child(scene, "emptyCubeParent", frame);
     holes.transform().setLocalPosition(Vector3(0, -1, 0));
 
     // Floor under the holes: the grid, a wider plate beneath it, and the end-of-level overlay.
@@ -103,7 +115,18 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     gridMat->setMainTexture(
         te::Texture::grid(d.gridTexturePixels, d.gridLineWidth, d.gridLineColor, d.gridFillColor));
     te::GameObject& grid = quad(scene, "baseGrid_Square", gridHolder, 0.001f, gridMat);
-    te::GameObject& plate = quad(scene, "baseGrid_Solid", gridHolder, -0.01f, lit(d.gridLineColor));
+    auto plateMat = lit(d.gridLineColor);
+    te::GameObject& plate = quad(scene, "baseGrid_Solid", gridHolder, -0.01f, plateMat);
+    // The marks of the open holes: one picture over the whole board, hidden inside the solid cells
+    // and seen only down the pits, below where a filled hole's top will be.
+    auto marksMat = te::Material::create("Tessera/Lit");
+    // Floors under everything cast on nothing.
+    for (auto* m : {gridMat.get(), plateMat.get(), marksMat.get()}) m->castShadows = false;
+    // The marks' floor covers the grid and the plate wherever they could be seen: drawing them too
+    // would only shade the whole board twice more (the grid with anisotropic filtering) for nothing.
+    for (te::GameObject* hidden : {&grid, &plate}) hidden->getComponent<te::MeshRenderer>()->setEnabled(false);
+    te::GameObject& marks =
+        quad(scene, "baseGrid_Marks", gridHolder, 0.5f * d.solidCubeScale - d.holeMarkDepth - d.floorY, marksMat);
     auto overlayMat = te::Material::create("Tessera/Transparent");
     overlayMat->setColor(te::Color(1, 1, 1, 0));
     te::GameObject& overlay = quad(scene, "baseOverlay", gridHolder, 1.53f, overlayMat);
@@ -166,7 +189,11 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     te::GameObject& templates = scene.createObject("TEMPLATE_PARENT");
     auto cube = te::Mesh::cube();
     te::GameObject& solid = child(scene, "solidCell_3D", templates);
-    solid.addComponent<te::MeshRenderer>(cube, lit(d.solidColor));
+    // The solid cells make one flat top: their shadows would fall only into the pits, where they
+    // would hide the holes' marks.
+    auto solidMat = lit(d.solidColor);
+    solidMat->castShadows = false;
+    solid.addComponent<te::MeshRenderer>(cube, solidMat);
     solid.addComponent<te::BoxCollider>();
     auto& solidCell = solid.addComponent<Cell>();
 
@@ -177,7 +204,9 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     auto& trigger = hole.addComponent<te::BoxCollider>();
     trigger.setIsTrigger(true);
     trigger.setSize(d.holeTriggerSize);
-    trigger.setCenter(d.holeTriggerCenter);
+    // The data place the trigger around a hole at its own height; the frame's lift is taken back, so
+    // cubes fill holes where they always did.
+    trigger.setCenter(d.holeTriggerCenter - Vector3(0, flush / d.emptyCubeScale, 0));
     hole.addComponent<te::Rigidbody>().setIsKinematic(true);
     hole.addComponent<GradientVerts>();
     auto& holeCell = hole.addComponent<Cell>();
@@ -209,6 +238,9 @@ Level_Creator& LevelRigBuilder::Build(te::Scene& scene, const LevelData& d,
     lc.emptyCubeParent = &holes;
     lc.baseGrid_Square = &grid;
     lc.baseGrid_Solid = &plate;
+    lc.baseGrid_Marks = &marks;
+    lc.pictureFrame = &frame;
+    lc.holeMarkFloor = d.gridFillColor;
     lc.baseOverlay = &overlay;
     lc.boundyRef = &b;
     lc.solidCell_3D = &solidCell;

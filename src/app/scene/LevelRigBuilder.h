@@ -23,6 +23,8 @@ public:
     /// A camera tagged "MainCamera" placed as the data says, with the aspect-corrected field of view
     /// and the follower (the followed body is bound later by whoever owns it).
     static te::GameObject& BuildCamera(te::Scene& scene, const LevelData& data);
+    /// How far the picture's frame lifts the holes so that a filled one is flush with the solid cells.
+    static float HoleFlushLift(const LevelData& data);
 };
 
 }  // namespace tessera

@@ -95,7 +95,12 @@ ThemeManager& buildTheme(te::Scene& scene, const PlayData& play) {
     // Holes carry their pixel colour in their vertices; a white material shows it as it is.
     tm.emptyCube_Mat = te::Material::create("Tessera/Lit");
     tm.emptyCube_Mat->name = "emptyCube_Mat";
-    tm.emptyCubeFlash_Mat = te::Material::create("Tessera/Unlit");
+    // A filled hole is flush with the board, and the lifted picture floats far above it: a shadow
+    // would only smudge the floor.
+    tm.emptyCube_Mat->castShadows = false;
+    // The open holes' flash is the same in every hole, whatever its pixel: the highlight must not
+    // look like a filled picture.
+    tm.emptyCubeFlash_Mat = te::Material::create("Tessera/UnlitFlat");
     tm.emptyCubeFlash_Mat->name = "emptyCubeFlash_Mat";
     tm.emptyCubeFlash_Mat->setColor(play.flashMaterialColor);
     tm.topbase_outer = te::Material::create("Tessera/Gradient");
@@ -295,6 +300,17 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     pcGo.setActive(true);
 
     Level_Creator& lc = LevelRigBuilder::Build(scene, d.level, d.catalog);
+    // The finished picture's sparks: a short burst around it, falling away.
+    auto& sparksGo = scene.createObject("pictureSparkles");
+    auto& sparks = sparksGo.addComponent<te::ParticleSystem>();
+    sparks.settings = te::ParticleSystem::firework();
+    sparks.settings.burstCount = 90;
+    sparks.settings.lifetime = 1.0f;
+    sparks.settings.radius = 1.5f;
+    sparks.settings.sizeStart = 0.45f;
+    sparks.settings.sizeEnd = 0.05f;
+    sparksGo.setActive(false);
+    lc.pictureSparkles = &sparks;
     bindLevelToTheme(lc, theme, play, cam);
     te::Light& light = buildQuality(scene, d.quality);
     if (te::GameObject* level = scene.find("Level")) bindCollectionToLevel(*collection, *level, light);

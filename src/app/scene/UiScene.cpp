@@ -443,6 +443,7 @@ void buildSound(Ctx& c, te::GameObject& canvas) {
     am.clip_Shop_Swipe = {d.shopSwipe.clip, d.shopSwipe.volume};
     am.clip_New_Character = {d.newCharacter.clip, d.newCharacter.volume};
     am.clip_LevelComplete = {d.levelComplete.clip, d.levelComplete.volume};
+    am.clip_PictureDone = {d.pictureDone.clip, d.pictureDone.volume};
     am.musicToggle = c.out.musicToggle;
     am.soundToggle = c.out.soundToggle;
     go.setActive(true);

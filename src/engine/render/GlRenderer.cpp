@@ -253,6 +253,7 @@ GlRenderer::~GlRenderer() {
         // Their context is gone: the members must not delete what it took with it.
         m_target.abandon();
         m_shadow.abandon();
+        m_smoothing.abandon();
         return;
     }
     for (auto& [k, g] : m_geos) {
@@ -273,6 +274,7 @@ void GlRenderer::abandon() {
     m_abandoned = true;
     m_target.abandon();
     m_shadow.abandon();
+    m_smoothing.abandon();
 }
 
 GlRenderer::GeoGl& GlRenderer::geometry(const std::shared_ptr<Mesh>& mesh) {
@@ -476,7 +478,8 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         glEnableVertexAttribArray(3);
     else
         glDisableVertexAttribArray(3);
-    if (b.perInstanceColor) {
+    const bool flat = !outlinePass && !s.vertexColors;
+    if (b.perInstanceColor || flat) {
         glDisableVertexAttribArray(2);
         glVertexAttrib4f(2, 1, 1, 1, 1);
     } else {
@@ -517,7 +520,13 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         glBindTexture(GL_TEXTURE_2D, m_shadow.texture());
         glActiveTexture(GL_TEXTURE0);
     }
+    // A flat look takes no colour from the instances either (their mesh's uniform colour).
+    if (flat) {
+        glDisableVertexAttribArray(8);
+        glVertexAttrib4f(8, 1, 1, 1, 1);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, b.count());
+    if (flat) glEnableVertexAttribArray(8);
     return 1;
 }
 
@@ -590,7 +599,8 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
     return calls;
 }
 
-int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light) {
+int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light,
+                           const Matrix4* view) {
     m_lightDir = lightDirection(light);
     m_shadowOn = false;
     if (!light || light->shadows == LightShadows::None) return 0;
@@ -599,7 +609,7 @@ int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, cons
         return std::pair<uint32_t, int>(g.vao, g.indexCount);
     };
     const int calls = m_shadow.render(batches, m_offsets, m_instanceVbo, geometryOf, *light,
-                                      Light::shadowMapSize(light->shadowResolution));
+                                      Light::shadowMapSize(light->shadowResolution), view);
     m_shadowOn = calls > 0;
     m_shadowSoft = light->shadows == LightShadows::Soft;
     m_shadowStrength = light->shadowStrength;
@@ -607,16 +617,21 @@ int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, cons
 }
 
 int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
-                     const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH) {
+                     const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH,
+                     const Camera* focus) {
     if (!m_ok || w <= 0 || h <= 0) return 0;
     if (++m_frames % 120 == 0) collectGarbage();
     uploadInstances(batches);
-    int calls = shadowPass(batches, light);
-    // The scene goes through its own target when it is multisampled or rendered smaller.
     sceneW = std::clamp(sceneW, 1, w);
     sceneH = std::clamp(sceneH, 1, h);
+    Matrix4 focusView(1.0f);
+    if (focus) focusView = focus->projectionMatrix(float(sceneW) / float(sceneH)) * focus->viewMatrix();
+    int calls = shadowPass(batches, light, focus ? &focusView : nullptr);
+    // The scene goes through its own target when it is multisampled or rendered smaller.
     const int samples = QualitySettings::antiAliasing();
-    const bool own = (samples > 0 || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples);
+    const bool smooth = samples == 0 && QualitySettings::edgeSmoothing();
+    const bool own =
+        (samples > 0 || smooth || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples, smooth);
     if (!own) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         sceneW = w;
@@ -628,7 +643,9 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* c : cameras) calls += drawCamera(batches, *c, sceneW, sceneH);
-    if (own) m_target.resolve(fbo, w, h);
+    if (own && !(smooth && m_target.colorTexture() &&
+                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h)))
+        m_target.resolve(fbo, w, h);
     glViewport(0, 0, w, h);
     return calls;
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlEdgeSmoothing.h"
 #include "engine/render/GlFrameTarget.h"
 #include "engine/render/GlShadowMap.h"
 #include "engine/render/Mesh.h"
@@ -34,9 +35,11 @@ public:
 
     /// Clears and draws each camera into framebuffer `fbo` of w x h, the 3D scene rendered at
     /// sceneW x sceneH (and scaled up) with the anti-aliasing of QualitySettings and the shadows of
-    /// `light` (may be null); returns the draw calls made.
+    /// `light` (may be null), its shadow map fitted to what `focus` sees (null: everything); returns
+    /// the draw calls made.
     int draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
-             const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH);
+             const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH,
+             const Camera* focus = nullptr);
     /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top),
     /// lit by `light` (may be null) as a frame is, without shadows.
     Picture renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
@@ -68,7 +71,7 @@ private:
     uint32_t texture(const std::shared_ptr<Texture>& tex);
     void collectGarbage();
     void setAnisotropy(int textureLevel);  // of the bound texture
-    int shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light);
+    int shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light, const Matrix4* view);
 
     struct Program;
     /// The program for a combination of look flags, built on first use; null when it fails.
@@ -92,6 +95,7 @@ private:
     std::unordered_map<const Texture*, TexGl> m_textures;
     int m_frames = 0;
     GlFrameTarget m_target;
+    GlEdgeSmoothing m_smoothing;
     GlShadowMap m_shadow;
     Vector3 m_lightDir{0, 1, 0};
     bool m_shadowOn = false, m_shadowSoft = false;

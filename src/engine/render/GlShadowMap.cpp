@@ -87,15 +87,25 @@ bool GlShadowMap::ensure(int size) {
 }
 
 int GlShadowMap::render(const std::vector<RenderSystem::Batch>& batches, const std::vector<size_t>& offsets,
-                        uint32_t instanceVbo, const GeometryOf& geometry, const Light& light, int size) {
+                        uint32_t instanceVbo, const GeometryOf& geometry, const Light& light, int size,
+                        const Matrix4* viewProj) {
     // The box around every opaque instance drawn this frame (their translations, plus their size).
     Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     float reach = 0;
+    const auto casts = [](const RenderSystem::Batch& b) {
+        return !b.material->shaderInfo().transparent() && b.material->castShadows && b.count() > 0;
+    };
     for (const auto& b : batches) {
-        if (b.material->shaderInfo().transparent()) continue;
+        if (!casts(b)) continue;
         for (int k = 0; k < b.count(); ++k) {
             const float* m = &b.instances[static_cast<size_t>(k) * RenderSystem::kFloatsPerInstance];
             const Vector3 t(m[12], m[13], m[14]);
+            if (viewProj) {
+                // In view, or near enough to throw a shadow into it.
+                const Vector4 c = *viewProj * Vector4(t, 1);
+                const float margin = 1.5f * c.w + 4;
+                if (c.w <= 0 || std::abs(c.x) > margin || std::abs(c.y) > margin) continue;
+            }
             lo = glm::min(lo, t);
             hi = glm::max(hi, t);
             reach = std::max({reach, glm::length(Vector3(m[0], m[1], m[2])), glm::length(Vector3(m[4], m[5], m[6])),
@@ -111,9 +121,9 @@ int GlShadowMap::render(const std::vector<RenderSystem::Batch>& batches, const s
     const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     const Matrix4 view = glm::lookAt(centre + dir * (radius * 2.0f), centre, up);
     const Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
-    const Matrix4 viewProj = proj * view;
+    const Matrix4 lightViewProj = proj * view;
     const Matrix4 bias = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
-    m_matrix = bias * viewProj;
+    m_matrix = bias * lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     glViewport(0, 0, size, size);
@@ -128,12 +138,12 @@ int GlShadowMap::render(const std::vector<RenderSystem::Batch>& batches, const s
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(m_program);
-    glUniformMatrix4fv(m_viewProjLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(m_viewProjLoc, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     int calls = 0;
     const GLsizei stride = RenderSystem::kFloatsPerInstance * sizeof(float);
     for (size_t i = 0; i < batches.size(); ++i) {
         const auto& b = batches[i];
-        if (b.material->shaderInfo().transparent() || b.count() == 0) continue;
+        if (!casts(b)) continue;
         const auto [vao, indexCount] = geometry(b.mesh);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);

@@ -26,9 +26,12 @@ public:
     GlShadowMap& operator=(const GlShadowMap&) = delete;
 
     /// Draws the depth pass into a map of `size` texels; returns the draw calls (0: nothing drawn,
-    /// and nothing should be shadowed). The instance buffer holds every batch at `offsets`.
+    /// and nothing should be shadowed). The instance buffer holds every batch at `offsets`. The map
+    /// covers the casters that `viewProj` (the frame's camera; null: every caster) sees, with a
+    /// margin: objects kept far away, such as templates and preview models, would spread it thin.
     int render(const std::vector<RenderSystem::Batch>& batches, const std::vector<size_t>& offsets,
-               uint32_t instanceVbo, const GeometryOf& geometry, const Light& light, int size);
+               uint32_t instanceVbo, const GeometryOf& geometry, const Light& light, int size,
+               const Matrix4* viewProj);
     /// World position → shadow-map coordinates (xy) and depth (z), each 0 … 1.
     const Matrix4& matrix() const { return m_matrix; }
     uint32_t texture() const { return m_depthTex; }

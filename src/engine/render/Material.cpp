@@ -12,6 +12,7 @@ Material::Material(std::string_view shaderId) : m_shaderId(shaderId), m_info(&Sh
 
 Material::Material(const Material& other)
     : name(other.name),
+      castShadows(other.castShadows),
       m_shaderId(other.m_shaderId),
       m_info(other.m_info),
       m_colors(other.m_colors),

@@ -27,6 +27,9 @@ public:
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
     std::string name;
+    /// Whether what draws with it casts shadows (it receives them either way). Flat floors that
+    /// nothing stands below need not: the shadow map then covers only what does cast, more sharply.
+    bool castShadows = true;
 
     const std::string& shader() const { return m_shaderId; }
     /// Swaps the shader; the values stay. An unknown id is kept but draws as a plain lit shader (logged).

@@ -10,6 +10,8 @@ namespace {
 
 struct State {
     int samples = 0;
+    bool smoothing = false;
+    float density = 0;
     AnisotropicFiltering aniso = AnisotropicFiltering::Enable;
     int width = 0, height = 0;
     uint64_t version = 1;
@@ -27,6 +29,14 @@ void QualitySettings::setAntiAliasing(int samples) {
     const int s = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
     if (s == g.samples) return;
     g.samples = s;
+    ++g.version;
+}
+
+bool QualitySettings::edgeSmoothing() { return g.smoothing; }
+
+void QualitySettings::setEdgeSmoothing(bool on) {
+    if (on == g.smoothing) return;
+    g.smoothing = on;
     ++g.version;
 }
 
@@ -54,6 +64,15 @@ void QualitySettings::setRenderResolution(int width, int height) {
     g.height = height;
     ++g.version;
 }
+
+void QualitySettings::setMaxPixelDensity(float density) {
+    if (!(density > 0)) density = 0;
+    if (density == g.density) return;
+    g.density = density;
+    ++g.version;
+}
+
+float QualitySettings::maxPixelDensity() { return g.density; }
 
 int QualitySettings::renderWidth() { return g.width; }
 int QualitySettings::renderHeight() { return g.height; }

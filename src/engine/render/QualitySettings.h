@@ -16,6 +16,11 @@ public:
     static int antiAliasing();
     static void setAntiAliasing(int samples);
 
+    /// Whether the 3D scene's edges are smoothed by a pass over the finished picture (used when it is
+    /// not multisampled): most of the look of multisampling at a small part of its cost.
+    static bool edgeSmoothing();
+    static void setEdgeSmoothing(bool on);
+
     /// Disable: none; Enable: each texture's own level; ForceEnable: at least 9 for every texture.
     static AnisotropicFiltering anisotropicFiltering();
     static void setAnisotropicFiltering(AnisotropicFiltering mode);
@@ -28,9 +33,15 @@ public:
     static int renderWidth();
     static int renderHeight();
 
+    /// The most drawable pixels per pixel of the window's own size (RenderContext::logicalWidth) the
+    /// 3D scene is rendered with (0: no limit). On a high-density display 1 renders the scene at the
+    /// window's size and scales it up; the UI is drawn at the full density either way.
+    static void setMaxPixelDensity(float density);
+    static float maxPixelDensity();
+
     /// Changes whenever a setting changes (the backend re-applies what depends on them).
     static uint64_t version();
-    /// Back to the defaults: no anti-aliasing, per-texture filtering, full resolution.
+    /// Back to the defaults: no anti-aliasing or smoothing, per-texture filtering, full resolution.
     static void reset();
 };
 

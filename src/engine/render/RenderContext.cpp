@@ -5,6 +5,7 @@ namespace te {
 namespace {
 bool g_gl = false;
 int g_w = 0, g_h = 0;
+int g_logicalW = 0, g_logicalH = 0;
 uint32_t g_fbo = 0;
 uint64_t g_context = 0;
 }  // namespace
@@ -15,6 +16,17 @@ bool RenderContext::glAvailable() {
 void RenderContext::setGlAvailable(bool on) {
     g_gl = on;
 }
+int RenderContext::logicalWidth() {
+    return g_logicalW;
+}
+int RenderContext::logicalHeight() {
+    return g_logicalH;
+}
+void RenderContext::setLogicalSize(int w, int h) {
+    g_logicalW = w;
+    g_logicalH = h;
+}
+
 int RenderContext::drawableWidth() {
     return g_w;
 }

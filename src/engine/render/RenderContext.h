@@ -13,6 +13,11 @@ public:
     /// Size of the drawable in pixels (may differ from the window's logical size).
     static int drawableWidth();
     static int drawableHeight();
+    /// The window's size in its own (logical) pixels, which a high-density display shows with more
+    /// drawable pixels each; 0 × 0 when unknown (offscreen), meaning the same as the drawable.
+    static int logicalWidth();
+    static int logicalHeight();
+    static void setLogicalSize(int w, int h);
     static void setDrawableSize(int w, int h);
     /// The framebuffer the frame is drawn into: 0 for a window, the offscreen target otherwise.
     static uint32_t framebuffer();

@@ -79,10 +79,16 @@ void RenderSystem::sceneSize(int drawableW, int drawableH, int& w, int& h) {
     h = drawableH;
     const int rw = QualitySettings::renderWidth(), rh = QualitySettings::renderHeight();
     const int sw = Screen::width(), sh = Screen::height();
+    // The density limit counts drawable pixels per pixel of the window's own size.
+    const int lw = RenderContext::logicalWidth(), lh = RenderContext::logicalHeight();
+    if (const float d = QualitySettings::maxPixelDensity(); d > 0 && lw > 0 && lh > 0) {
+        w = std::clamp(static_cast<int>(static_cast<float>(lw) * d + 0.5f), 1, drawableW);
+        h = std::clamp(static_cast<int>(static_cast<float>(lh) * d + 0.5f), 1, drawableH);
+    }
     if (rw <= 0 || rh <= 0 || sw <= 0 || sh <= 0) return;
     // Render pixels are screen pixels; the drawable may hold more of them (a high-density display).
-    w = std::clamp(static_cast<int>(static_cast<int64_t>(rw) * drawableW / sw), 1, drawableW);
-    h = std::clamp(static_cast<int>(static_cast<int64_t>(rh) * drawableH / sh), 1, drawableH);
+    w = std::clamp(static_cast<int>(static_cast<int64_t>(rw) * drawableW / sw), 1, w);
+    h = std::clamp(static_cast<int>(static_cast<int64_t>(rh) * drawableH / sh), 1, h);
 }
 
 void RenderSystem::addParticles(ParticleSystem& p) {
@@ -193,7 +199,8 @@ void RenderSystem::onRender() {
     const int dw = RenderContext::drawableWidth(), dh = RenderContext::drawableHeight();
     int sw = dw, sh = dh;
     sceneSize(dw, dh, sw, sh);
-    m_stats.drawCalls = m_gl->draw(m_batches, cams, mainLight(), RenderContext::framebuffer(), dw, dh, sw, sh);
+    m_stats.drawCalls =
+        m_gl->draw(m_batches, cams, mainLight(), RenderContext::framebuffer(), dw, dh, sw, sh, mainCamera());
 }
 
 Picture RenderSystem::renderToImage(Camera& camera, int width, int height) {

@@ -41,6 +41,7 @@ const std::vector<ShaderInfo>& table() {
          {{"_Color", K::Color, Color::white()},
           {"_ColorMid", K::Color, Color::white()},
           {"_ColorTop", K::Color, Color::white()}}},
+        {"Tessera/UnlitFlat", ShaderLook::Unlit, {{"_Color", K::Color, Color::white()}}, false},
         {"Tessera/Particle",
          ShaderLook::Particle,
          {{"_Color", K::Color, Color::white()}, {"_MainTex", K::Texture}}},

@@ -31,13 +31,16 @@ struct ShaderInfo {
     std::string_view id;
     ShaderLook look;
     std::vector<ShaderProperty> properties;
+    /// Whether the mesh's vertex colours tint the look; a flat look draws _Color alone.
+    bool vertexColors = true;
 
     const ShaderProperty* property(std::string_view name) const;
     bool transparent() const { return look == ShaderLook::Transparent || look == ShaderLook::Particle; }
 };
 
 /// The built-in shaders, by id ("Tessera/Lit", "Tessera/Unlit", "Tessera/Transparent",
-/// "Tessera/Outline", "Tessera/LitTint", "Tessera/Gradient", "Tessera/Particle").
+/// "Tessera/Outline", "Tessera/LitTint", "Tessera/Gradient", "Tessera/Particle", "Tessera/UnlitFlat":
+/// unlit in _Color alone, whatever the mesh's colours).
 class Shader {
 public:
     /// The shader with this id, or nullptr.

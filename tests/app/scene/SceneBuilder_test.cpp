@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -17,8 +18,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/local/CrossPromo.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/local/GamesService.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/NativeDialogs.h"
@@ -428,4 +431,59 @@ TEST(SceneBuilder, TheScooperHoldsACubeOnItsFaceThroughAQuarterTurn) {
         }
     }
     EXPECT_GT(furthest[1], half) << "a flat blade loses it off its end";
+}
+
+TEST(SceneBuilder, TheFinishedPictureIsCelebratedWholeAndCentredOnScreen) {
+    // The first board, the widest (22 wide) and the tallest (20 x 18) of the shipped catalogue.
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1170}, std::pair{390, 844}}) {
+        for (const char* picture : {"00_arrow.png", "31_bird.png", "22_rocket.png"}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << " " << picture);
+            StoredGame g({}, te::Vector2(static_cast<float>(w), static_cast<float>(h)));
+            ASSERT_TRUE(g.ok());
+            Level_Creator& lc = *g.refs.level;
+            const auto& paths = lc.catalog->finalPathList;
+            const auto at = std::find_if(paths.begin(), paths.end(),
+                                         [&](const std::string& p) { return p.ends_with(picture); });
+            ASSERT_NE(at, paths.end());
+            const auto order = std::find(lc.levelList.begin(), lc.levelList.end(), at - paths.begin());
+            ASSERT_NE(order, lc.levelList.end());
+            lc.CurrentLevel = static_cast<int>(order - lc.levelList.begin()) + 1;
+            g.runner->runFor(0.3f);
+            ASSERT_TRUE(lc.currentPicturePath().ends_with(picture));
+            g.runner->tap({w * 0.5f, h * 0.1f});
+            g.runner->runFor(0.5f);
+            te::Haptics::clear();
+            PlayerController& pc = *g.refs.player;
+            while (pc.PaintedCounter < lc.requireCounter && !pc.isBreakMode) pc.UpdatePaintedCounter(1, false);
+            // Lifted, framed and celebrated before the taps may break it.
+            ASSERT_TRUE(g.runner->runUntil([&] { return pc.isBreakTapReady; }, 5.0f));
+            EXPECT_TRUE(lc.pictureSparkles->isAlive());
+            const auto taps = te::Haptics::requests();
+            EXPECT_NE(std::find(taps.begin(), taps.end(), te::HapticKind::NotificationSuccess), taps.end());
+            const te::Camera& cam = *g.refs.camera->getComponent<te::Camera>();
+            Extent e;
+            for (const auto& hole : lc.emptyCubeList)
+                for (int k = 0; k < 8; ++k) {
+                    const te::Vector3 corner(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f);
+                    const te::Vector3 sp = cam.worldToScreenPoint(hole->transform().TransformPoint(corner));
+                    e.bottom = std::min(e.bottom, sp.y), e.top = std::max(e.top, sp.y);
+                    e.left = std::min(e.left, sp.x), e.right = std::max(e.right, sp.x);
+                }
+            EXPECT_GE(e.left, 0);
+            EXPECT_LE(e.right, w);
+            EXPECT_GE(e.bottom, 0);
+            EXPECT_LE(e.top, h);
+            // The picture's canvas (its holes' whole grid) centred across the screen and shown large.
+            Extent canvas;
+            const te::Transform& holder = lc.emptyCubeParent->transform();
+            for (int k = 0; k < 4; ++k) {
+                const te::Vector3 corner(k & 1 ? lc.levelWidth / 2.0f : -lc.levelWidth / 2.0f, 0.5f,
+                                         k & 2 ? lc.levelHeight / 2.0f : -lc.levelHeight / 2.0f);
+                const te::Vector3 sp = cam.worldToScreenPoint(holder.TransformPoint(corner));
+                canvas.left = std::min(canvas.left, sp.x), canvas.right = std::max(canvas.right, sp.x);
+            }
+            EXPECT_NEAR((canvas.left + canvas.right) / 2, w / 2.0f, w * 0.03f) << "centred across the screen";
+            EXPECT_GT(canvas.right - canvas.left, w * 0.6f) << "shown large";
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 
 using namespace te;
@@ -82,11 +83,21 @@ TEST_F(QualityRender, AntiAliasingAndALowerResolutionSoftenEdges) {
 
     QualitySettings::setRenderResolution(0, 0);
     EXPECT_EQ(inBetween(frame()), 0);
+
+    // The pass over the picture blends the stairs of the slanted edges only: the middle of the
+    // cube and the background far from it keep their colours.
+    QualitySettings::setEdgeSmoothing(true);
+    const Picture smooth = frame();
+    EXPECT_GT(inBetween(smooth), 20) << "edge smoothing blends the edge pixels";
+    EXPECT_EQ(smooth.pixel(kW / 2, kH / 2).r, 1.0f);
+    EXPECT_EQ(smooth.pixel(2, 2).r, 0.0f);
+    QualitySettings::setAntiAliasing(4);
+    EXPECT_GT(inBetween(frame()), 20) << "with multisampling as well, the multisampled picture shows";
 }
 
 TEST_F(QualityRender, TheLightCastsShadowsOnlyWhenItsShadowsAreOn) {
     box({0, -0.5f, 0}, {12, 0.2f, 12}, "Tessera/Lit");  // the floor
-    box({0, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, "Tessera/Lit");
+    MeshRenderer& caster = box({0, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, "Tessera/Lit");
     auto& lightGo = runner.scene().createObject("light");
     Light& light = lightGo.addComponent<Light>();
     light.direction = {1, 1, 0};  // from the +x side: the shadow falls towards -x
@@ -99,12 +110,19 @@ TEST_F(QualityRender, TheLightCastsShadowsOnlyWhenItsShadowsAreOn) {
 
     const Picture off = frame();
     EXPECT_NEAR(at(off, s), at(off, lit), 0.02f) << "without shadows the floor is lit alike";
+    // Objects kept far out of view (templates, preview models) must not spread the map thin.
+    box({5000, 5000, 0}, {1, 1, 1}, "Tessera/Lit");
+    box({0, -80, -400}, {1, 1, 1}, "Tessera/Lit");
     for (const LightShadows kind : {LightShadows::Hard, LightShadows::Soft}) {
         light.shadows = kind;
         const Picture on = frame();
         EXPECT_LT(at(on, s), at(on, lit) * 0.8f) << "the floor beside the cube lies in its shadow";
         EXPECT_NEAR(at(on, lit), at(off, lit), 0.02f) << "the open floor stays as bright";
     }
+    // A material that casts no shadows leaves the floor lit.
+    caster.sharedMaterial()->castShadows = false;
+    const Picture none = frame();
+    EXPECT_GT(at(none, s), at(none, lit) * 0.93f) << "the cube casts no shadow";
 }
 
 TEST(QualitySettings, AnisotropyFollowsTheMode) {
@@ -123,3 +141,33 @@ TEST(QualitySettings, AnisotropyFollowsTheMode) {
 }
 
 }  // namespace
+
+TEST(QualitySettings, ThePixelDensityLimitRendersAHighDensityScreenAtItsOwnSize) {
+    // A 390 x 844 window whose drawable (the game's screen) has two device pixels per pixel.
+    Screen::setSize(780, 1688);
+    RenderContext::setLogicalSize(390, 844);
+    struct Case {
+        const char* name;
+        float density;
+        int renderW, renderH;  // render resolution in screen pixels (0: full)
+        int w, h;
+    } cases[] = {
+        {"no limit draws every device pixel", 0, 0, 0, 780, 1688},
+        {"one device pixel per screen pixel", 1, 0, 0, 390, 844},
+        {"a limit above the density changes nothing", 3, 0, 0, 780, 1688},
+        {"a lower render resolution still applies", 1, 390, 844, 390, 844},
+        {"the smaller of the two wins", 2, 260, 562, 260, 562},
+        {"the density limit under a larger render resolution", 1, 600, 1300, 390, 844},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QualitySettings::setMaxPixelDensity(c.density);
+        QualitySettings::setRenderResolution(c.renderW, c.renderH);
+        int w = 0, h = 0;
+        RenderSystem::sceneSize(780, 1688, w, h);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    QualitySettings::reset();
+    RenderContext::setLogicalSize(0, 0);
+}

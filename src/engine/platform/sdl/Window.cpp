@@ -94,6 +94,8 @@ void Window::updateSize(te::Scene* scene) {
     SDL_GetWindowSize(win(m_window), &m_winW, &m_winH);
     SDL_GL_GetDrawableSize(win(m_window), &m_drawW, &m_drawH);
     te::RenderContext::setDrawableSize(m_drawW, m_drawH);
+    const double density = pixelDensity(m_drawW, m_winW);
+    te::RenderContext::setLogicalSize(static_cast<int>(m_drawW / density + 0.5), static_cast<int>(m_drawH / density + 0.5));
     if (scene) {
         scene->input().screenWidth = m_drawW;
         scene->input().screenHeight = m_drawH;

@@ -4,6 +4,10 @@
 
 namespace tessera {
 
+double pixelDensity(int drawable, int window) {
+    return window > 0 && drawable > 0 ? double(drawable) / double(window) : 1.0;
+}
+
 const char* requestGlContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -10,11 +10,17 @@ const char* requestGlContext();
 /// Settles the new context's swapping (the desktop loop paces itself; the browser paces the page).
 void configureGlContext();
 
+/// Drawable pixels per pixel of the window's own size; `drawable` and `window` are SDL's two widths.
+double pixelDensity(int drawable, int window);
+
 /// Waits until the next frame is due and measures the real time between frames.
 class FramePacer {
 public:
     FramePacer();
-    /// Waits until the next frame is due at `targetFps` (none when it is 0 or less) and returns
+    /// Drawable pixels per pixel of the window's own size; `drawable` and `window` are SDL's two widths.
+double pixelDensity(int drawable, int window);
+
+/// Waits until the next frame is due at `targetFps` (none when it is 0 or less) and returns
     /// the real seconds since the previous call.
     double pace(int targetFps);
 

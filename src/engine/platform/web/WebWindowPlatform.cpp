@@ -2,6 +2,7 @@
 // the browser (one per animation frame).
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/platform/sdl/WindowPlatform.h"
 #include "engine/render/RenderContext.h"
@@ -16,6 +17,13 @@ const char* requestGlContext() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     return "WebGL 2";
+}
+
+// SDL sizes the canvas in device pixels and reports that as the window's size too: the page's own
+// pixels are the browser's.
+double pixelDensity(int, int) {
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return ratio > 0 ? ratio : 1.0;
 }
 
 // SDL's swap interval would retime the browser's main loop: leave it to the animation frames.
