@@ -69,6 +69,12 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # as WebAssembly tail calls (every current browser engine runs them).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Only those: this compiler also turns ordinary calls in tail position into tail calls, and for an
+# argument passed by value through memory (a struct such as a NumberRange) it frees the caller's
+# frame, where the copy lives, before the call, so the callee reads its own stack as the argument.
+# The game then refused its own play.json ("from 0.01 to 8.8e-307"). The coroutines' transfers are
+# required tail calls and stay.
+add_compile_options(-fno-optimize-sibling-calls)
 
 # C++ exceptions abort in this emscripten unless they are WebAssembly exceptions.
 add_compile_options(-fwasm-exceptions)
