@@ -153,9 +153,10 @@ TEST(SignedDownloads, ATamperedSettingsFileAndRemoteAnswerAreRefusedAndTheGoodCo
     nginx.put("tuning.json", R"({"MIN_CUBE_MAGNETISM": 8})");
 
     const std::string data = (dir / "data").string();
-    // A newer settings version and a later day each time, so that both files are fetched afresh.
+    // A newer settings version and a later day each time, so that both files are fetched afresh; a
+    // level played gives the downloads real time to come back, however busy the machine.
     auto launch = [&](const std::string& name, const char* version, const char* day) {
-        return run({"--seconds", "3", "--verbose", "--assets", assets.str(), "--data-dir", data,
+        return run({"--autoplay", "--levels", "1", "--verbose", "--assets", assets.str(), "--data-dir", data,
                     "--settings-server", nginx.url("/settings/"), "--settings-version", version,
                     "--remote-config", nginx.url("/tuning.json"), "--wall-clock", day},
                    dir / name);

@@ -434,8 +434,11 @@ void AutoplayBot::startSearch(float now) {
     }
     if (q.candidates.empty() || holes.empty()) return;
     for (size_t i = 0; i < q.candidates.size(); ++i) q.ranked.push_back(static_cast<int>(i));
-    std::stable_sort(q.ranked.begin(), q.ranked.end(), [&](int a, int b) {
-        return q.candidates[static_cast<size_t>(a)].bound < q.candidates[static_cast<size_t>(b)].bound;
+    // Ties in board order, as a stable sort would keep them; std::stable_sort takes a buffer from
+    // the heap on every call, and the bot's frames allocate nothing.
+    std::sort(q.ranked.begin(), q.ranked.end(), [&](int a, int b) {
+        const float ba = q.candidates[static_cast<size_t>(a)].bound, bb = q.candidates[static_cast<size_t>(b)].bound;
+        return ba < bb || (ba == bb && a < b);
     });
     // The cubes the crowd and ahead costs count, bucketed over the field.
     std::vector<te::Vector3>& others = m_piled;
