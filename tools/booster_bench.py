@@ -17,6 +17,7 @@ import http.server
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -87,6 +88,18 @@ def play(tessera, assets, levels, url, frame_dt):
     return found, cover, boosted
 
 
+def signed(tessera, folder, assets, answers):
+    """The game takes remote values only with the team's signature beside them: a key pair of this
+    run signs the answers, and a copy of the assets trusts it."""
+    copy = os.path.join(folder, "assets")
+    shutil.copytree(assets, copy)
+    key = os.path.join(folder, "signing.key")
+    subprocess.run([tessera, "sign", "--new-key", key], check=True, stdout=subprocess.DEVNULL)
+    shutil.copy(key + ".pub.json", os.path.join(copy, "data", "signing.json"))
+    subprocess.run([tessera, "sign", "--key", key] + answers, check=True, stdout=subprocess.DEVNULL)
+    return copy
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -96,13 +109,18 @@ def main():
     ap.add_argument("--frame-dt", default="", help="seconds per frame (the game's default when not given)")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as folder:
+        www = os.path.join(folder, "www")
+        os.makedirs(www)
+        answers = []
         for name, value in (("on", 1), ("off", 0)):
-            with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
+            answers.append(os.path.join(www, name + ".json"))
+            with open(answers[-1], "w", encoding="utf-8") as f:
                 json.dump({"BOOST_POPUP_ENABLED": value}, f)
-        server = serve(folder)
+        assets = signed(args.tessera, folder, args.assets or os.path.join(here, "..", "assets"), answers)
+        server = serve(www)
         base = f"http://127.0.0.1:{server.server_address[1]}/"
-        on, cover, boosted = play(args.tessera, args.assets, args.levels, base + "on.json", args.frame_dt)
-        off, _, unboosted = play(args.tessera, args.assets, args.levels, base + "off.json", args.frame_dt)
+        on, cover, boosted = play(args.tessera, assets, args.levels, base + "on.json", args.frame_dt)
+        off, _, unboosted = play(args.tessera, assets, args.levels, base + "off.json", args.frame_dt)
         server.shutdown()
     if not boosted or unboosted:
         sys.exit("the booster did not run when on, or ran when off")

@@ -20,6 +20,7 @@
 #include "app/run/TempFolder.h"
 #include "app/scene/CollectionScene.h"
 #include "collection/Characters_cls.h"
+#include "collection/Theme_cls_new.h"
 #include "economy/Booster_Manager.h"
 #include "economy/Gift_Manager.h"
 #include "engine/core/FileBytes.h"
@@ -147,7 +148,11 @@ int ScreensRun::run(int theme, bool check) {
         scene.input().screenHeight = o.height;
         GameSession session(scene, o);
         if (!session.ok()) return 1;
-        if (theme >= 0) te::CheckedPrefs::setInt("ScurrentThemeSelected", theme);
+        // Chosen as the themes tab chooses one: the collection has read the stored choice already.
+        if (theme >= 0) {
+            Theme_cls_new::ScurrentThemeSelected = theme;
+            if (Theme_cls_new* t = Theme_cls_new::instance) t->ApplyCharacter();
+        }
         te::SceneRunner runner(scene, o.frameDt);
         m_scene = &scene;
         m_runner = &runner;
