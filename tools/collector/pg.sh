@@ -12,7 +12,9 @@ bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 user=tessera-pg
 
 as_pg() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u "$user" -- "$@"; else "$@"; fi
+  # From /: the caller's folder (a clone under /root, say) may be closed to that user, and PostgreSQL's
+  # tools then complain about it on their output.
+  if [ "$(id -u)" -eq 0 ]; then (cd / && runuser -u "$user" -- "$@"); else "$@"; fi
 }
 
 ensure_user() {
