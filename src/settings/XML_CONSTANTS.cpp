@@ -117,22 +117,11 @@ te::Routine XML_CONSTANTS::LoadXML_Setting() {
     // Only the team's file counts: a file without the team's signature beside it is refused.
     if (te::SignedFiles::required()) {
         auto sigReply = std::make_shared<std::optional<te::HttpResponse>>();
-        te::HttpRequest sigRequest;
-        sigRequest.url = te::SignedFiles::signatureAddress(serverpath);
-        sigRequest.maxBodyBytes = te::SignedFiles::kSignatureFileCap;
-        te::HttpClient::shared().send(std::move(sigRequest),
+        te::HttpClient::shared().send(te::SignedFiles::signatureRequest(serverpath),
                                       [sigReply](const te::HttpResponse& r) { *sigReply = r; });
         te::WaitUntil signatureCame = te::until([sigReply] { return sigReply->has_value(); });
         co_await signatureCame;
-        const te::HttpResponse& sig = **sigReply;
-        std::string why;
-        if (sig.status == 0)
-            why = "its signature could not be fetched: " + sig.error;
-        else if (sig.status < 200 || sig.status > 299)
-            why = "its signature could not be fetched (HTTP " + std::to_string(sig.status) + ")";
-        else
-            why = te::SignedFiles::check(text, sig.body);
-        if (!why.empty()) {
+        if (const std::string why = te::SignedFiles::checkAnswer(text, **sigReply); !why.empty()) {
             te::Log::warning("settings: the download of {} is refused, {}; the cached copy stays in use",
                              serverpath, why);
             co_return;

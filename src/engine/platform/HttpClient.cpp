@@ -1,6 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
 #include <cctype>
+#include <charconv>
 #include <mutex>
 
 namespace te {
@@ -25,6 +26,14 @@ std::string HttpResponse::header(const std::string& name) const {
     for (const auto& [k, v] : headers)
         if (equalsIgnoreCase(k, name)) return v;
     return {};
+}
+
+std::optional<int64_t> HttpResponse::retryAfterSeconds() const {
+    const std::string v = header("Retry-After");
+    int64_t seconds = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size() || seconds < 0) return std::nullopt;
+    return seconds;
 }
 
 std::string HttpResponse::tooLargeError(size_t cap) {

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,9 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     /// First header of that name (case-insensitive), or empty.
     std::string header(const std::string& name) const;
+    /// Retry-After as whole seconds (the form a throttling server sends); nothing for another form
+    /// (an HTTP date is not taken) or none. Each caller bounds what it believes.
+    std::optional<int64_t> retryAfterSeconds() const;
 
     /// The error text of an answer over `cap` bytes.
     static std::string tooLargeError(size_t cap);

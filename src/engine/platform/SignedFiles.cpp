@@ -65,6 +65,21 @@ std::string SignedFiles::signatureAddress(const std::string& url) {
     return url.substr(0, cut) + ".sig" + url.substr(cut);
 }
 
+HttpRequest SignedFiles::signatureRequest(const std::string& url, float timeoutSeconds) {
+    HttpRequest r;
+    r.url = signatureAddress(url);
+    r.timeoutSeconds = timeoutSeconds;
+    r.maxBodyBytes = kSignatureFileCap;
+    return r;
+}
+
+std::string SignedFiles::checkAnswer(std::string_view content, const HttpResponse& signature) {
+    if (signature.status == 0) return "its signature could not be fetched: " + signature.error;
+    if (signature.status < 200 || signature.status > 299)
+        return "its signature could not be fetched (HTTP " + std::to_string(signature.status) + ")";
+    return check(content, signature.body);
+}
+
 bool SignedFiles::required() {
     return TESSERA_SIGNED_DOWNLOADS != 0;
 }

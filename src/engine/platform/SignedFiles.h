@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/HttpClient.h"
+
 namespace te {
 
 class SignedFiles {
@@ -17,6 +19,11 @@ public:
 
     /// Where the signature of the file at `url` is: ".sig" after the path, before any query.
     static std::string signatureAddress(const std::string& url);
+    /// The request for that signature, capped at a signature file's size.
+    static HttpRequest signatureRequest(const std::string& url, float timeoutSeconds = HttpRequest{}.timeoutSeconds);
+    /// Empty when `signature`, the answer to signatureRequest, holds the trusted key's signature of
+    /// exactly `content`; else why not (no answer, an error status, no or a wrong signature).
+    static std::string checkAnswer(std::string_view content, const HttpResponse& signature);
 
     /// True when downloads must carry a good signature: the build setting TESSERA_SIGNED_DOWNLOADS
     /// (on by default; off for development builds).

@@ -1,7 +1,6 @@
 #include "engine/platform/local/EventCollector.h"
 
 #include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -20,15 +19,6 @@ bool refusesTheBatchItself(int status) {
 }
 
 constexpr double kLongestRetryAfter = 3600.0;
-
-double retryAfterSeconds(const HttpResponse& r) {
-    const std::string v = r.header("Retry-After");
-    double seconds = 0;
-    if (v.empty() || std::from_chars(v.data(), v.data() + v.size(), seconds).ec != std::errc() ||
-        !(seconds > 0))
-        return 0;
-    return seconds;
-}
 
 // The collector's own reason, when its answer is the JSON {"error": "..."}; short either way.
 std::string collectorError(const HttpResponse& r) {
@@ -149,7 +139,7 @@ void EventCollector::sendBatch() {
         state->backoff = state->backoff <= 0 ? cfg.retryInitialSeconds
                                              : std::min<double>(state->backoff * 2, cfg.retryMaxSeconds);
         // A collector that says when to come back (429, 503) is believed, within reason.
-        const double asked = retryAfterSeconds(r);
+        const double asked = static_cast<double>(r.retryAfterSeconds().value_or(0));
         const double wait = std::max(state->backoff, std::min(asked, kLongestRetryAfter));
         state->nextAttempt = state->now + wait;
         Log::warning("events: collector {} answered {} ({}); {} events kept, retry in {:.0f} s", cfg.url,

@@ -44,11 +44,10 @@ std::optional<int64_t> readLong(const std::string& s) {
     return static_cast<int64_t>(v);
 }
 
-// Retry-After in seconds (the form a throttling server sends); nullopt for anything else.
-std::optional<int64_t> retryAfterSeconds(const std::string& text) {
-    std::optional<int64_t> s = readLong(text);
-    if (!s || *s < 0 || *s > 7 * 24 * 3600) return std::nullopt;
-    return s;
+// A throttling server's wait, believed up to a week.
+std::optional<int64_t> believedWait(std::optional<int64_t> seconds) {
+    if (seconds && *seconds > 7 * 24 * 3600) return std::nullopt;
+    return seconds;
 }
 
 }  // namespace
@@ -197,27 +196,21 @@ void RemoteConfig::fetch(double cacheExpirationSeconds, std::function<void(Remot
     HttpClient::shared().send(std::move(request), [this, self = shared_from_this(), done,
                                                    now](const HttpResponse& r) {
         auto finish = [this, self, done, now, r](std::string whyUnsigned) {
-            onWorker([this, done, now, status = r.status, body = r.body, retry = r.header("Retry-After"),
+            onWorker([this, done, now, status = r.status, body = r.body, retry = believedWait(r.retryAfterSeconds()),
                       error = r.error, whyUnsigned = std::move(whyUnsigned)] {
                 finishAnswer(status, body, retry, error, now, done, whyUnsigned);
             });
         };
         if (!SignedFiles::required() || r.status < 200 || r.status > 299) return finish({});
         // The values count only with the team's signature beside them.
-        HttpRequest sig;
-        sig.url = SignedFiles::signatureAddress(m_settings.address);
-        sig.timeoutSeconds = m_settings.timeoutSeconds;
-        sig.maxBodyBytes = SignedFiles::kSignatureFileCap;
-        HttpClient::shared().send(std::move(sig), [finish, body = r.body](const HttpResponse& s) {
-            if (s.status == 0) return finish("its signature could not be fetched: " + s.error);
-            if (s.status < 200 || s.status > 299)
-                return finish("its signature could not be fetched (HTTP " + std::to_string(s.status) + ")");
-            finish(SignedFiles::check(body, s.body));
-        });
+        HttpClient::shared().send(SignedFiles::signatureRequest(m_settings.address, m_settings.timeoutSeconds),
+                                  [finish, body = r.body](const HttpResponse& s) {
+                                      finish(SignedFiles::checkAnswer(body, s));
+                                  });
     });
 }
 
-void RemoteConfig::finishAnswer(int status, const std::string& body, const std::string& retryAfter,
+void RemoteConfig::finishAnswer(int status, const std::string& body, std::optional<int64_t> retryAfter,
                                 const std::string& transportError, int64_t nowMs,
                                 const std::function<void(RemoteTaskState)>& done,
                                 const std::string& whyUnsigned) {
@@ -230,7 +223,7 @@ void RemoteConfig::finishAnswer(int status, const std::string& body, const std::
             fail(RemoteFailureReason::Error);
             state = transportError == "cancelled" ? RemoteTaskState::Cancelled : RemoteTaskState::Faulted;
         } else if (status == 429) {
-            const int64_t wait = retryAfterSeconds(retryAfter).value_or(m_settings.defaultThrottleSeconds);
+            const int64_t wait = retryAfter.value_or(m_settings.defaultThrottleSeconds);
             fail(RemoteFailureReason::Throttled, nowMs + wait * 1000);
             saveCache();
             state = RemoteTaskState::Faulted;

@@ -91,7 +91,7 @@ private:
     // Runs `work` on a worker thread; the next frame's start joins it and runs what it dispatched.
     void onWorker(std::function<void()> work);
     void joinWorkers();
-    void finishAnswer(int status, const std::string& body, const std::string& retryAfter,
+    void finishAnswer(int status, const std::string& body, std::optional<int64_t> retryAfter,
                       const std::string& transportError, int64_t nowMs,
                       const std::function<void(RemoteTaskState)>& done, const std::string& whyUnsigned);
     void fail(RemoteFailureReason reason, int64_t throttleEndMs = 0);  // under m_mutex
