@@ -1,27 +1,14 @@
 #include "services/InstallIdentity.h"
 
 #include <charconv>
-#include <random>
 
+#include "engine/core/RandomHex.h"
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace tessera {
 
 namespace {
-
-std::string newId() {
-    // Not the scene's generator: that one is seeded for replays, and ids must differ per install.
-    std::random_device rd;
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < 16; ++i) {
-        const unsigned v = rd() & 0xffu;
-        out += kHex[v >> 4];
-        out += kHex[v & 15];
-    }
-    return out;
-}
 
 bool isId(const std::string& s) {
     if (s.size() != 32) return false;
@@ -36,7 +23,7 @@ InstallIdentity InstallIdentity::ensure() {
     InstallIdentity who;
     who.id = te::PlayerPrefs::getString(kIdKey);
     if (!isId(who.id)) {
-        who.id = newId();
+        who.id = te::randomHex(16);
         te::PlayerPrefs::setString(kIdKey, who.id);
     }
     const std::string stored = te::PlayerPrefs::getString(kFirstLaunchKey);

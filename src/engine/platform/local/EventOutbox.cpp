@@ -3,26 +3,14 @@
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/RandomHex.h"
 #include "engine/platform/WallClock.h"
 
 namespace te {
 
 namespace {
-
-std::string randomHex(int bytes) {
-    std::random_device rd;
-    std::string out;
-    static const char* kHex = "0123456789abcdef";
-    for (int i = 0; i < bytes; ++i) {
-        const unsigned v = rd() & 0xffu;
-        out += kHex[v >> 4];
-        out += kHex[v & 15];
-    }
-    return out;
-}
 
 std::string paramsToJson(const std::vector<EventParam>& params) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
