@@ -35,6 +35,20 @@ te::Vector2 AutoplayBot::Board::centre(int column, int row) const {
 
 namespace {
 
+// The grid's search box around the strip from c + u * nearEnd to c + u * farEnd, `wide` to each side
+// (a little larger, so that points on its edge are visited).
+std::pair<V2, V2> stripBounds(V2 c, V2 u, float nearEnd, float farEnd, float wide) {
+    const V2 side = leftOf(u);
+    V2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (float b : {nearEnd, farEnd})
+        for (float a : {-wide, wide}) {
+            const V2 p = c + u * b + side * a;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    return {lo - V2(0.01f), hi + V2(0.01f)};
+}
+
 // floor for the board's range of cell coordinates, without a call into the maths library.
 inline int floorInt(float x) {
     const int i = static_cast<int>(x);
@@ -465,18 +479,12 @@ void AutoplayBot::startSearch(float now) {
 float AutoplayBot::crowd(V2 c, V2 u) const {
     const V2 side = leftOf(u);
     const float backFrom = 0.3f, backTo = m_halfWidth + 2.0f, wide = m_halfWidth + 0.5f;
-    V2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (float b : {backFrom, backTo})
-        for (float a : {-wide, wide}) {
-            const V2 p = c - u * b + side * a;
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
+    const auto [lo, hi] = stripBounds(c, u, -backFrom, -backTo, wide);
     int n = 0;
-    m_othersGrid.forEachNear(lo - V2(0.01f), hi + V2(0.01f), [&](const te::Vector3& q3) {
+    m_othersGrid.forEachNear(lo, hi, [&](const te::Vector3& q3) {
         const V2 q = flat(q3);
-        const float back = glm::dot(c - q, u), across = std::fabs(glm::dot(q - c, leftOf(u)));
-        if (back > 0.3f && back < m_halfWidth + 2.0f && across < m_halfWidth + 0.5f) ++n;
+        const float back = glm::dot(c - q, u), across = std::fabs(glm::dot(q - c, side));
+        if (back > backFrom && back < backTo && across < wide) ++n;
     });
     return static_cast<float>(n);
 }
@@ -485,19 +493,13 @@ float AutoplayBot::ahead(V2 c, V2 end) const {
     const V2 u = unit(end - c);
     const float len = glm::distance(c, end);
     const V2 side = leftOf(u);
-    const float wide = m_halfWidth + 0.3f;
-    V2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (float b : {0.6f, len + 0.3f})
-        for (float a : {-wide, wide}) {
-            const V2 p = c + u * b + side * a;
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
+    const float from = 0.6f, to = len + 0.3f, wide = m_halfWidth + 0.3f;
+    const auto [lo, hi] = stripBounds(c, u, from, to, wide);
     float n = 0;
-    m_piledGrid.forEachNear(lo - V2(0.01f), hi + V2(0.01f), [&](const te::Vector3& q3) {
+    m_piledGrid.forEachNear(lo, hi, [&](const te::Vector3& q3) {
         const V2 q = flat(q3);
-        const float along = glm::dot(q - c, u), across = std::fabs(glm::dot(q - c, leftOf(u)));
-        if (along > 0.6f && along < len + 0.3f && across < m_halfWidth + 0.3f) n += q3.y > 1.4f ? 3.0f : 1.0f;
+        const float along = glm::dot(q - c, u), across = std::fabs(glm::dot(q - c, side));
+        if (along > from && along < to && across < wide) n += q3.y > 1.4f ? 3.0f : 1.0f;
     });
     return n;
 }
