@@ -6,9 +6,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { launch, openGame, readDatabase, repo, saved, serve, touchDrag, waitFor } from './harness.mjs';
+import { openGame, pageAndBrowser, readDatabase, repo, saved, touchDrag, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
@@ -54,30 +54,20 @@ async function until(cond, what, ms = 60000) {
 }
 
 describe('the page\'s analytics upload', () => {
-  let server, base, browser;
-
-  before(async () => {
-    ({ server, base } = await serve());
-    browser = await launch();
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const env = pageAndBrowser();
 
   it('sends the run\'s events to the collector, keeps a refused batch for a retry and sends none twice', async () => {
-    const c = await collector(base, [503]);
-    const context = await browser.newContext(phone);
+    const c = await collector(env.base, [503]);
+    const context = await env.browser.newContext(phone);
     try {
-      const url = `${base}/?trace&analytics-url=${encodeURIComponent(c.url)}`;
+      const url = `${env.base}/?trace&analytics-url=${encodeURIComponent(c.url)}`;
       const page = await openGame(context, url);
       await touchDrag(page, [[270, 700], [270, 450]], { holdMs: 300 });
       const acked = () => c.batches.filter((b) => b.status === 200);
       await until(() => acked().length > 0, 'a batch the collector took', 90000);
       const refused = c.batches[0];
       assert.equal(refused.status, 503);
-      assert.ok(c.preflights.length > 0 && c.preflights.every((o) => o === base), `preflights: ${c.preflights}`);
+      assert.ok(c.preflights.length > 0 && c.preflights.every((o) => o === env.base), `preflights: ${c.preflights}`);
 
       // Everything the page recorded so far reaches the collector and is marked sent.
       let rows;
@@ -119,9 +109,9 @@ describe('the page\'s analytics upload', () => {
   });
 
   it('takes an upload address only on its own origin or on loopback', async () => {
-    const context = await browser.newContext(phone);
+    const context = await env.browser.newContext(phone);
     try {
-      const page = await openGame(context, `${base}/?analytics-url=${encodeURIComponent('https://collector.example/v1/batch')}`);
+      const page = await openGame(context, `${env.base}/?analytics-url=${encodeURIComponent('https://collector.example/v1/batch')}`);
       assert.ok(!(await page.evaluate(() => Module['arguments'])).includes('--analytics-url'));
       assert.ok(page.log.some((l) => /ignoring an analytics address/.test(l)), page.log.join('\n'));
     } finally {

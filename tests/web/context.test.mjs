@@ -1,45 +1,27 @@
 // A lost WebGL context comes back with the game drawn as before and still playing.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { distance, lastTrace, launch, openGame, serve, similarity, touchDrag, waitFor } from './harness.mjs';
+import { analysePixels, distance, lastTrace, openGame, pageAndBrowser, similarity, touchDrag, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
 // Share of the picture's pixels that are not (nearly) black.
 async function litShare(page, png) {
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
+  return analysePixels(page, [png], ([{ data: d, width, height }]) => {
     let lit = 0;
     for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 30) lit++;
-    return lit / (c.width * c.height);
-  }, png.toString('base64'));
+    return lit / (width * height);
+  });
 }
 
 describe('a lost WebGL context', () => {
-  let server, base, browser;
-
-  before(async () => {
-    ({ server, base } = await serve());
-    browser = await launch();
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const env = pageAndBrowser();
 
   it('pauses the frames while lost, then draws the same level again and plays on', async () => {
-    const context = await browser.newContext(phone);
+    const context = await env.browser.newContext(phone);
     try {
-      const page = await openGame(context, `${base}/?trace`);
+      const page = await openGame(context, `${env.base}/?trace`);
       await touchDrag(page, [[270, 700], [270, 500]], { holdMs: 300 });
       await page.waitForTimeout(1500);
       const shotBefore = await page.screenshot();

@@ -9,6 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { after, before } from 'node:test';
+
 import { chromium } from 'playwright-core';
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -69,6 +71,21 @@ export async function serve(extra = () => null, { dir = pageDir, trustTestKey = 
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const stop = () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
   return { server, requests, served, stop, base: `http://127.0.0.1:${server.address().port}` };
+}
+
+/// For a suite: before its tests the page served and a browser started, after them both gone; the
+/// fields (`server`, `base`, `browser`) are there from the first test on.
+export function pageAndBrowser() {
+  const env = { server: null, base: '', browser: null };
+  before(async () => {
+    Object.assign(env, await serve());
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
 }
 
 /// Headless Chromium on its software GL (the machine has no GPU).
@@ -186,10 +203,11 @@ export function runDesktop(args) {
   return dataDir;
 }
 
-/// Share of pixels whose every colour channel is within `tolerance` of the other picture's.
-export async function similarity(page, pngA, pngB, tolerance) {
-  return page.evaluate(async ({ a, b, tolerance }) => {
-    const pixels = async (b64) => {
+/// `analyse(images, arg)` run in the page over the PNGs (Buffers) decoded there as a browser does,
+/// each an ImageData; what it returns. `analyse` travels as its source: it sees only its arguments.
+export async function analysePixels(page, pngs, analyse, arg) {
+  return page.evaluate(async ({ pictures, source, arg }) => {
+    const decode = async (b64) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + b64;
       await img.decode();
@@ -199,7 +217,15 @@ export async function similarity(page, pngA, pngB, tolerance) {
       g.drawImage(img, 0, 0);
       return g.getImageData(0, 0, c.width, c.height);
     };
-    const [x, y] = [await pixels(a), await pixels(b)];
+    const images = [];
+    for (const b64 of pictures) images.push(await decode(b64));
+    return (0, eval)(`(${source})`)(images, arg);
+  }, { pictures: pngs.map((p) => p.toString('base64')), source: analyse.toString(), arg });
+}
+
+/// Share of pixels whose every colour channel is within `tolerance` of the other picture's.
+export async function similarity(page, pngA, pngB, tolerance) {
+  return analysePixels(page, [pngA, pngB], ([x, y], tolerance) => {
     if (x.width !== y.width || x.height !== y.height)
       return { share: 0, why: `sizes differ: ${x.width}x${x.height} and ${y.width}x${y.height}` };
     let close = 0;
@@ -208,7 +234,7 @@ export async function similarity(page, pngA, pngB, tolerance) {
           Math.abs(x.data[i + 2] - y.data[i + 2]) <= tolerance) close++;
     }
     return { share: close / (x.width * x.height) };
-  }, { a: pngA.toString('base64'), b: pngB.toString('base64'), tolerance });
+  }, tolerance);
 }
 
 /// A finger's drag through CDP touch events (what a phone's browser sends), `ms` per leg.

@@ -5,9 +5,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { desktop, launch, launchProfile, openGame, pageDir, repo, serve, similarity, waitFor } from './harness.mjs';
+import { analysePixels, desktop, launchProfile, openGame, pageAndBrowser, pageDir, repo, similarity, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 const iconsDir = path.join(repo, 'src/app/web/icons');
@@ -15,15 +15,7 @@ const iconsDir = path.join(repo, 'src/app/web/icons');
 // Per row, how far each pixel is from the sky (the row's first pixel): the vehicle's pixels, and
 // the farthest of them from the centre as a share of the side.
 async function vehicleOf(page, png) {
-  return page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const { data, width, height } = g.getImageData(0, 0, c.width, c.height);
+  return analysePixels(page, [png], ([{ data, width, height }]) => {
     let count = 0, reach = 0;
     for (let y = 0; y < height; y++) {
       const s = y * width * 4;
@@ -36,26 +28,16 @@ async function vehicleOf(page, png) {
       }
     }
     return { width, height, share: count / (width * height), reach };
-  }, png.toString('base64'));
+  });
 }
 
 describe('the installable page', () => {
-  let server, base, browser;
-
-  before(async () => {
-    ({ server, base } = await serve());
-    browser = await launch();
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const env = pageAndBrowser();
 
   it('passes Chromium\'s installability check with its manifest, icons and service worker', async () => {
     const context = await launchProfile(phone);
     try {
-      const page = await openGame(context, `${base}/`);
+      const page = await openGame(context, `${env.base}/`);
       await waitFor(page, () => window.tesseraOffline && window.tesseraOffline.ready && !!navigator.serviceWorker.controller,
                     'the service worker to control the page');
       const cdp = await context.newCDPSession(page);
@@ -63,7 +45,7 @@ describe('the installable page', () => {
       assert.deepEqual(installabilityErrors, [], JSON.stringify(installabilityErrors));
 
       const { url, errors, data } = await cdp.send('Page.getAppManifest');
-      assert.equal(url, `${base}/manifest.webmanifest`);
+      assert.equal(url, `${env.base}/manifest.webmanifest`);
       assert.deepEqual(errors, []);
       const m = JSON.parse(data);
       assert.equal(m.name, 'Tessera');
@@ -94,10 +76,10 @@ describe('the installable page', () => {
     const out = fs.mkdtempSync(path.join(os.tmpdir(), 'tessera-icons-'));
     execFileSync(desktop, ['icons', '--out', out], { stdio: ['ignore', 'pipe', 'inherit'],
                                                        env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
-    const context = await browser.newContext();
+    const context = await env.browser.newContext();
     try {
       const page = await context.newPage();
-      await page.goto(`${base}/blank`);
+      await page.goto(`${env.base}/blank`);
       for (const name of fs.readdirSync(iconsDir)) {
         const committed = fs.readFileSync(path.join(iconsDir, name));
         assert.deepEqual(committed, fs.readFileSync(path.join(pageDir, 'icons', name)), `build/web has an old ${name}`);

@@ -1,8 +1,8 @@
 // The page's layout: a portrait column on wide windows, the whole page on a phone held upright.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { distance, lastTrace, launch, openGame, serve, touchDrag } from './harness.mjs';
+import { distance, lastTrace, openGame, pageAndBrowser, touchDrag } from './harness.mjs';
 
 const box = (page) => page.evaluate(() => {
   const r = Module.canvas.getBoundingClientRect();
@@ -12,22 +12,12 @@ const box = (page) => page.evaluate(() => {
 });
 
 describe('the page\'s layout', () => {
-  let server, base, browser;
-
-  before(async () => {
-    ({ server, base } = await serve());
-    browser = await launch();
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const env = pageAndBrowser();
 
   it('stands the game in a centred portrait column on a wide window, and plays inside it', async () => {
-    const context = await browser.newContext({ viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 });
+    const context = await env.browser.newContext({ viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 });
     try {
-      const page = await openGame(context, `${base}/?trace`);
+      const page = await openGame(context, `${env.base}/?trace`);
       const b = await box(page);
       console.log(`# 1366x768: canvas ${b.width}x${b.height} at ${b.left},${b.top}, ${b.pixels.join('x')} pixels`);
       const aspect = b.width / b.height;
@@ -55,9 +45,9 @@ describe('the page\'s layout', () => {
   });
 
   it('fills a phone\'s page held upright, as before', async () => {
-    const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
+    const context = await env.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true });
     try {
-      const page = await openGame(context, `${base}/?trace`);
+      const page = await openGame(context, `${env.base}/?trace`);
       const b = await box(page);
       assert.deepEqual([b.left, b.top, b.width, b.height], [0, 0, 390, 844], JSON.stringify(b));
       assert.deepEqual(b.pixels, [1170, 2532]);

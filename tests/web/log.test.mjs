@@ -1,8 +1,8 @@
 // The page's debug log: bounded in size and rate, and kept out of the data folder's saves.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { launch, openGame, putStored, serve, touchDrag, waitFor } from './harness.mjs';
+import { openGame, pageAndBrowser, putStored, touchDrag, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
@@ -25,24 +25,14 @@ async function readIdb(page, db, store, key) {
 }
 
 describe('the page\'s debug log', () => {
-  let server, base, browser;
-
-  before(async () => {
-    ({ server, base } = await serve());
-    browser = await launch();
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const env = pageAndBrowser();
 
   it('stays under its caps and keeps the data folder\'s saves going through a flood of lines', async () => {
-    const context = await browser.newContext(phone);
+    const context = await env.browser.newContext(phone);
     try {
       // An earlier build kept its log in the data folder: that file goes.
-      await putStored(context, base, 'tessera.log', Buffer.from('an old log line\n'));
-      const page = await openGame(context, `${base}/?trace`);
+      await putStored(context, env.base, 'tessera.log', Buffer.from('an old log line\n'));
+      const page = await openGame(context, `${env.base}/?trace`);
       const caps = await page.evaluate(() => ({ lines: Module.tesseraLog.maxLines, chars: Module.tesseraLog.maxChars }));
 
       // 2,000 lines every 20 ms for as long as the test plays.

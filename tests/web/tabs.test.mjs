@@ -1,28 +1,16 @@
 // Two tabs of the page on one origin share one IndexedDB data folder: only one may play on it.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {
-  lastTrace, launch, openGame, prefsOf, putStored, readDatabase, runDesktop, saved, serve, waitFor,
-} from './harness.mjs';
+import { lastTrace, openGame, pageAndBrowser, prefsOf, putStored, readDatabase, runDesktop, saved, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
 describe('tabs of the page', () => {
-  let server, base, browser;
-
-  before(async () => {
-    ({ server, base } = await serve());
-    browser = await launch();
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  const env = pageAndBrowser();
 
   // The bot plays in tab 1 (?autoplay) until the stored level goes up (a level takes it about 45 s
   // in the page; several times that on a busy machine).
@@ -36,17 +24,17 @@ describe('tabs of the page', () => {
   it('lets a second tab wait, writing nothing, while the first plays, then hands the folder over', async () => {
     // Progress made before the second tab opens: the desktop's bot completed level 1.
     const desktopData = runDesktop(['--autoplay', '--levels', '1']);
-    const context = await browser.newContext(phone);
+    const context = await env.browser.newContext(phone);
     try {
-      await putStored(context, base, 'prefs.db', fs.readFileSync(path.join(desktopData, 'prefs.db')));
-      const first = await openGame(context, `${base}/?trace&autoplay`);
+      await putStored(context, env.base, 'prefs.db', fs.readFileSync(path.join(desktopData, 'prefs.db')));
+      const first = await openGame(context, `${env.base}/?trace&autoplay`);
       assert.equal(await first.evaluate(() => Module.tesseraTabs.state), 'owner');
       assert.equal((await lastTrace(first)).CurrentLevel, 2);
 
       const second = await context.newPage();
       second.log = [];
       second.on('console', (m) => second.log.push(m.text()));
-      await second.goto(`${base}/?trace`);
+      await second.goto(`${env.base}/?trace`);
       await waitFor(second, () => Module.tesseraTabs && Module.tesseraTabs.state === 'waiting', 'the second tab to wait');
       const note = await second.locator('#tab-note').textContent();
       assert.match(note, /already open in another tab/);
@@ -68,7 +56,7 @@ describe('tabs of the page', () => {
       await saved(second);
       await second.close();
 
-      const again = await openGame(context, `${base}/?trace`);
+      const again = await openGame(context, `${env.base}/?trace`);
       assert.equal((await lastTrace(again)).CurrentLevel, 3, 'the first tab\'s progress was lost');
       await saved(again);
       assert.equal(prefsOf(await readDatabase(again, 'prefs.db')).CurrentLevel, 3);
