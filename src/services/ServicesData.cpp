@@ -4,6 +4,7 @@
 
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
+#include "engine/platform/HttpClient.h"
 #include "services/Custom_Analytics.h"
 #include "services/Custom_Attribution.h"
 #include "services/Custom_ID.h"
@@ -57,10 +58,6 @@ void readNetwork(te::DataSection& parent, te::AdNetworkConfig& into) {
     r.onlyKnownKeys();
 }
 
-bool isHttpAddress(const std::string& s) {
-    return s.starts_with("http://") || s.starts_with("https://");
-}
-
 void readServices(te::DataSection root, ServicesData& d) {
     te::DataSection m = root.section("Custom_AdMediation");
     m.flag("isTestSuiteActive", d.isTestSuiteActive);
@@ -84,7 +81,7 @@ void readServices(te::DataSection root, ServicesData& d) {
     an.text("collectorAddress", d.collectorAddress);
     an.text("collectorWriteKey", d.collectorWriteKey);
     an.onlyKnownKeys();
-    if (!d.collectorAddress.empty() && !isHttpAddress(d.collectorAddress))
+    if (!d.collectorAddress.empty() && !te::isHttpAddress(d.collectorAddress))
         an.fail("collectorAddress", "an http:// or https:// address (or an empty text)");
 
     te::DataSection c = root.section("Custom_Vexo_CrossPromo");

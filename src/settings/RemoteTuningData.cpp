@@ -2,6 +2,7 @@
 
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataSection.h"
+#include "engine/platform/HttpClient.h"
 #include "settings/Custom_AB_Test.h"
 #include "settings/Custom_RemoteConfig.h"
 
@@ -22,7 +23,7 @@ te::DataResult<RemoteTuningData> read(te::DataDocument doc) {
     te::DataSection rc = root.section("Custom_RemoteConfig");
     readMode(rc, d.remoteConfigMode);
     rc.text("address", d.address);
-    if (!d.address.empty() && !d.address.starts_with("http://") && !d.address.starts_with("https://"))
+    if (!d.address.empty() && !te::isHttpAddress(d.address))
         rc.fail("address", "an http:// or https:// address, or \"\" for none");
     rc.onlyKnownKeys();
     te::DataSection ab = root.section("Custom_AB_Test");

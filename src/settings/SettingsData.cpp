@@ -4,6 +4,7 @@
 
 #include "engine/data/DataDocument.h"
 #include "engine/data/DataList.h"
+#include "engine/platform/HttpClient.h"
 
 namespace tessera {
 
@@ -94,7 +95,7 @@ void readSettings(te::DataSection top, SettingsData& d) {
     x.onlyKnownKeys();
     if (d.projectname.empty() || d.projectname.find_first_of("/\\") != std::string::npos)
         x.fail("projectname", "a file name part, not empty and without / or \\");
-    if (!d.dmain.empty() && !d.dmain.starts_with("http://") && !d.dmain.starts_with("https://"))
+    if (!d.dmain.empty() && !te::isHttpAddress(d.dmain))
         x.fail("dmain", "an http:// or https:// address");
 
     te::DataSection g = top.section("Game_Manager");

@@ -11,6 +11,7 @@
 #include "app/run/AppOptions.h"
 #include "app/run/FrameTracer.h"
 #include "engine/core/FileBytes.h"
+#include "engine/platform/HttpClient.h"
 
 namespace tessera {
 
@@ -71,7 +72,7 @@ CLI::Validator notEmpty() {
 CLI::Validator httpAddress() {
     return CLI::Validator(
         [](std::string& s) -> std::string {
-            const bool ok = (s.starts_with("http://") && s.size() > 7) || (s.starts_with("https://") && s.size() > 8);
+            const bool ok = te::isHttpAddress(s) && s.size() > (s.starts_with("https://") ? 8u : 7u);
             return ok ? "" : "must be an http:// or https:// address, not \"" + s + "\"";
         },
         "URL");

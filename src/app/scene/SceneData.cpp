@@ -7,6 +7,7 @@
 #include "app/scene/SceneBuilder.h"
 #include "app/scene/VehicleModels.h"
 #include "engine/core/FileBytes.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SignedFiles.h"
 
 namespace tessera {
@@ -48,7 +49,7 @@ bool readRemote(const SceneSources& src, SceneData& d, std::string& error) {
     if (!take(RemoteTuningData::load(dataFile(src, "remote.json")), d.remote, error)) return false;
     d.remoteAddress = src.remoteConfig.empty() ? d.remote.address : src.remoteConfig;
     const std::string& a = d.remoteAddress;
-    if (!a.empty() && !a.starts_with("http://") && !a.starts_with("https://")) {
+    if (!a.empty() && !te::isHttpAddress(a)) {
         error = "--remote-config " + a + ": must be an http:// or https:// address";
         return false;
     }
@@ -58,7 +59,7 @@ bool readRemote(const SceneSources& src, SceneData& d, std::string& error) {
 bool readAnalyticsAddress(const SceneSources& src, SceneData& d, std::string& error) {
     if (src.analyticsUrl.empty()) return true;
     const std::string& a = src.analyticsUrl;
-    if (!a.starts_with("http://") && !a.starts_with("https://")) {
+    if (!te::isHttpAddress(a)) {
         error = "--analytics-url " + a + ": must be an http:// or https:// address";
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/scene/SettingsOverrides.h"
 
+#include "engine/platform/HttpClient.h"
 #include "settings/SettingsData.h"
 
 namespace tessera {
@@ -8,7 +9,7 @@ std::string applySettingsOverrides(const std::string& settingsServer, std::optio
                                    SettingsData& data) {
     if (!settingsServer.empty()) {
         const std::string& url = settingsServer;
-        if (!url.starts_with("http://") && !url.starts_with("https://"))
+        if (!te::isHttpAddress(url))
             return "--settings-server " + url + ": must be an http:// or https:// address";
         data.dmain = url.ends_with('/') ? url : url + "/";
         data.isServerEnabled = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace te {
 inline constexpr size_t kSettingsAnswerCap = 1u << 20;        ///< the settings file: 1 MiB
 inline constexpr size_t kRemoteConfigAnswerCap = 256u << 10;  ///< the remote configuration: 256 KiB
 inline constexpr size_t kAnalyticsReplyCap = 64u << 10;       ///< a collector's reply: 64 KiB
+
+/// Whether `address` names an http:// or https:// resource, the only schemes the clients take.
+inline bool isHttpAddress(std::string_view address) {
+    return address.starts_with("http://") || address.starts_with("https://");
+}
 
 struct HttpRequest {
     std::string method = "GET";
