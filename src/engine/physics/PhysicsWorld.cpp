@@ -271,7 +271,7 @@ void PhysicsWorld::rigidbodyChanged(Rigidbody& rb) {
     if (kind == PhysicsBody::Kind::Dynamic) {
         btVector3 inertia(0, 0, 0);
         b->shape->calculateLocalInertia(rb.m_mass, inertia);
-        b->body->setMassProps(rb.m_mass, inertia);
+        detail::RestingBody::of(*b->body).setMass(rb.m_mass, inertia);
         b->body->updateInertiaTensor();
         m->applyRigidProps(*b);
     }

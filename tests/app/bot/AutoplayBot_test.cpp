@@ -226,7 +226,10 @@ TEST(Autoplay, PlaysFrameAfterFrameWithoutAllocating) {
     te::SceneRunner runner(r.scene, r.options.frameDt);
     const int painted = PlayerController::instance->PaintedCounter;
     int framesAllocating = 0;
-    for (int frame = 0; frame < 600; ++frame) {
+    // Frames of play: the completion that ends the level (its windows, the next board) is not the
+    // steady state measured here.
+    const int holes = Level_Creator::instance->requireCounter;
+    for (int frame = 0; frame < 600 && PlayerController::instance->PaintedCounter < holes; ++frame) {
         runner.step();
         allocations = 0;
         counting = true;

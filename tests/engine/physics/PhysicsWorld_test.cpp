@@ -171,7 +171,7 @@ TEST(PhysicsWorld, FixedStepLengthCanChangeAtRunTime) {
     }
 }
 
-TEST(PhysicsWorld, SleepingHeapStaysStillUntilTouchedThenWakesTogether) {
+TEST(PhysicsWorld, SleepingHeapStaysStillUntilTouchedThenTheTouchSpreadsThroughIt) {
     te::SceneRunner r(kStep);
     te::Scene& s = r.scene();
     box(s, "floor", {0, -0.5f, 0}, Kind::Static, {30, 1, 30});
@@ -188,9 +188,52 @@ TEST(PhysicsWorld, SleepingHeapStaysStillUntilTouchedThenWakesTogether) {
 
     auto& pusher = box(s, "pusher", {-5, 0.5f, 0}, Kind::Dynamic);
     rb(pusher).setVelocity({8, 0, 0});
-    r.step(30);
+    r.step(28);  // up to the touch
+    // Each step wakes the cubes a few contacts further up, which burst apart in turn.
+    r.step(15);
     EXPECT_FALSE(rb(*heap.back()).IsSleeping()) << "the touch spreads through the heap";
     EXPECT_NE(heap.back()->transform().position(), top);
+}
+
+// A long row of cubes side by side, nudged at one end step after step: the cubes far from the
+// nudging come to rest and sleep, though they touch the awake ones through the row.
+TEST(PhysicsWorld, RestingPartOfAGroupSleepsWhileAnotherPartKeepsMoving) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {60, 1, 60});
+    std::vector<te::GameObject*> row;
+    for (int i = 0; i < 24; ++i)
+        row.push_back(&box(s, "c", {static_cast<float>(i) * 1.01f, 0.5f, 0}, Kind::Dynamic));
+    auto& nudged = *row.front();
+    for (int i = 0; i < 300; ++i) {
+        rb(nudged).setVelocity({0, 0, i % 20 < 10 ? 1.5f : -1.5f});  // side to side, on the spot
+        r.step();
+    }
+    EXPECT_FALSE(rb(nudged).IsSleeping());
+    EXPECT_TRUE(rb(*row.back()).IsSleeping()) << "twenty contacts away from the nudging";
+}
+
+// Resting cubes beyond the simulated part stand still for the solver; a push that would move one
+// wakes it, so even a push too slow to count as moving shoves the whole row instead of meeting a wall.
+TEST(PhysicsWorld, SlowPushShovesAWholeRowOfRestingCubes) {
+    te::SceneRunner r(kStep);
+    te::Scene& s = r.scene();
+    box(s, "floor", {0, -0.5f, 0}, Kind::Static, {80, 1, 80});
+    std::vector<te::GameObject*> row;
+    for (int i = 0; i < 12; ++i)
+        row.push_back(&box(s, "c", {static_cast<float>(i) * 1.0f, 0.5f, 0}, Kind::Dynamic));
+    r.step(150);  // the row comes to rest and sleeps
+    ASSERT_TRUE(rb(*row.back()).IsSleeping());
+    auto& pusher = box(s, "pusher", {-1.05f, 0.55f, 0}, Kind::Dynamic, {1, 0.9f, 3});
+    rb(pusher).setMass(50);
+    rb(pusher).setUseGravity(false);  // clear of the floor: all its push goes into the row
+    const float far = row.back()->transform().position().x;
+    for (int i = 0; i < 500; ++i) {  // 10 s at 0.08 units/s: 0.8 units
+        rb(pusher).setVelocity({0.08f, 0, 0});
+        r.step();
+    }
+    EXPECT_GT(pusher.transform().position().x, -1.05f + 0.6f) << "the pusher went on";
+    EXPECT_GT(row.back()->transform().position().x, far + 0.5f) << "the far end moved with it";
 }
 
 TEST(PhysicsWorld, TouchedRingOfOverlappingCubesBurstsButStaysOnTheField) {

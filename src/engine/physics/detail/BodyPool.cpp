@@ -4,14 +4,14 @@
 
 namespace te::detail {
 
-btRigidBody* BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
+RestingBody* BodyPool::make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
     if (m_free.empty()) {
         m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
         for (size_t i = kChunk; i-- > 0;) m_free.push_back(&m_chunks.back()[i]);
     }
     Slot* slot = m_free.back();
     m_free.pop_back();
-    return new (slot->bytes) btRigidBody(ci);
+    return new (slot->bytes) RestingBody(ci);
 }
 
 void BodyPool::release(btRigidBody* b) {

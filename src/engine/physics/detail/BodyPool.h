@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/detail/RestingBody.h"
+
 namespace te::detail {
 
 /// btRigidBody storage in chunks: Bullet walks every body each step, and bodies allocated between the
@@ -13,14 +15,14 @@ namespace te::detail {
 class BodyPool {
 public:
     /// Constructs a body in a free slot.
-    btRigidBody* make(const btRigidBody::btRigidBodyConstructionInfo& ci);
+    RestingBody* make(const btRigidBody::btRigidBodyConstructionInfo& ci);
     /// Destroys a body of make() and frees its slot.
     void release(btRigidBody* b);
 
 private:
     static constexpr size_t kChunk = 256;
     struct alignas(16) Slot {
-        unsigned char bytes[sizeof(btRigidBody)];
+        unsigned char bytes[sizeof(RestingBody)];
     };
     std::vector<std::unique_ptr<Slot[]>> m_chunks;
     std::vector<Slot*> m_free;

@@ -30,4 +30,13 @@ void DynamicsWorld::synchronizeMotionStates() {
     }
 }
 
+void DynamicsWorld::calculateSimulationIslands() {
+    if (!m_regions.unite(*this, *m_islandManager)) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    m_regions.thaw(*m_dispatcher1, m_gravity, info.m_timeStep);
+}
+
 }  // namespace te::detail

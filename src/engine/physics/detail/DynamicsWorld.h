@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/physics/detail/RestingRegions.h"
+
 namespace te::detail {
 
 /// Bullet takes a body out of its list of moving bodies by a linear search, so a board of thousands of
@@ -23,8 +25,13 @@ public:
     /// The dynamic bodies awake at the end of the last step, in Bullet's order.
     const std::vector<btRigidBody*>& awake() const { return m_awake; }
 
+protected:
+    void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& info) override;
+
 private:
     std::vector<btRigidBody*> m_awake;
+    RestingRegions m_regions;
 };
 
 }  // namespace te::detail

@@ -152,11 +152,11 @@ void PhysicsWorld::Impl::applyKind(PhysicsBody& b) {
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     switch (b.kind) {
         case PhysicsBody::Kind::Static:
-            body.setMassProps(0, btVector3(0, 0, 0));
+            detail::RestingBody::of(body).setMass(0, btVector3(0, 0, 0));
             flags |= btCollisionObject::CF_STATIC_OBJECT;
             break;
         case PhysicsBody::Kind::Kinematic:
-            body.setMassProps(0, btVector3(0, 0, 0));
+            detail::RestingBody::of(body).setMass(0, btVector3(0, 0, 0));
             // Not static: Bullet then derives the velocity it pushes with from each move.
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             body.setLinearVelocity(btVector3(0, 0, 0));
@@ -166,7 +166,7 @@ void PhysicsWorld::Impl::applyKind(PhysicsBody& b) {
             btVector3 inertia(0, 0, 0);
             const float mass = b.rigidbody->m_mass;
             b.shape->calculateLocalInertia(mass, inertia);
-            body.setMassProps(mass, inertia);
+            detail::RestingBody::of(body).setMass(mass, inertia);
             break;
         }
     }
@@ -271,7 +271,7 @@ void PhysicsWorld::Impl::resize(PhysicsBody& b) {
     if (b.kind == PhysicsBody::Kind::Dynamic) {
         btVector3 inertia(0, 0, 0);
         b.shape->calculateLocalInertia(b.rigidbody->m_mass, inertia);
-        b.body->setMassProps(b.rigidbody->m_mass, inertia);
+        detail::RestingBody::of(*b.body).setMass(b.rigidbody->m_mass, inertia);
         b.body->updateInertiaTensor();
     }
 }

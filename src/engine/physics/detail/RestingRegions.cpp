@@ -1,0 +1,169 @@
+#include "engine/physics/detail/RestingRegions.h"
+
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include "engine/physics/detail/RestingBody.h"
+
+namespace te::detail {
+
+namespace {
+
+bool faster(const btRigidBody& rb, btScalar speed) {
+    const btScalar s2 = speed * speed;
+    return rb.getLinearVelocity().length2() > s2 || rb.getAngularVelocity().length2() * 0.25f > s2;
+}
+
+bool moving(const btCollisionObject& o) {
+    if (!o.isActive()) return false;
+    const int state = o.getActivationState();
+    if (state != WANTS_DEACTIVATION) return true;  // moved lately, or never sleeps
+    const auto* rb = btRigidBody::upcast(&o);
+    if (!rb) return true;
+    if (RestingBody::of(*rb).pushed > 0 && faster(*rb, RestingRegions::kCreep)) return true;
+    return faster(*rb, RestingRegions::kStill);
+}
+
+}  // namespace
+
+bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandManager& islands) {
+    if (world.getNumConstraints() > 0) return false;
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    // Bullet's tagging: every body that is not static or kinematic is a node of the union.
+    m_nodes.clear();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(static_cast<int>(m_nodes.size()));
+            m_nodes.push_back(o);
+        }
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1.));
+    }
+    const auto n = static_cast<uint32_t>(m_nodes.size());
+    islands.initUnionFind(static_cast<int>(n));
+
+    // The pairs that would merge islands, as an adjacency list.
+    m_pairs.clear();
+    btOverlappingPairCache* cache = world.getPairCache();
+    const int numPairs = cache->getNumOverlappingPairs();
+    btBroadphasePair* pairs = numPairs ? cache->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < numPairs; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+            m_pairs.emplace_back(static_cast<uint32_t>(a->getIslandTag()),
+                                 static_cast<uint32_t>(b->getIslandTag()));
+    }
+    m_start.assign(n + 1, 0);
+    for (const auto& [a, b] : m_pairs) {
+        ++m_start[a + 1];
+        ++m_start[b + 1];
+    }
+    for (uint32_t i = 0; i < n; ++i) m_start[i + 1] += m_start[i];
+    m_edges.resize(m_start[n]);
+    {
+        std::vector<uint32_t>& fill = m_queue;
+        fill.assign(m_start.begin(), m_start.end() - 1);
+        for (const auto& [a, b] : m_pairs) {
+            m_edges[fill[a]++] = b;
+            m_edges[fill[b]++] = a;
+        }
+    }
+
+    // Contacts from the nearest moving body, as far as the frozen edge and one ring beyond it.
+    m_hops.assign(n, -1);
+    m_queue.clear();
+    for (uint32_t i = 0; i < n; ++i)
+        if (moving(*m_nodes[i])) {
+            m_hops[i] = 0;
+            m_queue.push_back(i);
+        }
+    // Pushed at the last step: simulated this one, to see whether it moves.
+    for (uint32_t i = 0; i < n; ++i)
+        if (auto* rb = btRigidBody::upcast(m_nodes[i]);
+            rb && m_hops[i] < 0 && RestingBody::of(*rb).pushed == kPushedSteps) {
+            m_hops[i] = kReach;
+            m_queue.push_back(i);
+        }
+    for (size_t q = 0; q < m_queue.size(); ++q) {
+        const uint32_t i = m_queue[q];
+        if (m_hops[i] >= kReach + 2) continue;
+        for (uint32_t e = m_start[i]; e < m_start[i + 1]; ++e)
+            if (const uint32_t j = m_edges[e]; m_hops[j] < 0) {
+                m_hops[j] = static_cast<int8_t>(m_hops[i] + 1);
+                m_queue.push_back(j);
+            }
+    }
+    // The simulated part and its frozen edge are one island; bodies further out stand alone, and
+    // Bullet lets each sleep once it rests.
+    btUnionFind& uf = islands.getUnionFind();
+    for (const auto& [a, b] : m_pairs) {
+        const int ha = m_hops[a], hb = m_hops[b];
+        if (ha >= 0 && hb >= 0 && ha <= kReach + 1 && hb <= kReach + 1 && (ha <= kReach || hb <= kReach))
+            uf.unite(static_cast<int>(a), static_cast<int>(b));
+    }
+    islands.storeIslandActivationState(&world);
+
+    // The edge, and the ring beyond that its contacts reach, hold still for this solve.
+    m_frozen.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* rb = static_cast<RestingBody*>(btRigidBody::upcast(m_nodes[i]));
+        if (!rb) continue;
+        if (rb->pushed > 0) --rb->pushed;
+        rb->hops = m_hops[i];
+        if (m_hops[i] <= kReach || rb->mass() <= 0) continue;
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->freeze();
+        m_frozen.push_back(rb);
+    }
+    return true;
+}
+
+void RestingRegions::thaw(btDispatcher& dispatcher, const btVector3& gravity, btScalar dt) {
+    if (m_frozen.empty()) return;
+    // A frozen body leant on from above holds, as the ground would; one shoved sideways or lifted by
+    // more than a share of its weight would have moved, and wakes.
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
+        const int points = pm->getNumContacts();
+        if (!points) continue;
+        const auto* b0 = btRigidBody::upcast(pm->getBody0());
+        const auto* b1 = btRigidBody::upcast(pm->getBody1());
+        if (!b0 || !b1) continue;
+        // A frozen body against a simulated one: only a simulated body's contact carries this solve's
+        // impulses.
+        const RestingBody& r0 = RestingBody::of(*b0);
+        const RestingBody& r1 = RestingBody::of(*b1);
+        const auto simulated = [](const RestingBody& r) {
+            return !r.frozen() && !r.isStaticOrKinematicObject() && r.isActive() && r.hops >= 0 &&
+                   r.hops <= kReach;
+        };
+        const bool f0 = r0.frozen() && simulated(r1), f1 = r1.frozen() && simulated(r0);
+        if (!f0 && !f1) continue;
+        btVector3 onA(0, 0, 0);
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& cp = pm->getContactPoint(p);
+            onA += cp.m_normalWorldOnB * cp.m_appliedImpulse +
+                   cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
+                   cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2;
+        }
+        const btVector3 on = f0 ? onA : -onA;
+        auto* frozen = static_cast<RestingBody*>(const_cast<btRigidBody*>(f0 ? b0 : b1));
+        const btVector3 up = -gravity.normalized();
+        const btScalar lift = on.dot(up);
+        const btScalar side = (on - up * lift).length();
+        const btScalar weight = gravity.length() * dt * frozen->mass();
+        if (side > kPush * weight || lift > kPush * weight) frozen->pushed = kPushedSteps;
+    }
+    for (RestingBody* rb : m_frozen) {
+        rb->thaw();
+        if (rb->pushed == kPushedSteps && rb->getActivationState() == ISLAND_SLEEPING)
+            rb->setActivationState(WANTS_DEACTIVATION);
+    }
+    m_frozen.clear();
+}
+
+}  // namespace te::detail
