@@ -35,6 +35,8 @@ public:
     bool frozen() const { return m_frozen; }
     btScalar mass() const { return m_mass; }
 
+    btScalar bore = 0;   ///< strongest single push taken at this step while simulated at rest
+    btScalar held = 0;   ///< the same at its last simulated step: what it holds without moving
     uint8_t pushed = 0;  ///< steps for which a push it took while frozen counts it as moving
     int8_t hops = -1;    ///< contacts from the nearest moving body at the last step; -1 further
 

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/RestingRegions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -21,7 +22,9 @@ bool moving(const btCollisionObject& o) {
     if (state != WANTS_DEACTIVATION) return true;  // moved lately, or never sleeps
     const auto* rb = btRigidBody::upcast(&o);
     if (!rb) return true;
-    if (RestingBody::of(*rb).pushed > 0 && faster(*rb, RestingRegions::kCreep)) return true;
+    const RestingBody& r = RestingBody::of(*rb);
+    if (r.pushed == RestingRegions::kPushedSteps) return true;  // pushed at the last step
+    if (r.pushed > 0 && faster(*rb, RestingRegions::kCreep)) return true;
     return faster(*rb, RestingRegions::kStill);
 }
 
@@ -80,13 +83,6 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
             m_hops[i] = 0;
             m_queue.push_back(i);
         }
-    // Pushed at the last step: simulated this one, to see whether it moves.
-    for (uint32_t i = 0; i < n; ++i)
-        if (auto* rb = btRigidBody::upcast(m_nodes[i]);
-            rb && m_hops[i] < 0 && RestingBody::of(*rb).pushed == kPushedSteps) {
-            m_hops[i] = kReach;
-            m_queue.push_back(i);
-        }
     for (size_t q = 0; q < m_queue.size(); ++q) {
         const uint32_t i = m_queue[q];
         if (m_hops[i] >= kReach + 2) continue;
@@ -108,12 +104,20 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
 
     // The edge, and the ring beyond that its contacts reach, hold still for this solve.
     m_frozen.clear();
+    m_simulated = 0;
     for (uint32_t i = 0; i < n; ++i) {
         auto* rb = static_cast<RestingBody*>(btRigidBody::upcast(m_nodes[i]));
         if (!rb) continue;
         if (rb->pushed > 0) --rb->pushed;
         rb->hops = m_hops[i];
-        if (m_hops[i] <= kReach || rb->mass() <= 0) continue;
+        if (m_hops[i] >= 0 && m_hops[i] <= kReach) {
+            // What it bore at its last simulated step is what it holds while frozen next.
+            if (m_hops[i] > 0) rb->held = rb->bore;
+            rb->bore = 0;
+            ++m_simulated;
+            continue;
+        }
+        if (m_hops[i] < 0 || rb->mass() <= 0) continue;
         rb->setLinearVelocity(btVector3(0, 0, 0));
         rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->freeze();
@@ -123,26 +127,31 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
 }
 
 void RestingRegions::thaw(btDispatcher& dispatcher, const btVector3& gravity, btScalar dt) {
-    if (m_frozen.empty()) return;
-    // A frozen body leant on from above holds, as the ground would; one shoved sideways or lifted by
-    // more than a share of its weight would have moved, and wakes.
+    if (m_frozen.empty() && m_simulated == 0) return;
+    // Each simulated body notes the strongest single push it bore while at rest (the load of the heap
+    // around it). A frozen body leant on from above holds, as the ground would; one shoved sideways or
+    // lifted clearly beyond what it bore when last simulated would have moved, and wakes.
+    const btVector3 up = -gravity.normalized();
+    const auto simulated = [](const RestingBody& r) {
+        return !r.frozen() && !r.isStaticOrKinematicObject() && r.isActive() && r.hops >= 0 &&
+               r.hops <= kReach;
+    };
+    const auto push = [&](const btVector3& impulse) {
+        const btScalar lift = impulse.dot(up);
+        const btScalar side = (impulse - up * lift).length();
+        return std::max(side, lift);
+    };
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
         const int points = pm->getNumContacts();
         if (!points) continue;
-        const auto* b0 = btRigidBody::upcast(pm->getBody0());
-        const auto* b1 = btRigidBody::upcast(pm->getBody1());
+        auto* b0 = btRigidBody::upcast(const_cast<btCollisionObject*>(pm->getBody0()));
+        auto* b1 = btRigidBody::upcast(const_cast<btCollisionObject*>(pm->getBody1()));
         if (!b0 || !b1) continue;
-        // A frozen body against a simulated one: only a simulated body's contact carries this solve's
-        // impulses.
-        const RestingBody& r0 = RestingBody::of(*b0);
-        const RestingBody& r1 = RestingBody::of(*b1);
-        const auto simulated = [](const RestingBody& r) {
-            return !r.frozen() && !r.isStaticOrKinematicObject() && r.isActive() && r.hops >= 0 &&
-                   r.hops <= kReach;
-        };
-        const bool f0 = r0.frozen() && simulated(r1), f1 = r1.frozen() && simulated(r0);
-        if (!f0 && !f1) continue;
+        RestingBody& r0 = RestingBody::of(*b0);
+        RestingBody& r1 = RestingBody::of(*b1);
+        const bool s0 = simulated(r0), s1 = simulated(r1);
+        if (!s0 && !s1) continue;  // only a simulated body's contact carries this solve's impulses
         btVector3 onA(0, 0, 0);
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& cp = pm->getContactPoint(p);
@@ -150,13 +159,17 @@ void RestingRegions::thaw(btDispatcher& dispatcher, const btVector3& gravity, bt
                    cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
                    cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2;
         }
-        const btVector3 on = f0 ? onA : -onA;
-        auto* frozen = static_cast<RestingBody*>(const_cast<btRigidBody*>(f0 ? b0 : b1));
-        const btVector3 up = -gravity.normalized();
-        const btScalar lift = on.dot(up);
-        const btScalar side = (on - up * lift).length();
-        const btScalar weight = gravity.length() * dt * frozen->mass();
-        if (side > kPush * weight || lift > kPush * weight) frozen->pushed = kPushedSteps;
+        for (int k = 0; k < 2; ++k) {
+            RestingBody& r = k == 0 ? r0 : r1;
+            const bool self = k == 0 ? s0 : s1, other = k == 0 ? s1 : s0;
+            const btScalar p = push(k == 0 ? onA : -onA);
+            if (self) {
+                if (r.hops > 0) r.bore = std::max(r.bore, p);
+            } else if (r.frozen() && other &&
+                       p > kPush * gravity.length() * dt * r.mass() + kBeyondBorne * r.held) {
+                r.pushed = kPushedSteps;
+            }
+        }
     }
     for (RestingBody* rb : m_frozen) {
         rb->thaw();

@@ -11,21 +11,25 @@ class RestingBody;
 
 /// Bullet keeps a whole touching group (an island) awake while any body of it moves, so a heap of
 /// thousands that the scooper keeps nudging at one side is simulated whole. This pass simulates only
-/// the bodies near motion: those that move (or were pushed last step) and the bodies within a few
-/// contacts of them. A body further away that has rested as long as Bullet asks of a sleeper sleeps
-/// on its own; the resting bodies at the edge of the simulated part are solid ground for one solve
-/// (frozen), and one that is pushed hard enough to move wakes for the next step.
+/// the bodies near motion: those that move (or were pushed last step) and the bodies touching them. A
+/// body further away that has rested as long as Bullet asks of a sleeper sleeps on its own; the resting
+/// bodies at the edge of the simulated part are solid ground for one solve (frozen), and one pushed
+/// clearly harder than it was when it last held still wakes for the next step. A touch thus spreads
+/// through a resting heap contact by contact, step by step, instead of waking all of it at once.
 class RestingRegions {
 public:
-    /// Contacts from a moving body that stay simulated.
-    static constexpr int kReach = 2;
+    /// Contacts from a moving body that stay simulated (two is a little closer to Bullet's answers in
+    /// deep heaps and half again as costly on them).
+    static constexpr int kReach = 1;
     /// Below this speed (units/s, angular speed counted at half a unit) a resting body counts as still.
     static constexpr btScalar kStill = 0.1f;
     /// A frozen body pushed sideways or up by more than this share of its weight per step wakes.
     static constexpr btScalar kPush = 0.3f;
-    /// A pushed body is simulated the next step; for this many steps after a push it counts as moving
-    /// when faster than kCreep, so that a slow push goes on through the next contacts instead of
-    /// meeting resting bodies as a wall again after each step.
+    /// ... on top of this many times the strongest push it bore while last simulated at rest.
+    static constexpr btScalar kBeyondBorne = 1.5f;
+    /// A pushed body counts as moving the next step; for this many steps after a push it goes on
+    /// counting so while faster than kCreep (units/s), so that a slow push goes on through the next
+    /// contacts instead of meeting resting bodies as a wall again after each step.
     static constexpr uint8_t kPushedSteps = 25;
     static constexpr btScalar kCreep = 0.03f;
 
@@ -41,6 +45,7 @@ private:
     std::vector<uint32_t> m_start, m_edges, m_queue;
     std::vector<std::pair<uint32_t, uint32_t>> m_pairs;
     std::vector<RestingBody*> m_frozen;
+    size_t m_simulated = 0;
 };
 
 }  // namespace te::detail
