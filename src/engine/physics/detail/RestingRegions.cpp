@@ -47,7 +47,71 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
     const auto n = static_cast<uint32_t>(m_nodes.size());
     islands.initUnionFind(static_cast<int>(n));
 
+    m_hops.assign(n, -1);
+    m_queue.clear();
+    for (uint32_t i = 0; i < n; ++i)
+        if (moving(*m_nodes[i])) {
+            m_hops[i] = 0;
+            m_queue.push_back(i);
+        }
+    if (m_queue.size() == n || m_queue.empty()) {
+        // Everything moves, or nothing does: Bullet's own unions (every merging pair) give the same
+        // islands as the pass below, which then has nothing to freeze.
+        if (!m_queue.empty()) uniteAll(world, islands);
+    } else {
+        reachFromMoving(world);
+        // The simulated part and its frozen edge are one island; bodies further out stand alone,
+        // and Bullet lets each sleep once it rests.
+        btUnionFind& uf = islands.getUnionFind();
+        for (const auto& [a, b] : m_pairs) {
+            const int ha = m_hops[a], hb = m_hops[b];
+            if (ha >= 0 && hb >= 0 && ha <= kReach + 1 && hb <= kReach + 1 && (ha <= kReach || hb <= kReach))
+                uf.unite(static_cast<int>(a), static_cast<int>(b));
+        }
+    }
+    islands.storeIslandActivationState(&world);
+
+    // The edge, and the ring beyond that its contacts reach, hold still for this solve.
+    m_frozen.clear();
+    m_resting = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        auto* rb = static_cast<RestingBody*>(btRigidBody::upcast(m_nodes[i]));
+        if (!rb) continue;
+        if (rb->pushed > 0) --rb->pushed;
+        rb->hops = m_hops[i];
+        if (m_hops[i] >= 0 && m_hops[i] <= kReach) {
+            // What it bore at its last simulated step is what it holds while frozen next.
+            if (m_hops[i] > 0) {
+                rb->held = rb->bore;
+                ++m_resting;
+            }
+            rb->bore = 0;
+            continue;
+        }
+        if (m_hops[i] < 0 || rb->mass() <= 0) continue;
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->freeze();
+        m_frozen.push_back(rb);
+    }
+    return true;
+}
+
+void RestingRegions::uniteAll(btDiscreteDynamicsWorld& world, btSimulationIslandManager& islands) {
+    btOverlappingPairCache* cache = world.getPairCache();
+    const int numPairs = cache->getNumOverlappingPairs();
+    btBroadphasePair* pairs = numPairs ? cache->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < numPairs; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+            islands.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+}
+
+void RestingRegions::reachFromMoving(btDiscreteDynamicsWorld& world) {
     // The pairs that would merge islands, as an adjacency list.
+    const auto n = static_cast<uint32_t>(m_nodes.size());
     m_pairs.clear();
     btOverlappingPairCache* cache = world.getPairCache();
     const int numPairs = cache->getNumOverlappingPairs();
@@ -66,23 +130,13 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
     }
     for (uint32_t i = 0; i < n; ++i) m_start[i + 1] += m_start[i];
     m_edges.resize(m_start[n]);
-    {
-        std::vector<uint32_t>& fill = m_queue;
-        fill.assign(m_start.begin(), m_start.end() - 1);
-        for (const auto& [a, b] : m_pairs) {
-            m_edges[fill[a]++] = b;
-            m_edges[fill[b]++] = a;
-        }
+    m_fill.assign(m_start.begin(), m_start.end() - 1);
+    for (const auto& [a, b] : m_pairs) {
+        m_edges[m_fill[a]++] = b;
+        m_edges[m_fill[b]++] = a;
     }
-
-    // Contacts from the nearest moving body, as far as the frozen edge and one ring beyond it.
-    m_hops.assign(n, -1);
-    m_queue.clear();
-    for (uint32_t i = 0; i < n; ++i)
-        if (moving(*m_nodes[i])) {
-            m_hops[i] = 0;
-            m_queue.push_back(i);
-        }
+    // Contacts from the nearest moving body (in m_queue), as far as the frozen edge and one ring
+    // beyond it.
     for (size_t q = 0; q < m_queue.size(); ++q) {
         const uint32_t i = m_queue[q];
         if (m_hops[i] >= kReach + 2) continue;
@@ -92,42 +146,10 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
                 m_queue.push_back(j);
             }
     }
-    // The simulated part and its frozen edge are one island; bodies further out stand alone, and
-    // Bullet lets each sleep once it rests.
-    btUnionFind& uf = islands.getUnionFind();
-    for (const auto& [a, b] : m_pairs) {
-        const int ha = m_hops[a], hb = m_hops[b];
-        if (ha >= 0 && hb >= 0 && ha <= kReach + 1 && hb <= kReach + 1 && (ha <= kReach || hb <= kReach))
-            uf.unite(static_cast<int>(a), static_cast<int>(b));
-    }
-    islands.storeIslandActivationState(&world);
-
-    // The edge, and the ring beyond that its contacts reach, hold still for this solve.
-    m_frozen.clear();
-    m_simulated = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        auto* rb = static_cast<RestingBody*>(btRigidBody::upcast(m_nodes[i]));
-        if (!rb) continue;
-        if (rb->pushed > 0) --rb->pushed;
-        rb->hops = m_hops[i];
-        if (m_hops[i] >= 0 && m_hops[i] <= kReach) {
-            // What it bore at its last simulated step is what it holds while frozen next.
-            if (m_hops[i] > 0) rb->held = rb->bore;
-            rb->bore = 0;
-            ++m_simulated;
-            continue;
-        }
-        if (m_hops[i] < 0 || rb->mass() <= 0) continue;
-        rb->setLinearVelocity(btVector3(0, 0, 0));
-        rb->setAngularVelocity(btVector3(0, 0, 0));
-        rb->freeze();
-        m_frozen.push_back(rb);
-    }
-    return true;
 }
 
 void RestingRegions::thaw(btDispatcher& dispatcher, const btVector3& gravity, btScalar dt) {
-    if (m_frozen.empty() && m_simulated == 0) return;
+    if (m_frozen.empty() && m_resting == 0) return;
     // Each simulated body notes the strongest single push it bore while at rest (the load of the heap
     // around it). A frozen body leant on from above holds, as the ground would; one shoved sideways or
     // lifted clearly beyond what it bore when last simulated would have moved, and wakes.

@@ -40,12 +40,16 @@ public:
     void thaw(btDispatcher& dispatcher, const btVector3& gravity, btScalar dt);
 
 private:
+    void uniteAll(btDiscreteDynamicsWorld& world, btSimulationIslandManager& islands);
+    // Hops of every body from the moving ones in m_queue, through the pairs that merge islands.
+    void reachFromMoving(btDiscreteDynamicsWorld& world);
+
     std::vector<btCollisionObject*> m_nodes;  // by island tag
     std::vector<int8_t> m_hops;               // contacts from the nearest moving body; -1 unreached
-    std::vector<uint32_t> m_start, m_edges, m_queue;
+    std::vector<uint32_t> m_start, m_edges, m_fill, m_queue;
     std::vector<std::pair<uint32_t, uint32_t>> m_pairs;
     std::vector<RestingBody*> m_frozen;
-    size_t m_simulated = 0;
+    size_t m_resting = 0;  // simulated bodies that do not move
 };
 
 }  // namespace te::detail
