@@ -30,6 +30,21 @@ void DynamicsWorld::synchronizeMotionStates() {
     }
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    const btVector3 zero(0, 0, 0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (body->getActivationState() == ISLAND_SLEEPING && body->getLinearVelocity() == zero &&
+            body->getAngularVelocity() == zero) {
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            continue;
+        }
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void DynamicsWorld::calculateSimulationIslands() {
     if (!m_regions.unite(*this, *m_islandManager)) btDiscreteDynamicsWorld::calculateSimulationIslands();
 }

@@ -26,6 +26,9 @@ public:
     const std::vector<btRigidBody*>& awake() const { return m_awake; }
 
 protected:
+    /// Bullet damps and predicts every body, asleep or not; a sleeping body with no velocity is
+    /// predicted where it stands, without the quaternion round trip.
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void calculateSimulationIslands() override;
     void solveConstraints(btContactSolverInfo& info) override;
 
