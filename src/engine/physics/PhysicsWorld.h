@@ -35,6 +35,11 @@ struct PhysicsSettings {
 /// read back): only dynamic bodies can enter them, so a board of thousands costs nothing to build
 /// while the heap is elsewhere.
 ///
+/// A dynamic body that has rested as long as Bullet asks of a sleeper falls asleep on its own even while
+/// another part of its touching group moves: only moving bodies and those touching them are simulated,
+/// resting bodies at the edge of that part hold still for the solve, and one pushed clearly harder than
+/// it was while it last held still wakes. A touch spreads through a sleeping heap contact by contact.
+///
 /// Static box colliders that are solid, axis-aligned and share their bottom, top and material are
 /// merged into as few rectangles as a row-then-column sweep finds; any change to one of them (moved,
 /// resized, disabled, made a trigger, given a Rigidbody) rebuilds the rectangles at the next step.
