@@ -10,6 +10,7 @@
 
 #include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
+#include "app/scene/TilePictures.h"
 #include "app/scene/Toast.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
@@ -65,11 +66,8 @@ const ScreenKit::Motion kWindowMotion{0.9f, std::nullopt};
 // camera sees the other's world.
 const Vector3 kGaragePosition{0, -80, -400};
 
-std::shared_ptr<te::Sprite> picture(const std::string& assetsDir, const std::string& folder, int index) {
-    const fs::path path = fs::path(assetsDir) / folder / CollectionData::PictureName(index);
-    te::Sprite::Load load = te::Sprite::loadPng(path.string());
-    if (!load.sprite) te::Log::warning("collection: no picture for vehicle {} ({})", index, load.error);
-    return load.sprite;
+std::string pictureFile(const CollectionData& data, int index) {
+    return (fs::path(data.pictures) / CollectionData::PictureName(index)).generic_string();
 }
 
 // A theme's swatch: its two colours top to bottom, rounded.
@@ -123,6 +121,7 @@ struct Window {
     const CollectionData& data;
     const CollectionSources& src;
     const UiScene& ui;
+    TilePictures& pictures;
 };
 
 // One tile: its picture and caption, and the four buttons that ch_parent_arrange binds by name.
@@ -141,7 +140,7 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
         te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 34}, {0, -116});
         w.k.label(cap, t.model, 26, col.ink);
     } else {
-        w.k.image(pic, picture(w.src.assetsDir, w.data.pictures, index), te::Color::white(), false);
+        w.pictures.add(w.k.image(pic, nullptr, te::Color::white(), false), pictureFile(w.data, index));
     }
     auto& e = tile.addComponent<ch_element>();
     e.storeype = theme ? ch_element::_STORETYPE::THEMES : ch_element::_STORETYPE::CHARACTER;
@@ -230,6 +229,10 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     k.label(title, w.data.texts.title, 42, col.ink);
 
     auto* ev = root.getComponent<Velo_Events>();
+    // The window shows every picture from its first frame on.
+    ev->c_OnEnable += [pictures = te::Ref<TilePictures>(&w.pictures)] {
+        if (TilePictures* p = pictures.get()) p->loadAll();
+    };
     te::Button& close = k.pill("closeButton", card, kTopRight, {60, 60}, {-20, -24}, col.muted, [] {
         if (Character_cls_New* c = Character_cls_New::instance) c->Close_Click();
     });
@@ -509,7 +512,7 @@ void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
                           const std::string& caption, std::function<void()> click) -> te::Button& {
         te::Button& b = k.pill(name, *top, anchor, {104, 104}, {x, 150}, col.panel, std::move(click));
         te::GameObject& icon = k.node("icon", b.gameObject(), kCenter, {96, 72}, {0, 10});
-        k.image(icon, picture(w.src.assetsDir, w.data.pictures, pictureIndex), te::Color::white(), false);
+        w.pictures.add(k.image(icon, nullptr, te::Color::white(), false), pictureFile(w.data, pictureIndex), true);
         te::GameObject& cap = k.node("caption", b.gameObject(), kBottom, {100, 24}, {0, 16});
         k.label(cap, caption, 17, col.ink);
         return b;
@@ -580,7 +583,11 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     CollectionScene out;
     ScreenKit kit{scene, uiData};
     kit.pillShadowDrop = 5;  // the collection's buttons sit a little closer to their shadows
-    Window w{kit, data, src, ui};
+    te::GameObject& picturesGo = scene.createObject("TilePictures");
+    auto& pictures = picturesGo.addComponent<TilePictures>();
+    pictures.setSource(src.assetsDir, src.late);
+    out.pictures = &pictures;
+    Window w{kit, data, src, ui, pictures};
 
     te::GameObject& cloudGo = scene.createObject("iCloud_Manager");
     cloudGo.setActive(false);

@@ -25,20 +25,33 @@ std::map<Key, std::shared_ptr<te::Sprite>>& cache() {
     return c;
 }
 
-std::shared_ptr<te::Sprite> paint(Key key, int w, int h, const Sdf& sdf) {
+// `sameRow(y)` tells rows that come out the same as the first such row: that row is painted once
+// and copied (a rounded rectangle's straight middle, most of a card's height).
+std::shared_ptr<te::Sprite> paint(Key key, int w, int h, const Sdf& sdf,
+                                  const std::function<bool(int y)>& sameRow = nullptr) {
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return it->second;
     w = std::max(w, 1);
     h = std::max(h, 1);
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> px(stride * h);
+    int model = -1;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = &px[static_cast<size_t>(y) * stride];
+        const bool same = sameRow && sameRow(y);
+        if (same && model >= 0) {
+            std::copy_n(&px[static_cast<size_t>(model) * stride], stride, row);
+            continue;
+        }
+        if (same) model = y;
         for (int x = 0; x < w; ++x) {
             const float d = sdf(x + 0.5f, y + 0.5f);
             const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            uint8_t* p = row + static_cast<size_t>(x) * 4;
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
+    }
     auto s = te::Sprite::fromPixels(w, h, std::move(px));
     c[key] = s;
     return s;
@@ -91,9 +104,15 @@ enum Shape {
 
 std::shared_ptr<te::Sprite> UiArt::roundRect(int w, int h, int radius) {
     const float r = static_cast<float>(std::min({radius, w / 2, h / 2}));
-    return paint({kRoundRect, w, h, radius}, w, h, [=](float x, float y) {
-        return boxSdf(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 0.5f, h * 0.5f - 0.5f, r);
-    });
+    // Between the corners (boxSdf's qy <= 0) a row's distances depend on x alone, and with a radius
+    // of half a pixel or more every pixel left inside is opaque: those rows are all alike.
+    auto straight = [=](int y) {
+        return r >= 0.5f && std::abs((y + 0.5f) - h * 0.5f) - ((h * 0.5f - 0.5f) - r) <= 0;
+    };
+    return paint(
+        {kRoundRect, w, h, radius}, w, h,
+        [=](float x, float y) { return boxSdf(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 0.5f, h * 0.5f - 0.5f, r); },
+        straight);
 }
 
 std::shared_ptr<te::Sprite> UiArt::disc(int d) {
