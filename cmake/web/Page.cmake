@@ -32,12 +32,20 @@ add_custom_target(tessera_page_font DEPENDS "${_page_font}")
 add_dependencies(tessera tessera_page_font)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_page_font}")
 
-# The assets as the page packs them: the sounds as IMA ADPCM (tools/web/page-assets.py).
+# The assets as the page packs them: the sounds as IMA ADPCM (tools/web/page-assets.py). What the
+# first frame never shows (the sounds, the collection's pictures) is a second download,
+# tessera-late.data, that the page fetches after the first frame (page/late.js).
 set(_page_assets "${PROJECT_BINARY_DIR}/page-assets")
+set(_page_late "${PROJECT_BINARY_DIR}/page-late")
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/page-assets.stamp"
   COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
-          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}" "${_page_late}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}"
+  # Its loader puts the files where the game looks for them; the page hands it the bytes.
+  COMMAND ${CMAKE_COMMAND} -E chdir "${_page_late}" ${TESSERA_DEBIAN_PYTHON}
+          "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" "${TESSERA_WEB_OUT}/tessera-late.data"
+          --preload ".@/assets" "--js-output=${TESSERA_WEB_OUT}/tessera-late.js"
   COMMAND ${CMAKE_COMMAND} -E touch "${PROJECT_BINARY_DIR}/page-assets.stamp"
   DEPENDS ${_assets} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
   COMMENT "The page's assets: the sounds as IMA ADPCM"
@@ -73,7 +81,7 @@ set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/pre.js")
 # The page's shell (ours), the app manifest and its icons (drawn by `tessera icons`), copied as
 # they are; then every file is listed with its content hash into the service worker, and gzipped
 # copies are written beside them.
-set(_shell index.html loading.js first-touch.js offline.js)
+set(_shell index.html loading.js first-touch.js offline.js late.js)
 set(_app "${PROJECT_SOURCE_DIR}/src/app/web")
 set(_icons icon-192.png icon-512.png icon-maskable-512.png)
 set(_copies)

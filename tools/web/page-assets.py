@@ -5,11 +5,16 @@ PNG's pixel data compressed again at zlib's best level (the same pixels, 13 % sm
 decodes the sounds when it loads them, so the game hears 16-bit samples again, within the codec's
 4 bits of step.
 
-    python3 tools/web/page-assets.py ASSETS_DIR OUT_DIR
+    python3 tools/web/page-assets.py ASSETS_DIR OUT_DIR LATE_DIR
+
+The folders in LATE (what the game's first frame never shows: the sounds, the collection's
+pictures) go to LATE_DIR instead, the page's second download, and OUT_DIR/late-files.json lists
+their files, so that the game knows they are on their way rather than missing.
 
 A sound's samples fill whole blocks when some block size divides their count (so a loop stays its
 exact length); otherwise the last block is padded with silence and the script says so.
 """
+import json
 import os
 import shutil
 import struct
@@ -107,10 +112,29 @@ def repack_png(data):
     return bytes(out) if len(out) < len(data) else None
 
 
+LATE = ["collection", "sounds"]
+
+
+def split_late(tmp, late_tmp):
+    """Moves the LATE folders from tmp to late_tmp and lists their files in tmp/late-files.json."""
+    listed = []
+    for folder in LATE:
+        there = os.path.join(tmp, folder)
+        if not os.path.isdir(there):
+            continue
+        for root, _, files in os.walk(there):
+            for name in files:
+                listed.append(os.path.relpath(os.path.join(root, name), tmp).replace(os.sep, "/"))
+        shutil.move(there, os.path.join(late_tmp, folder))
+    with open(os.path.join(tmp, "late-files.json"), "w") as f:
+        json.dump({"files": sorted(listed)}, f, indent=0)
+    return len(listed)
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    src, out = sys.argv[1:]
+    src, out, late = sys.argv[1:]
     tmp = out + ".tmp"
     shutil.rmtree(tmp, ignore_errors=True)
     shutil.copytree(src, tmp)
@@ -138,9 +162,14 @@ def main():
             with open(path, "wb") as f:
                 f.write(packed)
             before, after = before + len(data), after + len(packed)
-    shutil.rmtree(out, ignore_errors=True)
-    os.replace(tmp, out)
-    print(f"page-assets: sounds {before} bytes as PCM, {after} as IMA ADPCM")
+    late_tmp = late + ".tmp"
+    shutil.rmtree(late_tmp, ignore_errors=True)
+    os.makedirs(late_tmp)
+    moved = split_late(tmp, late_tmp)
+    for done, final in ((tmp, out), (late_tmp, late)):
+        shutil.rmtree(final, ignore_errors=True)
+        os.replace(done, final)
+    print(f"page-assets: sounds {before} bytes as PCM, {after} as IMA ADPCM; {moved} files come later")
 
 
 if __name__ == "__main__":
