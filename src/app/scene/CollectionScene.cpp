@@ -11,6 +11,7 @@
 #include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
 #include "app/scene/TilePictures.h"
+#include "app/scene/VehicleMeshes.h"
 #include "app/scene/Toast.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
@@ -89,7 +90,8 @@ std::shared_ptr<te::Sprite> swatch(const te::Color& top, const te::Color& bottom
 
 // ---- the body models under the scooper ----
 
-Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::GameObject& scooper) {
+Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::GameObject& scooper,
+                             VehicleMeshes& meshes) {
     // The scooper's own box is its collider; the models are what the player sees of it.
     if (auto* mr = scooper.getComponent<te::MeshRenderer>()) mr->setEnabled(false);
     te::GameObject& holder = scene.createObject("VehicleBody", &scooper.transform());
@@ -106,10 +108,19 @@ Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::G
     auto& vm = vmGo.addComponent<Vehicle_Manager>();
     for (size_t i = 0; i < data.vehicles.size(); ++i) {
         te::GameObject& v = scene.createObject("vehicle_" + std::to_string(i), &holder.transform());
-        v.addComponent<te::MeshRenderer>(VehicleModels::mesh(data.vehicles[i].model), mat);
+        meshes.add(v.addComponent<te::MeshRenderer>(nullptr, mat), data.vehicles[i].model);
         v.setActive(false);
         vm.vehicles.emplace_back(&v);
     }
+    // The chosen body has its mesh before it is drawn.
+    Vehicle_Manager::onVehicleChange += [meshes = te::Ref<VehicleMeshes>(&meshes), vm = te::Ref<Vehicle_Manager>(&vm)] {
+        VehicleMeshes* m = meshes.get();
+        const Vehicle_Manager* v = vm.get();
+        const int i = Vehicle_Manager::currentVehicleIndex;
+        if (!m || !v || i < 0 || i >= static_cast<int>(v->vehicles.size())) return;
+        if (const te::GameObject* body = v->vehicles[static_cast<size_t>(i)].get())
+            m->fill(body->getComponent<te::MeshRenderer>());
+    };
     vmGo.setActive(true);
     return vm;
 }
@@ -122,6 +133,7 @@ struct Window {
     const CollectionSources& src;
     const UiScene& ui;
     TilePictures& pictures;
+    VehicleMeshes& meshes;
 };
 
 // One tile: its picture and caption, and the four buttons that ch_parent_arrange binds by name.
@@ -367,7 +379,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         model.transform().setLocalEulerAngles({0, 145, 0});
         // Locked, a model is muted towards the tint with its edges lit, not darkened to black.
         auto mat = te::Material::create("Tessera/LitTint");
-        model.addComponent<te::MeshRenderer>(VehicleModels::mesh(t.model), mat);
+        w.meshes.add(model.addComponent<te::MeshRenderer>(nullptr, mat), t.model);
         model.addComponent<PreviewRotator>();
         itemGo.addComponent<Character_Item_Locked>();
         auto& item = itemGo.addComponent<Character_Item>();
@@ -460,6 +472,9 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         if (!c) return;
         for (const te::Ref<Character_Item>& item : c->ch_Items)
             if (Character_Item* it = item.get(); it && it->gameObject().activeInHierarchy()) it->Update();
+    };
+    ev->c_OnEnable += [meshes = te::Ref<VehicleMeshes>(&w.meshes)] {
+        if (VehicleMeshes* m = meshes.get()) m->fillAll();
     };
     ev->c_OnEnable += [camRef, carouselRef, menu, hidden, rowRef, stepItems] {
         if (te::Camera* c = camRef.get()) c->setEnabled(true);
@@ -587,7 +602,9 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     auto& pictures = picturesGo.addComponent<TilePictures>();
     pictures.setSource(src.assetsDir, src.late);
     out.pictures = &pictures;
-    Window w{kit, data, src, ui, pictures};
+    auto& meshes = picturesGo.addComponent<VehicleMeshes>();
+    out.meshes = &meshes;
+    Window w{kit, data, src, ui, pictures, meshes};
 
     te::GameObject& cloudGo = scene.createObject("iCloud_Manager");
     cloudGo.setActive(false);
@@ -596,7 +613,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     cloudGo.setActive(true);
     out.cloud = &cloud;
 
-    out.vehicles = &buildBodies(scene, data, scooper);
+    out.vehicles = &buildBodies(scene, data, scooper, meshes);
 
     te::GameObject& dnGo = scene.createObject("DayNight_Manager");
     dnGo.setActive(false);

@@ -27,6 +27,7 @@ class DayNight_Manager;
 class iCloud_Manager;
 class ThemeManager;
 class TilePictures;
+class VehicleMeshes;
 
 struct UiScene;
 struct UiSceneData;
@@ -44,6 +45,7 @@ struct CollectionScene {
     te::Ref<te::GameObject> window, garageWindow, badge, garage;
     te::Ref<te::Camera> garageCamera;
     te::Ref<TilePictures> pictures;  ///< the tile and menu pictures, decoded after the first frame
+    te::Ref<VehicleMeshes> meshes;   ///< the body and carousel models, built after the first frame
 };
 
 struct CollectionSources {
