@@ -1,5 +1,6 @@
 # The page: build/web/ holds index.html and its small scripts (ours), tessera.js, tessera.wasm,
-# tessera.data (the assets with their sounds as IMA ADPCM, and the font cut down, packed), the app
+# tessera.data (the assets the first frame needs, and the font cut down, packed), tessera-late.data
+# (the rest of the assets, the sounds as IMA ADPCM, fetched after the first frame), the app
 # manifest with its icons, the service worker sw.js and gzipped copies (FILE.gz); any static web
 # server can serve the folder as it is.
 set(TESSERA_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
@@ -36,16 +37,13 @@ set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_page_font}")
 # first frame never shows (the sounds, the collection's pictures) is a second download,
 # tessera-late.data, that the page fetches after the first frame (page/late.js).
 set(_page_assets "${PROJECT_BINARY_DIR}/page-assets")
-set(_page_late "${PROJECT_BINARY_DIR}/page-late")
+set(_page_late "${PROJECT_BINARY_DIR}/tessera-late.data")
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/page-assets.stamp"
   COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
           "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}" "${_page_late}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}"
-  # Its loader puts the files where the game looks for them; the page hands it the bytes.
-  COMMAND ${CMAKE_COMMAND} -E chdir "${_page_late}" ${TESSERA_DEBIAN_PYTHON}
-          "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" "${TESSERA_WEB_OUT}/tessera-late.data"
-          --preload ".@/assets" "--js-output=${TESSERA_WEB_OUT}/tessera-late.js"
+  COMMAND ${CMAKE_COMMAND} -E copy "${_page_late}" "${TESSERA_WEB_OUT}/tessera-late.data"
   COMMAND ${CMAKE_COMMAND} -E touch "${PROJECT_BINARY_DIR}/page-assets.stamp"
   DEPENDS ${_assets} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
   COMMENT "The page's assets: the sounds as IMA ADPCM"

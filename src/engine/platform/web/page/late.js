@@ -1,7 +1,8 @@
 // The game's second download, tessera-late.data: the assets its first frame never shows (the sounds,
 // the collection's pictures). It is fetched once the game draws, so it never competes with the
-// start; its packager's script (tessera-late.js) then puts the files where the game looks for them,
-// and the game takes each one up when it has come. Without it (a server that lost it, a network
+// start. It holds the files one after the other, as the first part's late-files.json lists them
+// with their sizes; they are written under /assets in one go, and the game takes each one up when
+// it has come. Without it (a server that lost it, a network
 // that failed half way) the game plays on, silent and without those pictures, and the page tries
 // again when the browser is back online.
 (function () {
@@ -24,14 +25,18 @@
     fetch('tessera-late.data').then(function (res) {
       if (!res.ok) throw new Error('HTTP ' + res.status);
       return res.arrayBuffer();
-    }).then(function (bytes) {
-      // The packager's script asks for its bytes here before it would download them itself.
-      Module['getPreloadedPackage'] = function (name) { return /tessera-late\.data$/.test(name) ? bytes : null; };
-      var script = document.createElement('script');
-      script.src = 'tessera-late.js';
-      script.onload = function () { state.loaded = true; };
-      script.onerror = function () { failed('tessera-late.js did not load'); };
-      document.body.appendChild(script);
+    }).then(function (buffer) {
+      var list = JSON.parse(new TextDecoder().decode(FS.readFile('/assets/late-files.json')));
+      var total = list.sizes.reduce(function (a, b) { return a + b; }, 0);
+      if (buffer.byteLength !== total) throw new Error(buffer.byteLength + ' bytes, not ' + total);
+      var at = 0;
+      list.files.forEach(function (file, i) {
+        var slash = file.lastIndexOf('/');
+        FS.mkdirTree('/assets/' + file.slice(0, slash));
+        FS.writeFile('/assets/' + file, new Uint8Array(buffer, at, list.sizes[i]));
+        at += list.sizes[i];
+      });
+      state.loaded = true;
     }).catch(function (e) { failed(String(e.message || e)); });
   }
 
