@@ -80,8 +80,8 @@ TEST(UiSceneData, TheShippedFileAndSoundsLoadAndAMissingOneIsNamed) {
     // A sound that comes after the start (the page's second download) is not missing: its clip waits.
     const UiSceneData defaults;
     std::set<std::string> late = {"sounds/none.wav"};
-    for (const auto* s : {&defaults.error, &defaults.shopSwipe, &defaults.newCharacter, &defaults.levelComplete,
-                          &defaults.pictureDone, &defaults.music})
+    for (const auto* s : {&defaults.error, &defaults.shopSwipe, &defaults.newCharacter,
+                          &defaults.levelComplete, &defaults.pictureDone, &defaults.music})
         late.insert(s->file);
     auto later = UiSceneData::load(dir.str(), te::LateFiles::of(late));
     ASSERT_TRUE(later) << later.error.message();

@@ -11,10 +11,10 @@
 #include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
 #include "app/scene/TilePictures.h"
-#include "app/scene/VehicleMeshes.h"
 #include "app/scene/Toast.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
+#include "app/scene/VehicleMeshes.h"
 #include "app/scene/VehicleModels.h"
 #include "collection/CarouselScroll.h"
 #include "collection/Character_Item.h"
@@ -113,14 +113,15 @@ Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::G
         vm.vehicles.emplace_back(&v);
     }
     // The chosen body has its mesh before it is drawn.
-    Vehicle_Manager::onVehicleChange += [meshes = te::Ref<VehicleMeshes>(&meshes), vm = te::Ref<Vehicle_Manager>(&vm)] {
-        VehicleMeshes* m = meshes.get();
-        const Vehicle_Manager* v = vm.get();
-        const int i = Vehicle_Manager::currentVehicleIndex;
-        if (!m || !v || i < 0 || i >= static_cast<int>(v->vehicles.size())) return;
-        if (const te::GameObject* body = v->vehicles[static_cast<size_t>(i)].get())
-            m->fill(body->getComponent<te::MeshRenderer>());
-    };
+    Vehicle_Manager::onVehicleChange +=
+        [meshes = te::Ref<VehicleMeshes>(&meshes), vm = te::Ref<Vehicle_Manager>(&vm)] {
+            VehicleMeshes* m = meshes.get();
+            const Vehicle_Manager* v = vm.get();
+            const int i = Vehicle_Manager::currentVehicleIndex;
+            if (!m || !v || i < 0 || i >= static_cast<int>(v->vehicles.size())) return;
+            if (const te::GameObject* body = v->vehicles[static_cast<size_t>(i)].get())
+                m->fill(body->getComponent<te::MeshRenderer>());
+        };
     vmGo.setActive(true);
     return vm;
 }
@@ -527,7 +528,8 @@ void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
                           const std::string& caption, std::function<void()> click) -> te::Button& {
         te::Button& b = k.pill(name, *top, anchor, {104, 104}, {x, 150}, col.panel, std::move(click));
         te::GameObject& icon = k.node("icon", b.gameObject(), kCenter, {96, 72}, {0, 10});
-        w.pictures.add(k.image(icon, nullptr, te::Color::white(), false), pictureFile(w.data, pictureIndex), true);
+        w.pictures.add(k.image(icon, nullptr, te::Color::white(), false), pictureFile(w.data, pictureIndex),
+                       true);
         te::GameObject& cap = k.node("caption", b.gameObject(), kBottom, {100, 24}, {0, 16});
         k.label(cap, caption, 17, col.ink);
         return b;

@@ -281,8 +281,8 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     }
     // The collections: the body models under the scooper, the windows.
     auto collection = std::make_shared<CollectionScene>(
-        buildCollectionScene(scene, d.collection, CollectionSources{src.assetsDir, src.cloudDir, d.late}, screens,
-                             d.ui, scooper.gameObject(), theme, cam));
+        buildCollectionScene(scene, d.collection, CollectionSources{src.assetsDir, src.cloudDir, d.late},
+                             screens, d.ui, scooper.gameObject(), theme, cam));
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);

@@ -56,7 +56,7 @@ TEST(TilePictures, ComeAFewAFrameAfterTheFirstAndAllWhenAWindowOpens) {
     Fixture f(5, {});
     for (int i = 0; i < 5; ++i) f.writePicture(i);
     for (int i = 0; i < 4; ++i) f.pictures->add(*f.images[i], Fixture::file(i));
-    f.pictures->add(*f.images[4], Fixture::file(4), true);  // the menu's, first
+    f.pictures->add(*f.images[4], Fixture::file(4), true);               // the menu's, first
     for (const te::Image* img : f.images) EXPECT_FALSE(img->enabled());  // no white boxes meanwhile
 
     f.runner.step();

@@ -41,7 +41,8 @@ TEST(UiArt, RoundRectHasTheShapesCoverageInEveryPixel) {
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
                 const uint8_t* p = &sprite->pixels()[(static_cast<size_t>(y) * c.w + x) * 4];
-                wrong += p[0] != 255 || p[1] != 255 || p[2] != 255 || p[3] != coverage(c.w, c.h, c.radius, x, y);
+                wrong +=
+                    p[0] != 255 || p[1] != 255 || p[2] != 255 || p[3] != coverage(c.w, c.h, c.radius, x, y);
             }
         EXPECT_EQ(wrong, 0);
     }

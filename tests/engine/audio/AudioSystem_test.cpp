@@ -147,8 +147,8 @@ TEST_F(AudioFixture, ALaterClipSoundsOnceItsFileHasComeAndALoopStartsThen) {
     EXPECT_TRUE(audio.voices().empty());
 
     auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write("music.wav", clipOf("music", 0.5f)->wavBytes());
     write("click.wav", clipOf("click", 0.2f)->wavBytes());
@@ -165,9 +165,10 @@ TEST_F(AudioFixture, ALaterClipSoundsOnceItsFileHasComeAndALoopStartsThen) {
     fx.playOneShot(broken);
     fx.playOneShot(broken);
     EXPECT_EQ(audio.voices().size(), 2u);
-    EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
-                            [](const std::string& l) { return l.find("not a usable WAV") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(logs.lines().begin(), logs.lines().end(),
+                      [](const std::string& l) { return l.find("not a usable WAV") != std::string::npos; }),
+        1);
 }
 
 TEST(AudioDevice, OpensAfterTheFirstFrameTakingTheLoopsAlongOrFallsBackToSilence) {

@@ -17,7 +17,8 @@ TEST(LateFiles, ListsWhatTheAssetsListAndNothingWithoutAGoodList) {
         const char* text;  // nullptr: no list at all
         bool soundLate, warned;
     } const cases[] = {
-        {"a list", R"({"files": ["sounds/click.wav", "collection/vehicle_0.png"], "sizes": [10, 20]})", true, false},
+        {"a list", R"({"files": ["sounds/click.wav", "collection/vehicle_0.png"], "sizes": [10, 20]})", true,
+         false},
         {"no list", nullptr, false, false},
         {"not JSON", "{files", false, true},
         {"no files", R"({"sizes": []})", false, true},
