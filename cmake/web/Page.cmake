@@ -20,6 +20,8 @@ endforeach()
 
 # fontTools is Debian's, for Debian's python (./dev setup installs python3-fonttools).
 find_program(TESSERA_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# zopflipng packs the page's pictures tighter, pixels unchanged (./dev setup installs zopfli).
+find_program(TESSERA_ZOPFLIPNG zopflipng REQUIRED)
 set(_page_font "${PROJECT_BINARY_DIR}/page-font/DejaVuSans.ttf")
 file(GLOB _texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/data/*.json")
 add_custom_command(OUTPUT "${_page_font}"
@@ -41,7 +43,7 @@ set(_page_late "${PROJECT_BINARY_DIR}/tessera-late.data")
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/page-assets.stamp"
   COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
-          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}" "${_page_late}"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}" "${_page_late}" "${TESSERA_ZOPFLIPNG}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}"
   COMMAND ${CMAKE_COMMAND} -E copy "${_page_late}" "${TESSERA_WEB_OUT}/tessera-late.data"
   COMMAND ${CMAKE_COMMAND} -E touch "${PROJECT_BINARY_DIR}/page-assets.stamp"
@@ -91,7 +93,7 @@ list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/manifest.webmanife
                     COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}/icons")
 list(APPEND _inputs "${_app}/manifest.webmanifest")
 foreach(f ${_icons})
-  list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/icons/${f}" "${TESSERA_WEB_OUT}/icons/${f}")
+  list(APPEND _copies COMMAND ${TESSERA_ZOPFLIPNG} -y -q "${_app}/icons/${f}" "${TESSERA_WEB_OUT}/icons/${f}")
   list(APPEND _inputs "${_app}/icons/${f}")
 endforeach()
 find_program(TESSERA_NODE node REQUIRED)

@@ -2,11 +2,12 @@
 """The page's copy of the assets: the same tree, with every 16-bit mono WAV stored as IMA ADPCM, a
 quarter of its size (the sounds are a third of the page's data, and PCM hardly gzips), and every
 PNG's pixel data compressed again at zlib's best level (the same pixels, 13 % smaller), as an
-indexed PNG where it has no more than 256 colours (the same pixels again, a quarter smaller). The mixer
+indexed PNG where it has no more than 256 colours (the same pixels again, a quarter smaller), then
+through zopflipng when it is given (lossless, a few per cent more). The mixer
 decodes the sounds when it loads them, so the game hears 16-bit samples again, within the codec's
 4 bits of step.
 
-    python3 tools/web/page-assets.py ASSETS_DIR OUT_DIR LATE_PACKAGE
+    python3 tools/web/page-assets.py ASSETS_DIR OUT_DIR LATE_PACKAGE [ZOPFLIPNG]
 
 The folders in LATE (what the game's first frame never shows: the sounds, the collection's
 pictures) go into LATE_PACKAGE instead, the page's second download: their files one after the
@@ -20,6 +21,7 @@ import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -209,10 +211,22 @@ def split_late(tmp, package):
     return len(listed)
 
 
+def zopfli(zopflipng, path):
+    """Packs the PNG at path again with zopflipng, keeping its pixels, when that is smaller."""
+    packed = path + ".zopfli.png"
+    subprocess.run([zopflipng, "-y", "-q", path, packed], check=True,
+                   stdout=subprocess.DEVNULL)
+    if os.path.getsize(packed) < os.path.getsize(path):
+        os.replace(packed, path)
+    else:
+        os.remove(packed)
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
-    src, out, late = sys.argv[1:]
+    src, out, late = sys.argv[1:4]
+    zopflipng = sys.argv[4] if len(sys.argv) == 5 else None
     tmp = out + ".tmp"
     shutil.rmtree(tmp, ignore_errors=True)
     shutil.copytree(src, tmp)
@@ -227,6 +241,8 @@ def main():
                 if smaller:
                     with open(path, "wb") as f:
                         f.write(smaller)
+                if zopflipng:
+                    zopfli(zopflipng, path)
                 continue
             if not name.endswith(".wav"):
                 continue
