@@ -1,5 +1,6 @@
 # The page: build/web/ holds index.html and its small scripts (ours), tessera.js, tessera.wasm,
-# tessera.data (the assets with their sounds as IMA ADPCM, and the font cut down, packed), the app
+# tessera.data (the assets the first frame needs, and the font cut down, packed), tessera-late.data
+# (the rest of the assets, the sounds as IMA ADPCM, fetched after the first frame), the app
 # manifest with its icons, the service worker sw.js and gzipped copies (FILE.gz); any static web
 # server can serve the folder as it is.
 set(TESSERA_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
@@ -19,6 +20,8 @@ endforeach()
 
 # fontTools is Debian's, for Debian's python (./dev setup installs python3-fonttools).
 find_program(TESSERA_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+# zopflipng packs the page's pictures tighter, pixels unchanged (./dev setup installs zopfli).
+find_program(TESSERA_ZOPFLIPNG zopflipng REQUIRED)
 set(_page_font "${PROJECT_BINARY_DIR}/page-font/DejaVuSans.ttf")
 file(GLOB _texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/data/*.json")
 add_custom_command(OUTPUT "${_page_font}"
@@ -32,12 +35,17 @@ add_custom_target(tessera_page_font DEPENDS "${_page_font}")
 add_dependencies(tessera tessera_page_font)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_page_font}")
 
-# The assets as the page packs them: the sounds as IMA ADPCM (tools/web/page-assets.py).
+# The assets as the page packs them: the sounds as IMA ADPCM (tools/web/page-assets.py). What the
+# first frame never shows (the sounds, the collection's pictures) is a second download,
+# tessera-late.data, that the page fetches after the first frame (page/late.js).
 set(_page_assets "${PROJECT_BINARY_DIR}/page-assets")
+set(_page_late "${PROJECT_BINARY_DIR}/tessera-late.data")
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/page-assets.stamp"
   COMMAND ${TESSERA_DEBIAN_PYTHON} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
-          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}"
+          "${PROJECT_SOURCE_DIR}/assets" "${_page_assets}" "${_page_late}" "${TESSERA_ZOPFLIPNG}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}"
+  COMMAND ${CMAKE_COMMAND} -E copy "${_page_late}" "${TESSERA_WEB_OUT}/tessera-late.data"
   COMMAND ${CMAKE_COMMAND} -E touch "${PROJECT_BINARY_DIR}/page-assets.stamp"
   DEPENDS ${_assets} "${PROJECT_SOURCE_DIR}/tools/web/page-assets.py"
   COMMENT "The page's assets: the sounds as IMA ADPCM"
@@ -73,7 +81,7 @@ set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${_web}/page/pre.js")
 # The page's shell (ours), the app manifest and its icons (drawn by `tessera icons`), copied as
 # they are; then every file is listed with its content hash into the service worker, and gzipped
 # copies are written beside them.
-set(_shell index.html loading.js first-touch.js offline.js)
+set(_shell index.html loading.js first-touch.js offline.js late.js)
 set(_app "${PROJECT_SOURCE_DIR}/src/app/web")
 set(_icons icon-192.png icon-512.png icon-maskable-512.png)
 set(_copies)
@@ -85,7 +93,7 @@ list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/manifest.webmanife
                     COMMAND ${CMAKE_COMMAND} -E make_directory "${TESSERA_WEB_OUT}/icons")
 list(APPEND _inputs "${_app}/manifest.webmanifest")
 foreach(f ${_icons})
-  list(APPEND _copies COMMAND ${CMAKE_COMMAND} -E copy "${_app}/icons/${f}" "${TESSERA_WEB_OUT}/icons/${f}")
+  list(APPEND _copies COMMAND ${TESSERA_ZOPFLIPNG} -y -q "${_app}/icons/${f}" "${TESSERA_WEB_OUT}/icons/${f}")
   list(APPEND _inputs "${_app}/icons/${f}")
 endforeach()
 find_program(TESSERA_NODE node REQUIRED)

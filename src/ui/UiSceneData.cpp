@@ -135,13 +135,19 @@ te::DataResult<UiSceneData> UiSceneData::parse(std::string_view text, std::strin
     return read(te::DataDocument::parse(text, std::string(fileName)));
 }
 
-te::DataResult<UiSceneData> UiSceneData::load(const std::string& assetsDir) {
+te::DataResult<UiSceneData> UiSceneData::load(const std::string& assetsDir, const te::LateFiles& late) {
     const std::filesystem::path file = std::filesystem::path(assetsDir) / "data" / "ui.json";
     auto loaded = read(te::DataDocument::load(file));
     if (!loaded) return loaded;
     for (auto [key, s] : soundsOf(*loaded.value)) {
         if (s->file.empty()) continue;
-        auto clip = te::AudioClip::loadWav((std::filesystem::path(assetsDir) / s->file).string());
+        const std::string path = (std::filesystem::path(assetsDir) / s->file).string();
+        std::error_code ec;
+        if (late.isLate(s->file) && !std::filesystem::exists(path, ec)) {
+            s->clip = te::AudioClip::later(path);
+            continue;
+        }
+        auto clip = te::AudioClip::loadWav(path);
         if (!clip.clip)
             return te::DataResult<UiSceneData>::failure(
                 {file.string(), std::string("sounds.") + key + ".file", "\"" + s->file + "\"",

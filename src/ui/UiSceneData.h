@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/DataResult.h"
+#include "engine/data/LateFiles.h"
 #include "engine/math/Color.h"
 
 namespace te {
@@ -106,8 +107,10 @@ struct UiSceneData {
 
     /// Parses and validates JSON text (the sounds are named, not loaded); `fileName` names it in errors.
     static te::DataResult<UiSceneData> parse(std::string_view text, std::string_view fileName);
-    /// Reads `assetsDir`/data/ui.json and loads the sounds it names; a missing file or sound is an error.
-    static te::DataResult<UiSceneData> load(const std::string& assetsDir);
+    /// Reads `assetsDir`/data/ui.json and loads the sounds it names; a missing file or sound is an
+    /// error, unless `late` lists the sound and it has not come yet: its clip then reads it when it
+    /// has (AudioClip::later).
+    static te::DataResult<UiSceneData> load(const std::string& assetsDir, const te::LateFiles& late = {});
 };
 
 }  // namespace tessera

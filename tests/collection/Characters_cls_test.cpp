@@ -8,12 +8,15 @@
 
 #include "CollectionGame.h"
 #include "app/bot/AutoplayBot.h"
+#include "app/scene/VehicleMeshes.h"
 #include "collection/CarouselScroll.h"
 #include "collection/Character_Item.h"
 #include "collection/PreviewRotator.h"
+#include "collection/Vehicle_Manager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Png.h"
@@ -336,4 +339,32 @@ TEST(Characters_cls, TheGarageRestsWhileClosedAndOpensAsIfItHadRun) {
         ASSERT_TRUE(g.runner->runUntil([&] { return !g.c().garageWindow->activeSelf(); }, 2));
         for (const te::Ref<Character_Item>& it : cc.ch_Items) EXPECT_FALSE(it->gameObject().activeInHierarchy());
     }
+}
+
+// The body models are built after the scene: the body in use has its mesh in the first frame, every
+// garage model when the garage opens, and the rest come a couple a frame meanwhile.
+TEST(Characters_cls, TheBodyInUseAndTheGaragesModelsHaveTheirMeshesWhenShown) {
+    auto meshOf = [](const te::GameObject* go) {
+        const auto* mr = go ? go->getComponentInChildren<te::MeshRenderer>(true) : nullptr;
+        return mr && mr->sharedMesh() && mr->sharedMesh()->vertexCount() > 0;
+    };
+    Fresh f;
+    {
+        te::testing::RealGame g({.dataDir = f.data.str(), .keepStoredSettings = true});
+        ASSERT_TRUE(g.ok());
+        g.runner->step();
+        const Vehicle_Manager& vm = *g.refs.collection->vehicles;
+        const auto& body = vm.vehicles.at(static_cast<size_t>(Vehicle_Manager::currentVehicleIndex));
+        ASSERT_TRUE(body->activeInHierarchy());
+        EXPECT_TRUE(meshOf(body.get()));
+        EXPECT_GT(g.refs.collection->meshes->pending(), 50u) << "the models were built with the scene";
+    }
+    Game g(f.data.str());
+    ASSERT_TRUE(g.ok());
+    ASSERT_GT(g.refs.collection->meshes->pending(), 0u);
+    g.tap(*g.c().garageButton);
+    int without = 0;
+    for (const auto& item : g.carousel().ch_Items) without += !meshOf(&item->gameObject());
+    EXPECT_EQ(without, 0);
+    EXPECT_EQ(g.refs.collection->meshes->pending(), 0u);
 }

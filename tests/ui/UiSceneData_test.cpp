@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/audio/AudioClip.h"
 #include "support/TempDir.h"
@@ -75,4 +76,15 @@ TEST(UiSceneData, TheShippedFileAndSoundsLoadAndAMissingOneIsNamed) {
     EXPECT_TRUE(noSound.error.message().starts_with(
         (dir / "data" / "ui.json").string() + ": sounds.click.file = \"sounds/none.wav\": cannot be loaded"))
         << noSound.error.message();
+
+    // A sound that comes after the start (the page's second download) is not missing: its clip waits.
+    const UiSceneData defaults;
+    std::set<std::string> late = {"sounds/none.wav"};
+    for (const auto* s : {&defaults.error, &defaults.shopSwipe, &defaults.newCharacter,
+                          &defaults.levelComplete, &defaults.pictureDone, &defaults.music})
+        late.insert(s->file);
+    auto later = UiSceneData::load(dir.str(), te::LateFiles::of(late));
+    ASSERT_TRUE(later) << later.error.message();
+    ASSERT_TRUE(later.value->click.clip);
+    EXPECT_FALSE(later.value->click.clip->ready());
 }

@@ -82,7 +82,9 @@ describe('the installable page', () => {
       await page.goto(`${env.base}/blank`);
       for (const name of fs.readdirSync(iconsDir)) {
         const committed = fs.readFileSync(path.join(iconsDir, name));
-        assert.deepEqual(committed, fs.readFileSync(path.join(pageDir, 'icons', name)), `build/web has an old ${name}`);
+        // The build packs the icons tighter (zopflipng): the same pixels, not the same bytes.
+        const served = await similarity(page, committed, fs.readFileSync(path.join(pageDir, 'icons', name)), 0);
+        assert.equal(served.share, 1, `build/web has an old ${name} ${served.why || ''}`);
         const drawn = fs.readFileSync(path.join(out, name));
         const { share, why } = await similarity(page, committed, drawn, 8);
         assert.ok(share >= 0.99, `${why || ''} ${name} is not what \`tessera icons\` draws now ` +

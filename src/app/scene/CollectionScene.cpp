@@ -10,9 +10,11 @@
 
 #include "app/scene/BackButtons.h"
 #include "app/scene/ScreenKit.h"
+#include "app/scene/TilePictures.h"
 #include "app/scene/Toast.h"
 #include "app/scene/UiArt.h"
 #include "app/scene/UiScene.h"
+#include "app/scene/VehicleMeshes.h"
 #include "app/scene/VehicleModels.h"
 #include "collection/CarouselScroll.h"
 #include "collection/Character_Item.h"
@@ -65,11 +67,8 @@ const ScreenKit::Motion kWindowMotion{0.9f, std::nullopt};
 // camera sees the other's world.
 const Vector3 kGaragePosition{0, -80, -400};
 
-std::shared_ptr<te::Sprite> picture(const std::string& assetsDir, const std::string& folder, int index) {
-    const fs::path path = fs::path(assetsDir) / folder / CollectionData::PictureName(index);
-    te::Sprite::Load load = te::Sprite::loadPng(path.string());
-    if (!load.sprite) te::Log::warning("collection: no picture for vehicle {} ({})", index, load.error);
-    return load.sprite;
+std::string pictureFile(const CollectionData& data, int index) {
+    return (fs::path(data.pictures) / CollectionData::PictureName(index)).generic_string();
 }
 
 // A theme's swatch: its two colours top to bottom, rounded.
@@ -91,7 +90,8 @@ std::shared_ptr<te::Sprite> swatch(const te::Color& top, const te::Color& bottom
 
 // ---- the body models under the scooper ----
 
-Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::GameObject& scooper) {
+Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::GameObject& scooper,
+                             VehicleMeshes& meshes) {
     // The scooper's own box is its collider; the models are what the player sees of it.
     if (auto* mr = scooper.getComponent<te::MeshRenderer>()) mr->setEnabled(false);
     te::GameObject& holder = scene.createObject("VehicleBody", &scooper.transform());
@@ -108,10 +108,20 @@ Vehicle_Manager& buildBodies(te::Scene& scene, const CollectionData& data, te::G
     auto& vm = vmGo.addComponent<Vehicle_Manager>();
     for (size_t i = 0; i < data.vehicles.size(); ++i) {
         te::GameObject& v = scene.createObject("vehicle_" + std::to_string(i), &holder.transform());
-        v.addComponent<te::MeshRenderer>(VehicleModels::mesh(data.vehicles[i].model), mat);
+        meshes.add(v.addComponent<te::MeshRenderer>(nullptr, mat), data.vehicles[i].model);
         v.setActive(false);
         vm.vehicles.emplace_back(&v);
     }
+    // The chosen body has its mesh before it is drawn.
+    Vehicle_Manager::onVehicleChange +=
+        [meshes = te::Ref<VehicleMeshes>(&meshes), vm = te::Ref<Vehicle_Manager>(&vm)] {
+            VehicleMeshes* m = meshes.get();
+            const Vehicle_Manager* v = vm.get();
+            const int i = Vehicle_Manager::currentVehicleIndex;
+            if (!m || !v || i < 0 || i >= static_cast<int>(v->vehicles.size())) return;
+            if (const te::GameObject* body = v->vehicles[static_cast<size_t>(i)].get())
+                m->fill(body->getComponent<te::MeshRenderer>());
+        };
     vmGo.setActive(true);
     return vm;
 }
@@ -123,6 +133,8 @@ struct Window {
     const CollectionData& data;
     const CollectionSources& src;
     const UiScene& ui;
+    TilePictures& pictures;
+    VehicleMeshes& meshes;
 };
 
 // One tile: its picture and caption, and the four buttons that ch_parent_arrange binds by name.
@@ -141,7 +153,7 @@ ch_element& buildTile(Window& w, te::GameObject& content, int index, const Colle
         te::GameObject& cap = w.k.node("caption", tile, kTop, {200, 34}, {0, -116});
         w.k.label(cap, t.model, 26, col.ink);
     } else {
-        w.k.image(pic, picture(w.src.assetsDir, w.data.pictures, index), te::Color::white(), false);
+        w.pictures.add(w.k.image(pic, nullptr, te::Color::white(), false), pictureFile(w.data, index));
     }
     auto& e = tile.addComponent<ch_element>();
     e.storeype = theme ? ch_element::_STORETYPE::THEMES : ch_element::_STORETYPE::CHARACTER;
@@ -230,6 +242,10 @@ void buildCollectionWindow(Window& w, te::GameObject& canvas, CollectionScene& o
     k.label(title, w.data.texts.title, 42, col.ink);
 
     auto* ev = root.getComponent<Velo_Events>();
+    // The window shows every picture from its first frame on.
+    ev->c_OnEnable += [pictures = te::Ref<TilePictures>(&w.pictures)] {
+        if (TilePictures* p = pictures.get()) p->loadAll();
+    };
     te::Button& close = k.pill("closeButton", card, kTopRight, {60, 60}, {-20, -24}, col.muted, [] {
         if (Character_cls_New* c = Character_cls_New::instance) c->Close_Click();
     });
@@ -364,7 +380,7 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         model.transform().setLocalEulerAngles({0, 145, 0});
         // Locked, a model is muted towards the tint with its edges lit, not darkened to black.
         auto mat = te::Material::create("Tessera/LitTint");
-        model.addComponent<te::MeshRenderer>(VehicleModels::mesh(t.model), mat);
+        w.meshes.add(model.addComponent<te::MeshRenderer>(nullptr, mat), t.model);
         model.addComponent<PreviewRotator>();
         itemGo.addComponent<Character_Item_Locked>();
         auto& item = itemGo.addComponent<Character_Item>();
@@ -458,6 +474,9 @@ void buildGarage(Window& w, te::GameObject& canvas, CollectionScene& out) {
         for (const te::Ref<Character_Item>& item : c->ch_Items)
             if (Character_Item* it = item.get(); it && it->gameObject().activeInHierarchy()) it->Update();
     };
+    ev->c_OnEnable += [meshes = te::Ref<VehicleMeshes>(&w.meshes)] {
+        if (VehicleMeshes* m = meshes.get()) m->fillAll();
+    };
     ev->c_OnEnable += [camRef, carouselRef, menu, hidden, rowRef, stepItems] {
         if (te::Camera* c = camRef.get()) c->setEnabled(true);
         if (te::GameObject* r = rowRef.get()) r->setActive(true);
@@ -509,7 +528,8 @@ void buildMenuButtons(Window& w, const UiScene& ui, CollectionScene& out) {
                           const std::string& caption, std::function<void()> click) -> te::Button& {
         te::Button& b = k.pill(name, *top, anchor, {104, 104}, {x, 150}, col.panel, std::move(click));
         te::GameObject& icon = k.node("icon", b.gameObject(), kCenter, {96, 72}, {0, 10});
-        k.image(icon, picture(w.src.assetsDir, w.data.pictures, pictureIndex), te::Color::white(), false);
+        w.pictures.add(k.image(icon, nullptr, te::Color::white(), false), pictureFile(w.data, pictureIndex),
+                       true);
         te::GameObject& cap = k.node("caption", b.gameObject(), kBottom, {100, 24}, {0, 16});
         k.label(cap, caption, 17, col.ink);
         return b;
@@ -580,7 +600,13 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     CollectionScene out;
     ScreenKit kit{scene, uiData};
     kit.pillShadowDrop = 5;  // the collection's buttons sit a little closer to their shadows
-    Window w{kit, data, src, ui};
+    te::GameObject& picturesGo = scene.createObject("TilePictures");
+    auto& pictures = picturesGo.addComponent<TilePictures>();
+    pictures.setSource(src.assetsDir, src.late);
+    out.pictures = &pictures;
+    auto& meshes = picturesGo.addComponent<VehicleMeshes>();
+    out.meshes = &meshes;
+    Window w{kit, data, src, ui, pictures, meshes};
 
     te::GameObject& cloudGo = scene.createObject("iCloud_Manager");
     cloudGo.setActive(false);
@@ -589,7 +615,7 @@ CollectionScene buildCollectionScene(te::Scene& scene, const CollectionData& dat
     cloudGo.setActive(true);
     out.cloud = &cloud;
 
-    out.vehicles = &buildBodies(scene, data, scooper);
+    out.vehicles = &buildBodies(scene, data, scooper, meshes);
 
     te::GameObject& dnGo = scene.createObject("DayNight_Manager");
     dnGo.setActive(false);

@@ -7,6 +7,7 @@
 
 #include "collection/CollectionData.h"
 #include "engine/core/Ref.h"
+#include "engine/data/LateFiles.h"
 
 namespace te {
 class Scene;
@@ -25,6 +26,8 @@ class Characters_cls;
 class DayNight_Manager;
 class iCloud_Manager;
 class ThemeManager;
+class TilePictures;
+class VehicleMeshes;
 
 struct UiScene;
 struct UiSceneData;
@@ -41,11 +44,14 @@ struct CollectionScene {
     te::Ref<te::Button> garageSelect, garageVideo, garageClose;
     te::Ref<te::GameObject> window, garageWindow, badge, garage;
     te::Ref<te::Camera> garageCamera;
+    te::Ref<TilePictures> pictures;  ///< the tile and menu pictures, decoded after the first frame
+    te::Ref<VehicleMeshes> meshes;   ///< the body and carousel models, built after the first frame
 };
 
 struct CollectionSources {
     std::string assetsDir;  ///< holds the tile pictures in <pictures>/
     std::string cloudDir;   ///< --cloud-dir: the shared cloud folder; empty: the empty seam
+    te::LateFiles late;     ///< which of the pictures come after the start
 };
 
 /// Builds everything above. `scooper` is the pushing body (its own box is hidden behind the

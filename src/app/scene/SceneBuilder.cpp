@@ -10,6 +10,7 @@
 #include "app/scene/EconomyScene.h"
 #include "app/scene/FloorLinks.h"
 #include "app/scene/LevelRigBuilder.h"
+#include "app/scene/LoadingCover.h"
 #include "app/scene/LocalBackends.h"
 #include "app/scene/Localization.h"
 #include "app/scene/SceneData.h"
@@ -58,6 +59,7 @@
 #include "settings/QualityData.h"
 #include "settings/RemoteTuningData.h"
 #include "settings/SettingsData.h"
+#include "ui/Custom_ScreenLoader.h"
 #include "ui/UiSceneData.h"
 #include "ui/iOSHapticController.h"
 
@@ -269,6 +271,11 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     te::GameObject& camera = LevelRigBuilder::BuildCamera(scene, d.level);
     auto* cam = camera.getComponent<te::Camera>();
     if (cam) cam->clearFlags = te::Camera::ClearFlags::Gradient;
+    if (cam && Custom_ScreenLoader::instance) {
+        auto& cover = scene.createObject("LoadingCover").addComponent<LoadingCover>();
+        cover.camera = cam;
+        cover.loader = Custom_ScreenLoader::instance;
+    }
 
     auto& joyGo = scene.createObject("NewJoyStick");
     auto& joystick = joyGo.addComponent<NewJoyStick>();
@@ -281,8 +288,8 @@ bool buildGameScene(te::Scene& scene, const SceneSources& src, GameScene& out, s
     }
     // The collections: the body models under the scooper, the windows.
     auto collection = std::make_shared<CollectionScene>(
-        buildCollectionScene(scene, d.collection, CollectionSources{src.assetsDir, src.cloudDir}, screens,
-                             d.ui, scooper.gameObject(), theme, cam));
+        buildCollectionScene(scene, d.collection, CollectionSources{src.assetsDir, src.cloudDir, d.late},
+                             screens, d.ui, scooper.gameObject(), theme, cam));
 
     auto& pcGo = scene.createObject("PlayerController");
     pcGo.setActive(false);

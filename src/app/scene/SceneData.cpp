@@ -109,7 +109,8 @@ bool SceneData::read(const SceneSources& src, SceneData& d, std::string& error) 
     }
     if (!take(PlayData::load(dataFile(src, "play.json")), d.play, error)) return false;
     if (!readLevels(src, d, error)) return false;
-    if (!take(UiSceneData::load(src.assetsDir), d.english, error)) return false;
+    d.late = te::LateFiles::read(src.assetsDir);
+    if (!take(UiSceneData::load(src.assetsDir, d.late), d.english, error)) return false;
     if (!readTranslations(src.assetsDir, d.translations, error)) return false;
     d.ui = d.english;
     localizeTexts(d.translations, d.ui);

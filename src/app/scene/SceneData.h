@@ -21,6 +21,7 @@ namespace tessera {
 struct SceneSources;
 
 struct SceneData {
+    te::LateFiles late;                     ///< the assets that come after the start (late-files.json)
     PlayData play;                          ///< data/play.json
     LevelData level;                        ///< data/level.json
     std::shared_ptr<LevelCatalog> catalog;  ///< the pictures and their play order

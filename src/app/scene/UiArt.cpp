@@ -25,23 +25,30 @@ std::map<Key, std::shared_ptr<te::Sprite>>& cache() {
     return c;
 }
 
-std::shared_ptr<te::Sprite> paint(Key key, int w, int h, const Sdf& sdf) {
+uint8_t alphaOf(float d) {
+    return static_cast<uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
+}
+
+// The sprite under `key`, made by `make` (w, h, RGBA pixels of white with the shape's alpha) once.
+std::shared_ptr<te::Sprite> cached(Key key, int w, int h,
+                                   const std::function<void(int w, int h, std::vector<uint8_t>& px)>& make) {
     auto& c = cache();
     if (auto it = c.find(key); it != c.end()) return it->second;
     w = std::max(w, 1);
     h = std::max(h, 1);
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float d = sdf(x + 0.5f, y + 0.5f);
-            const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(a * 255));
-        }
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
+    make(w, h, px);
     auto s = te::Sprite::fromPixels(w, h, std::move(px));
     c[key] = s;
     return s;
+}
+
+std::shared_ptr<te::Sprite> paint(Key key, int w, int h, const Sdf& sdf) {
+    return cached(key, w, h, [&](int w, int h, std::vector<uint8_t>& px) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[(static_cast<size_t>(y) * w + x) * 4 + 3] = alphaOf(sdf(x + 0.5f, y + 0.5f));
+    });
 }
 
 float boxSdf(float px, float py, float cx, float cy, float hw, float hh, float r) {
@@ -91,8 +98,41 @@ enum Shape {
 
 std::shared_ptr<te::Sprite> UiArt::roundRect(int w, int h, int radius) {
     const float r = static_cast<float>(std::min({radius, w / 2, h / 2}));
-    return paint({kRoundRect, w, h, radius}, w, h, [=](float x, float y) {
-        return boxSdf(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 0.5f, h * 0.5f - 0.5f, r);
+    // Cards fill most of a window, and the screens have many: only the corners need the distance
+    // pixel by pixel. Where boxSdf's qx <= 0 (between the corners across) a pixel's distance
+    // depends on its row alone, and where qy <= 0 as well, on nothing (opaque with a radius of half
+    // a pixel or more): each row's middle is one value, and the straight rows are all alike.
+    return cached({kRoundRect, w, h, radius}, w, h, [=](int w, int h, std::vector<uint8_t>& px) {
+        const float cx = w * 0.5f, cy = h * 0.5f, hw = w * 0.5f - 0.5f, hh = h * 0.5f - 0.5f;
+        auto sdf = [=](float x, float y) { return boxSdf(x, y, cx, cy, hw, hh, r); };
+        auto middle = [=](int x) { return std::abs((x + 0.5f) - cx) - (hw - r) <= 0; };
+        const size_t stride = static_cast<size_t>(w) * 4;
+        int straightRow = -1;
+        for (int y = 0; y < h; ++y) {
+            uint8_t* row = &px[static_cast<size_t>(y) * stride];
+            const float py = y + 0.5f;
+            const bool straight = r >= 0.5f && std::abs(py - cy) - (hh - r) <= 0;
+            if (straight && straightRow >= 0) {
+                std::copy_n(&px[static_cast<size_t>(straightRow) * stride], stride, row);
+                continue;
+            }
+            if (straight) straightRow = y;
+            int middleX = -1;
+            uint8_t middleAlpha = 0;
+            for (int x = 0; x < w; ++x) {
+                uint8_t a;
+                if (r >= 0.5f && middle(x)) {
+                    if (middleX < 0) {
+                        middleX = x;
+                        middleAlpha = alphaOf(sdf(x + 0.5f, py));
+                    }
+                    a = middleAlpha;
+                } else {
+                    a = alphaOf(sdf(x + 0.5f, py));
+                }
+                row[static_cast<size_t>(x) * 4 + 3] = a;
+            }
+        }
     });
 }
 

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/Log.h"
 
 namespace te {
 
@@ -142,6 +144,32 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRa
     put32(w, dataSize);
     for (int16_t s : samples) put16(w, static_cast<uint16_t>(s));
     return fromWav(std::move(w), std::move(name)).clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::later(std::string path) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->m_name = path;
+    clip->m_laterPath = std::move(path);
+    clip->m_id = ++g_nextClipId;
+    return clip;
+}
+
+bool AudioClip::ready() {
+    if (m_laterPath.empty()) return !m_bytes.empty();
+    std::error_code ec;
+    if (!std::filesystem::exists(m_laterPath, ec)) return false;
+    const std::string path = std::move(m_laterPath);
+    m_laterPath.clear();
+    Load load = loadWav(path);
+    if (!load.clip) {
+        Log::warning("{}", load.error);
+        return false;
+    }
+    // The id stays: the clip is the same one, only its data came later.
+    const uint64_t id = m_id;
+    *this = std::move(*load.clip);
+    m_id = id;
+    return true;
 }
 
 }  // namespace te

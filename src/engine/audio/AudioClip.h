@@ -26,6 +26,13 @@ public:
     /// A clip of 16-bit samples (interleaved when stereo), for synthesized sounds.
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, int channels,
                                                   const std::vector<int16_t>& samples);
+    /// A clip whose WAV file comes after the start (engine/data/LateFiles.h): it sounds as nothing
+    /// until `ready()` finds the file there and reads it.
+    static std::shared_ptr<AudioClip> later(std::string path);
+
+    /// Whether the sound's data is here. A clip made by `later` reads its file now if it has come
+    /// (a file that came but cannot be read is logged once, and the clip stays silent).
+    bool ready();
 
     const std::string& name() const { return m_name; }
     int sampleRate() const { return m_rate; }
@@ -46,6 +53,7 @@ private:
     static Load ima(std::vector<uint8_t> bytes, std::string name, int channels, uint32_t rate, int blockAlign,
                     int samplesPerBlock, uint64_t dataBytes);
     std::string m_name;
+    std::string m_laterPath;  ///< the file a later clip still waits for
     std::vector<uint8_t> m_bytes;
     int m_rate = 0, m_channels = 0, m_bits = 0;
     uint64_t m_frames = 0;

@@ -3,6 +3,10 @@
 // SDL2_mixer when the application asked for a device and one opens; otherwise, and always in
 // tests and headless runs, to the silent backend, which keeps the same voices on the clock so
 // that everything the game would play can be checked. Voices follow the real clock.
+// The device opens after the first frame is drawn (it costs the page's start about 70 ms, and
+// nothing sounds before the player sees something): what loops by then moves over to it; a
+// one-shot of the first frame stays unheard. A looping clip whose data has not come yet
+// (AudioClip::later) starts when it comes; a one-shot of such a clip is dropped.
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,11 +80,16 @@ private:
         float heard;
     };
     float heardVolume(const Voice& v) const;
+    void openDevice();
+    /// Plays the voice on the backend and keeps it, unless no channel is free.
+    void begin(Voice v);
+    static constexpr int kWaiting = -1;  ///< the channel of a loop whose clip has not come yet
 
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<Voice> m_voices;
     std::vector<Played> m_played;
     Scene& m_scene;
+    bool m_deviceDue = false;
 };
 
 }  // namespace te

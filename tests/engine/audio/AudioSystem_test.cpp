@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneRunner.h"
+#include "support/TempDir.h"
 
 using namespace te;
 
@@ -125,7 +128,50 @@ TEST_F(AudioFixture, PauseHoldsVoicesAndDestroyingASourceEndsThem) {
     EXPECT_TRUE(audio.voices().empty());
 }
 
-TEST(AudioDevice, AMissingDeviceFallsBackToSilence) {
+TEST_F(AudioFixture, ALaterClipSoundsOnceItsFileHasComeAndALoopStartsThen) {
+    te::testing::TempDir dir;
+    auto music = AudioClip::later((dir / "music.wav").string());
+    auto click = AudioClip::later((dir / "click.wav").string());
+    auto broken = AudioClip::later((dir / "broken.wav").string());
+    AudioSource& bg = source("Background_AudioSource");
+    bg.clip = music;
+    bg.loop = true;
+    bg.play();
+    AudioSource& fx = source("fx");
+    fx.playOneShot(click);
+    // Asked for, as the game asked: the loop waits for its clip, the one-shot is gone.
+    EXPECT_EQ(audio.played().size(), 2u);
+    EXPECT_TRUE(bg.isPlaying());
+    EXPECT_TRUE(audio.voices().empty());
+    runner.runFor(0.5f);
+    EXPECT_TRUE(audio.voices().empty());
+
+    auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("music.wav", clipOf("music", 0.5f)->wavBytes());
+    write("click.wav", clipOf("click", 0.2f)->wavBytes());
+    write("broken.wav", {'R', 'I', 'F', 'F'});
+    runner.step();
+    ASSERT_EQ(audio.voices().size(), 1u);
+    EXPECT_TRUE(audio.voices()[0].loop);
+    EXPECT_FLOAT_EQ(music->length(), 0.5f);
+    fx.playOneShot(click);
+    EXPECT_EQ(audio.voices().size(), 2u);
+
+    // A file that came but is no sound: said once, and the clip stays silent.
+    LogCapture logs;
+    fx.playOneShot(broken);
+    fx.playOneShot(broken);
+    EXPECT_EQ(audio.voices().size(), 2u);
+    EXPECT_EQ(
+        std::count_if(logs.lines().begin(), logs.lines().end(),
+                      [](const std::string& l) { return l.find("not a usable WAV") != std::string::npos; }),
+        1);
+}
+
+TEST(AudioDevice, OpensAfterTheFirstFrameTakingTheLoopsAlongOrFallsBackToSilence) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
     AudioSystem::setDeviceEnabled(true);
@@ -134,10 +180,12 @@ TEST(AudioDevice, AMissingDeviceFallsBackToSilence) {
         LogCapture logs;
         SceneRunner runner;
         AudioSystem& audio = runner.scene().system<AudioSystem>();
+        auto& s = runner.scene().createObject("fx").addComponent<AudioSource>();
+        s.playOneShot(clipOf("click", 1.0f));
+        runner.step();
+        runner.step();
         EXPECT_STREQ(audio.backendName(), "silent");
         EXPECT_TRUE(logs.contains("no sound device"));
-        auto& s = runner.scene().createObject("fx").addComponent<AudioSource>();
-        s.playOneShot(clipOf("click", 0.2f));
         EXPECT_EQ(audio.voices().size(), 1u);
     }
     {
@@ -145,12 +193,19 @@ TEST(AudioDevice, AMissingDeviceFallsBackToSilence) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SceneRunner runner;
         AudioSystem& audio = runner.scene().system<AudioSystem>();
-        EXPECT_STREQ(audio.backendName(), "sdl_mixer");
         auto& s = runner.scene().createObject("music").addComponent<AudioSource>();
         s.clip = clipOf("music", 1.0f);
         s.loop = true;
         s.play();
+        s.playOneShot(clipOf("click", 1.0f));
+        // The first frame is drawn before any device opens.
+        runner.step();
+        EXPECT_STREQ(audio.backendName(), "silent");
+        runner.step();
+        EXPECT_STREQ(audio.backendName(), "sdl_mixer");
         EXPECT_TRUE(s.isPlaying());
+        ASSERT_EQ(audio.voices().size(), 1u);  // the one-shot under way stayed behind
+        EXPECT_EQ(audio.voices()[0].clip, "music");
         s.stop();
         EXPECT_FALSE(s.isPlaying());
     }
