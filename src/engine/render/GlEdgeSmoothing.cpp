@@ -16,21 +16,20 @@ void main() {
 }
 )";
 
-// The four neighbours, read without filtering (cheap on a software rasteriser), tell whether the
-// pixel lies on an edge and which way it runs; flat areas (most of a frame: sky, floor) stop there.
-// An edge pixel is blended with its neighbours across the edge, more where the step is steeper,
-// and along it by one bilinear tap, which softens the stairs of a slanted edge.
+// Runs at the picture's own size, one fragment per texel. The four neighbours, read without
+// filtering (cheap on a software rasteriser), tell whether the pixel lies on an edge and which way it
+// runs; flat areas (most of a frame: sky, floor) stop there. An edge pixel is blended with its
+// neighbours across the edge, more where the step is steeper, and along it by one bilinear tap,
+// which softens the stairs of a slanted edge.
 const char* kFragment = R"(
 precision highp float;
 uniform sampler2D uScene;
-uniform vec2 uScale;  // source texels per window pixel
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 size = textureSize(uScene, 0);
-    ivec2 p = ivec2(gl_FragCoord.xy * uScale);
-    // Bilinear, so a picture smaller than the window is scaled up smoothly (exact at the same size).
-    vec4 m = texture(uScene, gl_FragCoord.xy * uScale / vec2(size));
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 m = texelFetch(uScene, p, 0);
     ivec2 top = size - 1;
     vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), top), 0).rgb;
     vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
@@ -48,7 +47,7 @@ void main() {
     float blend = clamp(abs((ln + ls + le + lw) * 0.25 - lm) / range, 0.0, 1.0);
     blend = blend * blend * 0.75;
     bool horizontal = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);
-    vec2 uv = gl_FragCoord.xy * uScale / vec2(size);
+    vec2 uv = gl_FragCoord.xy / vec2(size);
     vec2 step = horizontal ? vec2(0.0, 1.0 / float(size.y)) : vec2(1.0 / float(size.x), 0.0);
     float towards = horizontal ? (abs(ln - lm) >= abs(ls - lm) ? 1.0 : -1.0)
                                : (abs(le - lm) >= abs(lw - lm) ? 1.0 : -1.0);
@@ -56,41 +55,119 @@ void main() {
 }
 )";
 
+// The smoothed picture scaled up to the window: one tap per window pixel.
+const char* kCopyFragment = R"(
+precision highp float;
+uniform sampler2D uScene;
+uniform vec2 uScale;  // 1 / the window's size
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, gl_FragCoord.xy * uScale); }
+)";
+
+void fullScreenTriangle(uint32_t vao) {
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 }  // namespace
 
 GlEdgeSmoothing::~GlEdgeSmoothing() {
     if (m_program) glDeleteProgram(m_program);
+    if (m_copyProgram) glDeleteProgram(m_copyProgram);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    release();
+}
+
+void GlEdgeSmoothing::release() {
+    if (m_midFbo) glDeleteFramebuffers(1, &m_midFbo);
+    if (m_midTex) glDeleteTextures(1, &m_midTex);
+    m_midFbo = m_midTex = 0;
+    m_midW = m_midH = 0;
+}
+
+bool GlEdgeSmoothing::build() {
+    if (m_program) return true;
+    // A program that failed once fails again: the caller copies the picture as it is instead.
+    if (m_buildFailed) return false;
+    m_program = linkGlProgram(kVertex, kFragment);
+    m_copyProgram = m_program ? linkGlProgram(kVertex, kCopyFragment) : 0;
+    if (!m_copyProgram) {
+        Log::error("drawing without edge smoothing");
+        if (m_program) glDeleteProgram(m_program);
+        m_program = 0;
+        m_buildFailed = true;
+        return false;
+    }
+    m_sceneLoc = glGetUniformLocation(m_program, "uScene");
+    m_copyScaleLoc = glGetUniformLocation(m_copyProgram, "uScale");
+    m_copySceneLoc = glGetUniformLocation(m_copyProgram, "uScene");
+    glGenVertexArrays(1, &m_vao);
+    return true;
+}
+
+bool GlEdgeSmoothing::ensureMiddle(int sw, int sh) {
+    if (m_midFbo && sw == m_midW && sh == m_midH) return true;
+    // An incomplete target at this size stays so: not retried every frame.
+    if (m_midFailed && sw == m_midW && sh == m_midH) return false;
+    release();
+    m_midW = sw;
+    m_midH = sh;
+    glGenTextures(1, &m_midTex);
+    glBindTexture(GL_TEXTURE_2D, m_midTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_midNearest = false;
+    glGenFramebuffers(1, &m_midFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_midFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_midTex, 0);
+    m_midFailed = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    if (m_midFailed) {
+        Log::error("the {}x{} edge smoothing target is incomplete; drawing without smoothing", sw, sh);
+        release();
+        m_midW = sw;
+        m_midH = sh;
+        return false;
+    }
+    return true;
 }
 
 bool GlEdgeSmoothing::draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh) {
-    if (!m_program) {
-        // A program that failed once fails again: the caller copies the picture as it is instead.
-        if (m_buildFailed) return false;
-        m_program = linkGlProgram(kVertex, kFragment);
-        if (!m_program) {
-            Log::error("drawing without edge smoothing");
-            m_buildFailed = true;
-            return false;
-        }
-        m_scaleLoc = glGetUniformLocation(m_program, "uScale");
-        m_sceneLoc = glGetUniformLocation(m_program, "uScene");
-        glGenVertexArrays(1, &m_vao);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, fw, fh);
+    if (!build()) return false;
+    const bool scaled = sw != fw || sh != fh;
+    if (scaled && !ensureMiddle(sw, sh)) return false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m_midFbo : fbo);
+    glViewport(0, 0, sw, sh);
     glUseProgram(m_program);
-    glUniform2f(m_scaleLoc, static_cast<float>(sw) / static_cast<float>(fw),
-                static_cast<float>(sh) / static_cast<float>(fh));
     glUniform1i(m_sceneLoc, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
-    glBindVertexArray(m_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    fullScreenTriangle(m_vao);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, fw, fh);
+        glUseProgram(m_copyProgram);
+        glUniform2f(m_copyScaleLoc, 1.0f / static_cast<float>(fw), 1.0f / static_cast<float>(fh));
+        glUniform1i(m_copySceneLoc, 0);
+        glBindTexture(GL_TEXTURE_2D, m_midTex);
+        // A whole number of window pixels per texel (a density of 2 or 3) repeats each texel, as a
+        // display of that lower density would show it: a quarter less work than filtering on a
+        // software rasteriser. Other ratios are filtered, so texels do not come out unevenly sized.
+        const bool whole = fw % sw == 0 && fh % sh == 0 && fw / sw == fh / sh;
+        if (whole != m_midNearest) {
+            const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            m_midNearest = whole;
+        }
+        fullScreenTriangle(m_vao);
+    }
     glUseProgram(0);
     return true;
 }

@@ -14,16 +14,28 @@ public:
     GlEdgeSmoothing(const GlEdgeSmoothing&) = delete;
     GlEdgeSmoothing& operator=(const GlEdgeSmoothing&) = delete;
 
-    /// Draws texture `source` (sw × sh texels, bilinear) smoothed over all of framebuffer `fbo`
-    /// (fw × fh) and leaves `fbo` bound; false when the program cannot be built (nothing drawn).
+    /// Draws texture `source` (sw × sh texels) smoothed over all of framebuffer `fbo` (fw × fh) and
+    /// leaves `fbo` bound; false when a program cannot be built (nothing drawn). A source smaller
+    /// than the framebuffer is smoothed at its own size and then scaled up, each texel repeated when
+    /// the framebuffer holds a whole number of pixels per texel, else filtered: the edges are found
+    /// among the source's texels either way, and the neighbours are read once per texel instead of
+    /// once per window pixel (at a density of 2, less than half the texture reads of smoothing at
+    /// the window's size).
     bool draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh);
     /// Forgets the GL objects without deleting them (their context is gone).
-    void abandon() { m_program = m_vao = 0; }
+    void abandon() { m_program = m_copyProgram = m_vao = m_midFbo = m_midTex = 0; }
 
 private:
-    uint32_t m_program = 0, m_vao = 0;
-    int m_scaleLoc = -1, m_sceneLoc = -1;
-    bool m_buildFailed = false;
+    bool build();
+    /// The sw × sh texture the smoothed picture is scaled up from, with its framebuffer.
+    bool ensureMiddle(int sw, int sh);
+    void release();
+
+    uint32_t m_program = 0, m_copyProgram = 0, m_vao = 0;
+    uint32_t m_midFbo = 0, m_midTex = 0;
+    int m_midW = 0, m_midH = 0;
+    int m_sceneLoc = -1, m_copyScaleLoc = -1, m_copySceneLoc = -1;
+    bool m_buildFailed = false, m_midFailed = false, m_midNearest = false;
 };
 
 }  // namespace te

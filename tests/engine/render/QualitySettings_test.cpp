@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/SceneRunner.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
@@ -93,6 +95,41 @@ TEST_F(QualityRender, AntiAliasingAndALowerResolutionSoftenEdges) {
     EXPECT_EQ(smooth.pixel(2, 2).r, 0.0f);
     QualitySettings::setAntiAliasing(4);
     EXPECT_GT(inBetween(frame()), 20) << "with multisampling as well, the multisampled picture shows";
+}
+
+// A scene rendered smaller than the window (a high-density display) is smoothed at its own size and
+// then scaled up: the picture must fill the window where the plain scaled-up one does, with its
+// edges blended, and at a whole ratio each texel stays one block of window pixels.
+TEST_F(QualityRender, EdgeSmoothingOfASmallerSceneFillsTheWindow) {
+    MeshRenderer& cube = box({0, 0, 0}, {3, 3, 3}, "Tessera/Unlit", {0, 30, 0});
+    for (const int size : {kW / 2, kW * 2 / 3}) {
+        SCOPED_TRACE(size);
+        QualitySettings::setRenderResolution(size, size);
+        QualitySettings::setEdgeSmoothing(false);
+        const Picture plain = frame();
+        // A frame without the cube in between: what stays in the window must not pass for the picture.
+        cube.gameObject().setActive(false);
+        frame();
+        cube.gameObject().setActive(true);
+        QualitySettings::setEdgeSmoothing(true);
+        const Picture smooth = frame();
+        int close = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) close += std::abs(smooth.pixel(x, y).r - plain.pixel(x, y).r) < 0.3f;
+        EXPECT_GT(close, kW * kH * 95 / 100) << "the smoothed picture is not where the scaled-up one is";
+        EXPECT_GT(inBetween(smooth), 20) << "the edges are not blended";
+        EXPECT_EQ(smooth.pixel(kW / 2, kH / 2).r, 1.0f);
+        EXPECT_EQ(smooth.pixel(2, 2).r, 0.0f);
+        EXPECT_EQ(smooth.pixel(kW - 3, kH - 3).r, 0.0f);
+        if (kW % size != 0) continue;
+        int uneven = 0;
+        for (int y = 0; y < kH; y += 2)
+            for (int x = 0; x < kW; x += 2) {
+                const float v = smooth.pixel(x, y).r;
+                uneven += smooth.pixel(x + 1, y).r != v || smooth.pixel(x, y + 1).r != v || smooth.pixel(x + 1, y + 1).r != v;
+            }
+        EXPECT_EQ(uneven, 0) << "at twice the size each texel is a 2 x 2 block";
+    }
 }
 
 TEST_F(QualityRender, TheLightCastsShadowsOnlyWhenItsShadowsAreOn) {
