@@ -94,6 +94,8 @@ private:
         int wedged = 0;           ///< times the scooper backed off wedged on the way to this cube
         float roundSince = -1;    ///< since when the way round has stayed near roundAt
         te::Vector2 roundAt{0, 0};
+        float leftToGo = 0;        ///< the least angle round the cube to the run-up seen so far
+        float progressSince = -1;  ///< since when, or -1 before the way round began
         te::Vector2 lastPos{0, 0};
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.

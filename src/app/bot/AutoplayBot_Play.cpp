@@ -309,7 +309,9 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
         const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(stage.y - c.y, stage.x - c.x);
         const float delta = std::remainder(b - a, 2.0f * 3.14159265f);
         if (m_plan.side == 0) m_plan.side = wayRound(c, r, a, delta);
-        const float step = 1.0f;  // radians
+        // The same length of arc a step whatever the radius: a wider blade goes round on a wider
+        // circle, and a step of a fixed angle there cuts the chord in to the cube.
+        const float step = std::min(1.0f, (kNormalHalfWidth + kCubeHalf * 1.42f + 0.45f) / r);  // radians
         V2 wp = c + V2(std::cos(a + m_plan.side * step), std::sin(a + m_plan.side * step)) * r;
         if (glm::distance(inside(wp), wp) > 0.6f && !m_plan.flipped) {
             // That way runs into a wall: the other way round, once.
@@ -326,7 +328,14 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
             m_plan.roundAt = s;
             m_plan.roundSince = now;
         }
-        m_plan.cornered = now - m_plan.roundSince > 2.0f;
+        // Nor does a way round that keeps swinging wide without getting any nearer the run-up: a
+        // blade wider than the room between the cube and a wall sweeps to and fro past it.
+        const float left = std::fabs(delta);
+        if (m_plan.progressSince < 0 || left < m_plan.leftToGo - 0.3f) {
+            m_plan.leftToGo = left;
+            m_plan.progressSince = now;
+        }
+        m_plan.cornered = now - m_plan.roundSince > 2.0f || now - m_plan.progressSince > 3.0f;
     }
     const float d = glm::distance(s, to);
     const V2 dir = unit(to - s);
