@@ -135,6 +135,14 @@ private:
     /// Which way round the cube at `c` (+1 or -1) on a circle of radius `r`, from the angle `from`
     /// to `from + delta` (the shorter way).
     float wayRound(te::Vector2 c, float r, float from, float delta) const;
+    float roundRadius() const;  ///< of the circle on which the scooper goes round a cube
+    /// How far the way round the cube at `c`, from the scooper at `s` to behind the cube for a push
+    /// along `u`, runs out of the room within which the scooper turns freely, the better way of the
+    /// two (0: clear).
+    float roundBlocked(te::Vector2 c, te::Vector2 u, te::Vector2 s) const;
+    /// Whether the scooper at `s` can get behind the cube at `c` for a push along `u`: it is there
+    /// already, or a way round it has room.
+    bool canGetBehind(te::Vector2 c, te::Vector2 u, te::Vector2 s) const;
     /// `p` moved in from the walls far enough for the scooper to turn freely there.
     te::Vector2 inside(te::Vector2 p) const;
     te::Vector2 randomSpot();  ///< a random point of the board, within the walls

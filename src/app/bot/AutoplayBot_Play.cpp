@@ -262,6 +262,26 @@ float AutoplayBot::wayRound(V2 c, float r, float from, float delta) const {
     return blocked(-shorter, 2.0f * 3.14159265f - span) + 0.5f < blocked(shorter, span) ? -shorter : shorter;
 }
 
+float AutoplayBot::roundRadius() const {
+    return m_halfWidth + kCubeHalf * 1.42f + 0.45f;
+}
+
+float AutoplayBot::roundBlocked(V2 c, V2 u, V2 s) const {
+    const float r = roundRadius(), tau = 2.0f * 3.14159265f;
+    const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(-u.y, -u.x);
+    const float delta = std::remainder(b - a, tau);
+    auto worst = [&](float way, float span) {
+        float most = 0;
+        for (float t = 0.3f; t < span; t += 0.3f) {
+            const V2 p = c + V2(std::cos(a + way * t), std::sin(a + way * t)) * r;
+            most = std::max(most, glm::distance(inside(p), p));
+        }
+        return most;
+    };
+    const float shorter = delta >= 0 ? 1.0f : -1.0f, span = std::fabs(delta);
+    return std::min(worst(shorter, span), worst(-shorter, tau - span));
+}
+
 AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
     const V2 c = step.cube, u = step.u, s = step.scooper, hd = step.heading;
     const float contact = m_halfDepth + kCubeHalf;
@@ -305,7 +325,7 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
         mode = "back";
     } else {
         // Round the cube, a step at a time on a circle clear of it, the way first chosen.
-        const float r = m_halfWidth + kCubeHalf * 1.42f + 0.45f;
+        const float r = roundRadius();
         const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(stage.y - c.y, stage.x - c.x);
         const float delta = std::remainder(b - a, 2.0f * 3.14159265f);
         if (m_plan.side == 0) m_plan.side = wayRound(c, r, a, delta);
