@@ -97,6 +97,7 @@ private:
         float leftToGo = 0;        ///< the least angle round the cube to the run-up seen so far
         float progressSince = -1;  ///< since when, or -1 before the way round began
         te::Vector2 lastPos{0, 0};
+        te::Vector2 firstPos{0, 0};  ///< where the cube lay when the plan was made
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.
     struct Step {

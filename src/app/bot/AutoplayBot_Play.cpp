@@ -135,6 +135,13 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
         m_plan.cube.reset();
         return false;
     }
+    // Shoved far on the way to it (the scooper's side caught it): the plan was made for where it
+    // lay, plan again from where it is now.
+    if (m_plan.seen && !m_plan.wasPushing && glm::distance(c, m_plan.firstPos) > 1.2f) {
+        m_plan.cube.reset();
+        return false;
+    }
+    if (!m_plan.seen) m_plan.firstPos = c;
     m_plan.seen = true;
     m_plan.lastPos = c;
     step.cube = c;
