@@ -162,7 +162,7 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
         m_plan.pushing = 0;
     }
     if (m_plan.wasPushing) m_plan.pushing += te::Time::deltaTime();
-    step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout ||
+    step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 3 * stallTimeout ||
                    m_plan.cornered || m_plan.wedged >= 3 ||
                    (m_plan.intoWall && step.last && step.dist < 0.35f);  // there: leave it to the wall
     step.u = unit(step.goal - c);
