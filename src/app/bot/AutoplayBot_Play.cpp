@@ -362,7 +362,7 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
             m_plan.leftToGo = left;
             m_plan.progressSince = now;
         }
-        m_plan.cornered = now - m_plan.roundSince > 2.0f || now - m_plan.progressSince > 3.0f;
+        m_plan.cornered = now - m_plan.roundSince > 2.0f || now - m_plan.progressSince > 5.0f;
     }
     const float d = glm::distance(s, to);
     const V2 dir = unit(to - s);
