@@ -227,7 +227,8 @@ bool AutoplayBot::readBoard() {
 }
 
 bool AutoplayBot::canGetBehind(V2 c, V2 u, V2 s) const {
-    // A cube that close to the walls is left for the walls to send back.
+    // Behind it already, or a way round has room: else the scooper only swings to and fro by the
+    // wall until the plan runs out.
     return glm::dot(s - c, u) <= -(m_halfDepth + kCubeHalf) || roundBlocked(c, u, s) < 1.0f;
 }
 
@@ -373,8 +374,9 @@ bool AutoplayBot::choosePlan() {
                 q.memoStamp[e] = q.memoFor;
                 work += 8;  // about what the footprint tests cost beside a sweep step
                 float off = 0;
-                q.memo[e] = approachOffset(c, u, off) && canGetBehind(c, u, s) ? glm::distance(c, sw.end) + startCost(c, u, off)
-                                                      : std::numeric_limits<float>::quiet_NaN();
+                q.memo[e] = approachOffset(c, u, off) && canGetBehind(c, u, s)
+                                ? glm::distance(c, sw.end) + startCost(c, u, off)
+                                : std::numeric_limits<float>::quiet_NaN();
             }
             if (std::isnan(q.memo[e])) continue;
             const int h = static_cast<int>(q.hole);
