@@ -87,6 +87,7 @@ void AutoplayBot::Update() {
         // The screen is covered (a rewarded video runs for many seconds): the plan's clock would
         // run out meanwhile and the cube be given up on; plan afresh once the board is back.
         m_plan = Plan();
+        m_pass = Pass();
         m_backOffUntil = 0;
         return;
     }
@@ -169,6 +170,7 @@ void AutoplayBot::nextLevel() {
         return;
     }
     m_plan = Plan();
+    m_pass = Pass();
     m_skipUntil.clear();
     m_failures.clear();
     m_lastFillAt = te::Time::time();

@@ -70,6 +70,10 @@ public:
     float pushThrust = 2.0f;
     /// Least thrust on the way to a point near the scooper, and while turning towards one.
     float nearThrust = 0.9f, turnThrust = 0.35f;
+    /// A blade this many times the normal width drives straight passes that carry every cube
+    /// across its face over the holes in their lanes, when one costs no more than this a fill
+    /// (in board units driven, a radian of turning counting as passTurnCost).
+    float passWidth = 1.5f, passCostPerFill = 3.0f, passTurnCost = 2.0f;
 
     void Update() override;
 
@@ -111,6 +115,18 @@ private:
         float lat = 0, along = 0;  ///< the cube in the scooper's frame
         bool lined = false;        ///< lined up behind the cube: push
     };
+    /// A straight pass of a wide blade from where it stands.
+    struct Pass {
+        bool active = false;
+        te::Vector2 from{0, 0}, u{0, 1};
+        float length = 0;  ///< along u, to just past the last hole it means to fill
+        float since = 0, movedAt = 0, best = 0;
+    };
+    /// A cube a pass carries and the hole its lane meets first.
+    struct PassHit {
+        int column = -1, row = -1;
+        float along = 0;  ///< of the hole, from the pass's start
+    };
     /// What the bot asks of the scooper this frame.
     struct Steer {
         te::Vector2 dir{0, 1};
@@ -124,7 +140,10 @@ private:
     void watchProgress(float now);        ///< notes fills; long without one, starts shaking
     void shake(float now);                ///< shoves about at random
     te::GameObject* planCube(float now);  ///< the cube of a valid plan, choosing one when needed
-    void idle(float now);                 ///< no plan: back off, or lift the finger
+    /// Chooses a pass for a wide blade (AutoplayBot_Pass.cpp); false when none is worth it.
+    bool choosePass(float now);
+    bool drivePass(float now);                                 ///< false once the pass is over
+    void idle(float now);                                      ///< no plan: back off, or lift the finger
     bool follow(te::GameObject& cube, float now, Step& step);  ///< false when the cube jumped
     void giveUp(const Step& step, float now);
     /// Drives away from the cube at `c` for a while: out of its way, and out of the reach within
@@ -148,8 +167,8 @@ private:
     te::Vector2 inside(te::Vector2 p) const;
     te::Vector2 randomSpot();  ///< a random point of the board, within the walls
 
-    bool watchAd();     ///< true while an ad covers the screen
-    bool closePromo();  ///< true while the promotional interstitial covers it
+    bool watchAd();             ///< true while an ad covers the screen
+    bool closePromo();          ///< true while the promotional interstitial covers it
     bool passEconomyWindows();  ///< true while an economy window is up (AutoplayBot_Windows.cpp)
     /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
     bool closeCollections();
@@ -191,15 +210,18 @@ private:
 
     Board m_board, m_nextBoard;  // the second one is read into, then swapped, keeping both storages
     Plan m_plan;
+    Pass m_pass;
+    float m_nextPassAt = 0;
+    std::vector<PassHit> m_passHits;
     /// Points bucketed by cell of a grid over the field: counting the cubes in a band visits only
     /// the cells the band's box covers.
     struct Buckets {
         te::Vector2 origin{0, 0};
         float size = 1;
         int width = 0, height = 0;
-        std::vector<int> start;            ///< offsets into points, one a cell and one more
-        std::vector<te::Vector3> points;   ///< grouped by cell
-        std::vector<int> cellOf;           ///< scratch of build
+        std::vector<int> start;           ///< offsets into points, one a cell and one more
+        std::vector<te::Vector3> points;  ///< grouped by cell
+        std::vector<int> cellOf;          ///< scratch of build
         void build(const std::vector<te::Vector3>& from, te::Vector2 lo, te::Vector2 hi, float cell);
         /// Calls f for every point whose cell meets the box lo-hi (and maybe a few more).
         template <class F>
@@ -275,9 +297,9 @@ private:
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;
-    float m_nextAdTap = 0;  // real time
+    float m_nextAdTap = 0;      // real time
     float m_nextWindowTap = 0;  // real time
-    float m_nextPopupTap = 0;  // real time
+    float m_nextPopupTap = 0;   // real time
     struct Named {
         const char* name;
         te::Ref<te::GameObject> object;

@@ -34,6 +34,9 @@ void AutoplayBot::play() {
         shake(now);
         return;
     }
+    // A wide blade drives straight on when that carries cubes into holes cheaply enough.
+    if (m_pass.active || (!m_plan.cube.get() && now >= m_nextPassAt && choosePass(now)))
+        if (drivePass(now)) return;
     te::GameObject* cube = planCube(now);
     if (!cube) {
         idle(now);
