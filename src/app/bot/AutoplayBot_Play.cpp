@@ -22,6 +22,12 @@ namespace tessera {
 
 using namespace autoplay;
 
+namespace {
+// Within this of the scooper's centre a cube against a wall is not sent back (WallReturn's reach,
+// and a little more).
+constexpr float kLeaveReach = 3.5f;
+}  // namespace
+
 void AutoplayBot::play() {
     if (!GameData::isStarted || !NewJoyStick::isJoyStickEnabled) {
         startLevel();
@@ -125,6 +131,25 @@ void AutoplayBot::idle(float now) {
     if (now < m_backOffUntil) {
         drive(m_backOffDir, 1.0f);
         return;
+    }
+    // Nothing to push: what is left lies where no push of it can start (against a wall, where
+    // the scooper cannot get behind it). The wall sends it back only once the scooper is well
+    // away from it: leave it, rather than wait beside it.
+    if (!m_search.active && WiperController::instance) {
+        const te::Transform& t = WiperController::instance->transform();
+        const V2 s = flat(t.position());
+        gatherCubes();
+        for (te::GameObject* cube : m_cubes) {
+            const V2 c = flat(cube->transform().position());
+            const V2 lo = c - m_board.min, hi = m_board.max - c;
+            const bool againstWall = std::min({lo.x, lo.y, hi.x, hi.y}) < 1.0f;
+            if (usable(cube) && againstWall && glm::distance(c, s) < kLeaveReach) {
+                const te::Vector3 up = t.up();
+                retreat(c, s, unit(V2(-up.x, -up.z)), now);
+                drive(m_backOffDir, 1.0f);
+                return;
+            }
+        }
     }
     // Nothing to push right now (cubes still falling, or all given up on for a while).
     if (m_down) release();
