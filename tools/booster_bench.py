@@ -4,12 +4,16 @@ same data, once with the booster offer on (the bot takes it, watches the video a
 scooper) and once with it off. Only the remote value BOOST_POPUP_ENABLED differs between the runs.
 
     python3 tools/booster_bench.py [--tessera build/release/tessera] [--levels 3] [--assets DIR]
+                                   [--frame-dt DT[,DT...]]
 
 The offer opens only from the second session on, so each run first starts the game on its fresh
 data folder until the remote values have arrived, then lets the bot play. Prints each level's
 simulated seconds in both runs and their ratio, and beside them the seconds the offer and its video
 covered the game in the boosted run and the ratio without them; exit 1 when the boosted run is
 slower in total or any of its levels takes more than 1.25 times as long, offer and video included.
+
+One run's seconds swing widely with the frame step (a cube lost in a corner or not): given several
+frame steps, both runs are played at each and the figures are the sums over them.
 """
 import argparse
 import functools
@@ -106,7 +110,8 @@ def main():
     ap.add_argument("--tessera", default=os.path.join(here, "..", "build", "release", "tessera"))
     ap.add_argument("--levels", type=int, default=3)
     ap.add_argument("--assets", default="")
-    ap.add_argument("--frame-dt", default="", help="seconds per frame (the game's default when not given)")
+    ap.add_argument("--frame-dt", default="",
+                    help="seconds per frame, or several separated by commas (the game's default when not given)")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         www = os.path.join(folder, "www")
@@ -119,8 +124,17 @@ def main():
         assets = signed(args.tessera, folder, args.assets or os.path.join(here, "..", "assets"), answers)
         server = serve(www)
         base = f"http://127.0.0.1:{server.server_address[1]}/"
-        on, cover, boosted = play(args.tessera, assets, args.levels, base + "on.json", args.frame_dt)
-        off, _, unboosted = play(args.tessera, assets, args.levels, base + "off.json", args.frame_dt)
+        on, off, cover, boosted, unboosted = {}, {}, {}, True, False
+        for frame_dt in args.frame_dt.split(","):
+            on1, cover1, boosted1 = play(args.tessera, assets, args.levels, base + "on.json", frame_dt)
+            off1, _, unboosted1 = play(args.tessera, assets, args.levels, base + "off.json", frame_dt)
+            boosted, unboosted = boosted and boosted1, unboosted or unboosted1
+            for level, (holes, seconds) in on1.items():
+                on[level] = (holes, on.get(level, (holes, 0.0))[1] + seconds)
+            for level, (holes, seconds) in off1.items():
+                off[level] = (holes, off.get(level, (holes, 0.0))[1] + seconds)
+            for level, seconds in cover1.items():
+                cover[level] = cover.get(level, 0.0) + seconds
         server.shutdown()
     if not boosted or unboosted:
         sys.exit("the booster did not run when on, or ran when off")

@@ -83,7 +83,14 @@ void AutoplayBot::Update() {
         --m_releaseFrames;
         return;
     }
-    if (watchAd() || closePromo() || answerPopups() || passEconomyWindows() || closeCollections()) return;
+    if (watchAd() || closePromo() || answerPopups() || passEconomyWindows() || closeCollections()) {
+        // The screen is covered (a rewarded video runs for many seconds): the plan's clock would
+        // run out meanwhile and the cube be given up on; plan afresh once the board is back.
+        m_plan = Plan();
+        m_pass = Pass();
+        m_backOffUntil = 0;
+        return;
+    }
     if (pc->isBreakMode) {
         breakBoard();
     } else if (pc->isBreakFinished && !pc->isReseting) {
@@ -163,6 +170,7 @@ void AutoplayBot::nextLevel() {
         return;
     }
     m_plan = Plan();
+    m_pass = Pass();
     m_skipUntil.clear();
     m_failures.clear();
     m_lastFillAt = te::Time::time();

@@ -70,6 +70,10 @@ public:
     float pushThrust = 2.0f;
     /// Least thrust on the way to a point near the scooper, and while turning towards one.
     float nearThrust = 0.9f, turnThrust = 0.35f;
+    /// A blade this many times the normal width drives straight passes that carry every cube
+    /// across its face over the holes in their lanes, when one costs no more than this a fill
+    /// (in board units driven, a radian of turning counting as passTurnCost).
+    float passWidth = 1.5f, passCostPerFill = 3.0f, passTurnCost = 2.0f;
 
     void Update() override;
 
@@ -94,7 +98,10 @@ private:
         int wedged = 0;           ///< times the scooper backed off wedged on the way to this cube
         float roundSince = -1;    ///< since when the way round has stayed near roundAt
         te::Vector2 roundAt{0, 0};
+        float leftToGo = 0;        ///< the least angle round the cube to the run-up seen so far
+        float progressSince = -1;  ///< since when, or -1 before the way round began
         te::Vector2 lastPos{0, 0};
+        te::Vector2 firstPos{0, 0};  ///< where the cube lay when the plan was made
     };
     /// Where the plan's cube stands this frame, relative to its goal and to the scooper.
     struct Step {
@@ -107,6 +114,18 @@ private:
         te::Vector2 scooper{0, 0}, heading{0, 1};
         float lat = 0, along = 0;  ///< the cube in the scooper's frame
         bool lined = false;        ///< lined up behind the cube: push
+    };
+    /// A straight pass of a wide blade from where it stands.
+    struct Pass {
+        bool active = false;
+        te::Vector2 from{0, 0}, u{0, 1};
+        float length = 0;  ///< along u, to just past the last hole it means to fill
+        float since = 0, movedAt = 0, best = 0;
+    };
+    /// A cube a pass carries and the hole its lane meets first.
+    struct PassHit {
+        int column = -1, row = -1;
+        float along = 0;  ///< of the hole, from the pass's start
     };
     /// What the bot asks of the scooper this frame.
     struct Steer {
@@ -121,7 +140,10 @@ private:
     void watchProgress(float now);        ///< notes fills; long without one, starts shaking
     void shake(float now);                ///< shoves about at random
     te::GameObject* planCube(float now);  ///< the cube of a valid plan, choosing one when needed
-    void idle(float now);                 ///< no plan: back off, or lift the finger
+    /// Chooses a pass for a wide blade (AutoplayBot_Pass.cpp); false when none is worth it.
+    bool choosePass(float now);
+    bool drivePass(float now);                                 ///< false once the pass is over
+    void idle(float now);                                      ///< no plan: back off, or lift the finger
     bool follow(te::GameObject& cube, float now, Step& step);  ///< false when the cube jumped
     void giveUp(const Step& step, float now);
     /// Drives away from the cube at `c` for a while: out of its way, and out of the reach within
@@ -133,12 +155,20 @@ private:
     /// Which way round the cube at `c` (+1 or -1) on a circle of radius `r`, from the angle `from`
     /// to `from + delta` (the shorter way).
     float wayRound(te::Vector2 c, float r, float from, float delta) const;
+    float roundRadius() const;  ///< of the circle on which the scooper goes round a cube
+    /// How far the way round the cube at `c`, from the scooper at `s` to behind the cube for a push
+    /// along `u`, runs out of the room within which the scooper turns freely, the better way of the
+    /// two (0: clear).
+    float roundBlocked(te::Vector2 c, te::Vector2 u, te::Vector2 s) const;
+    /// Whether the scooper at `s` can get behind the cube at `c` for a push along `u`: it is there
+    /// already, or a way round it has room.
+    bool canGetBehind(te::Vector2 c, te::Vector2 u, te::Vector2 s) const;
     /// `p` moved in from the walls far enough for the scooper to turn freely there.
     te::Vector2 inside(te::Vector2 p) const;
     te::Vector2 randomSpot();  ///< a random point of the board, within the walls
 
-    bool watchAd();     ///< true while an ad covers the screen
-    bool closePromo();  ///< true while the promotional interstitial covers it
+    bool watchAd();             ///< true while an ad covers the screen
+    bool closePromo();          ///< true while the promotional interstitial covers it
     bool passEconomyWindows();  ///< true while an economy window is up (AutoplayBot_Windows.cpp)
     /// Closes a collection window or the garage if one is open (AutoplayBot_Collections.cpp).
     bool closeCollections();
@@ -180,15 +210,18 @@ private:
 
     Board m_board, m_nextBoard;  // the second one is read into, then swapped, keeping both storages
     Plan m_plan;
+    Pass m_pass;
+    float m_nextPassAt = 0;
+    std::vector<PassHit> m_passHits;
     /// Points bucketed by cell of a grid over the field: counting the cubes in a band visits only
     /// the cells the band's box covers.
     struct Buckets {
         te::Vector2 origin{0, 0};
         float size = 1;
         int width = 0, height = 0;
-        std::vector<int> start;            ///< offsets into points, one a cell and one more
-        std::vector<te::Vector3> points;   ///< grouped by cell
-        std::vector<int> cellOf;           ///< scratch of build
+        std::vector<int> start;           ///< offsets into points, one a cell and one more
+        std::vector<te::Vector3> points;  ///< grouped by cell
+        std::vector<int> cellOf;          ///< scratch of build
         void build(const std::vector<te::Vector3>& from, te::Vector2 lo, te::Vector2 hi, float cell);
         /// Calls f for every point whose cell meets the box lo-hi (and maybe a few more).
         template <class F>
@@ -264,9 +297,9 @@ private:
     uint32_t m_random = 2463534242u;
     float m_lastSnap = -1;  // game time of the last turn on the spot
     float m_lastFillAt = 0, m_shakeUntil = 0;
-    float m_nextAdTap = 0;  // real time
+    float m_nextAdTap = 0;      // real time
     float m_nextWindowTap = 0;  // real time
-    float m_nextPopupTap = 0;  // real time
+    float m_nextPopupTap = 0;   // real time
     struct Named {
         const char* name;
         te::Ref<te::GameObject> object;

@@ -226,6 +226,12 @@ bool AutoplayBot::readBoard() {
     return true;
 }
 
+bool AutoplayBot::canGetBehind(V2 c, V2 u, V2 s) const {
+    // Behind it already, or a way round has room: else the scooper only swings to and fro by the
+    // wall until the plan runs out.
+    return glm::dot(s - c, u) <= -(m_halfDepth + kCubeHalf) || roundBlocked(c, u, s) < 1.0f;
+}
+
 bool AutoplayBot::approachOffset(V2 c, V2 u, float& offset) const {
     const float contact = m_halfDepth + kCubeHalf;
     const V2 side = leftOf(u);
@@ -368,8 +374,9 @@ bool AutoplayBot::choosePlan() {
                 q.memoStamp[e] = q.memoFor;
                 work += 8;  // about what the footprint tests cost beside a sweep step
                 float off = 0;
-                q.memo[e] = approachOffset(c, u, off) ? glm::distance(c, sw.end) + startCost(c, u, off)
-                                                      : std::numeric_limits<float>::quiet_NaN();
+                q.memo[e] = approachOffset(c, u, off) && canGetBehind(c, u, s)
+                                ? glm::distance(c, sw.end) + startCost(c, u, off)
+                                : std::numeric_limits<float>::quiet_NaN();
             }
             if (std::isnan(q.memo[e])) continue;
             const int h = static_cast<int>(q.hole);
@@ -567,7 +574,7 @@ bool AutoplayBot::finishSearch(float now, long& work) {
                     const V2 u1 = unit(wp - c);
                     float off1 = 0;
                     work += 8;
-                    if (!approachOffset(c, u1, off1)) continue;
+                    if (!approachOffset(c, u1, off1) || !canGetBehind(c, u1, s)) continue;
                     const float lead = glm::distance(c, wp) + startCost(c, u1, off1) + 2.0f;
                     if (lead >= best) continue;
                     for (const V2& h : holes) {
@@ -599,7 +606,7 @@ bool AutoplayBot::finishSearch(float now, long& work) {
             if (!sw.clear) continue;
             const V2 u = unit(sw.end - c);
             float off = 0;
-            if (!approachOffset(c, u, off)) continue;
+            if (!approachOffset(c, u, off) || !canGetBehind(c, u, s)) continue;
             const float cost = glm::distance(c, sw.end) + startCost(c, u, off) + kFilledCost * sw.filled +
                                crowdCost * crowd(c, u) + kWallCost;
             if (cost < best) {

@@ -22,6 +22,12 @@ namespace tessera {
 
 using namespace autoplay;
 
+namespace {
+// Within this of the scooper's centre a cube against a wall is not sent back (WallReturn's reach,
+// and a little more).
+constexpr float kLeaveReach = 3.5f;
+}  // namespace
+
 void AutoplayBot::play() {
     if (!GameData::isStarted || !NewJoyStick::isJoyStickEnabled) {
         startLevel();
@@ -34,6 +40,9 @@ void AutoplayBot::play() {
         shake(now);
         return;
     }
+    // A wide blade drives straight on when that carries cubes into holes cheaply enough.
+    if (m_pass.active || (!m_plan.cube.get() && now >= m_nextPassAt && choosePass(now)))
+        if (drivePass(now)) return;
     te::GameObject* cube = planCube(now);
     if (!cube) {
         idle(now);
@@ -123,6 +132,25 @@ void AutoplayBot::idle(float now) {
         drive(m_backOffDir, 1.0f);
         return;
     }
+    // Nothing to push: what is left lies where no push of it can start (against a wall, where
+    // the scooper cannot get behind it). The wall sends it back only once the scooper is well
+    // away from it: leave it, rather than wait beside it.
+    if (!m_search.active && WiperController::instance) {
+        const te::Transform& t = WiperController::instance->transform();
+        const V2 s = flat(t.position());
+        gatherCubes();
+        for (te::GameObject* cube : m_cubes) {
+            const V2 c = flat(cube->transform().position());
+            const V2 lo = c - m_board.min, hi = m_board.max - c;
+            const bool againstWall = std::min({lo.x, lo.y, hi.x, hi.y}) < 1.0f;
+            if (usable(cube) && againstWall && glm::distance(c, s) < kLeaveReach) {
+                const te::Vector3 up = t.up();
+                retreat(c, s, unit(V2(-up.x, -up.z)), now);
+                drive(m_backOffDir, 1.0f);
+                return;
+            }
+        }
+    }
     // Nothing to push right now (cubes still falling, or all given up on for a while).
     if (m_down) release();
 }
@@ -135,6 +163,13 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
         m_plan.cube.reset();
         return false;
     }
+    // Shoved far on the way to it (the scooper's side caught it): the plan was made for where it
+    // lay, plan again from where it is now.
+    if (m_plan.seen && !m_plan.wasPushing && glm::distance(c, m_plan.firstPos) > 1.2f) {
+        m_plan.cube.reset();
+        return false;
+    }
+    if (!m_plan.seen) m_plan.firstPos = c;
     m_plan.seen = true;
     m_plan.lastPos = c;
     step.cube = c;
@@ -155,7 +190,7 @@ bool AutoplayBot::follow(te::GameObject& cube, float now, Step& step) {
         m_plan.pushing = 0;
     }
     if (m_plan.wasPushing) m_plan.pushing += te::Time::deltaTime();
-    step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 5 * stallTimeout ||
+    step.stalled = m_plan.pushing > stallTimeout || now - m_plan.since > 3 * stallTimeout ||
                    m_plan.cornered || m_plan.wedged >= 3 ||
                    (m_plan.intoWall && step.last && step.dist < 0.35f);  // there: leave it to the wall
     step.u = unit(step.goal - c);
@@ -262,6 +297,26 @@ float AutoplayBot::wayRound(V2 c, float r, float from, float delta) const {
     return blocked(-shorter, 2.0f * 3.14159265f - span) + 0.5f < blocked(shorter, span) ? -shorter : shorter;
 }
 
+float AutoplayBot::roundRadius() const {
+    return m_halfWidth + kCubeHalf * 1.42f + 0.45f;
+}
+
+float AutoplayBot::roundBlocked(V2 c, V2 u, V2 s) const {
+    const float r = roundRadius(), tau = 2.0f * 3.14159265f;
+    const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(-u.y, -u.x);
+    const float delta = std::remainder(b - a, tau);
+    auto worst = [&](float way, float span) {
+        float most = 0;
+        for (float t = 0.3f; t < span; t += 0.3f) {
+            const V2 p = c + V2(std::cos(a + way * t), std::sin(a + way * t)) * r;
+            most = std::max(most, glm::distance(inside(p), p));
+        }
+        return most;
+    };
+    const float shorter = delta >= 0 ? 1.0f : -1.0f, span = std::fabs(delta);
+    return std::min(worst(shorter, span), worst(-shorter, tau - span));
+}
+
 AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
     const V2 c = step.cube, u = step.u, s = step.scooper, hd = step.heading;
     const float contact = m_halfDepth + kCubeHalf;
@@ -305,11 +360,13 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
         mode = "back";
     } else {
         // Round the cube, a step at a time on a circle clear of it, the way first chosen.
-        const float r = m_halfWidth + kCubeHalf * 1.42f + 0.45f;
+        const float r = roundRadius();
         const float a = std::atan2(s.y - c.y, s.x - c.x), b = std::atan2(stage.y - c.y, stage.x - c.x);
         const float delta = std::remainder(b - a, 2.0f * 3.14159265f);
         if (m_plan.side == 0) m_plan.side = wayRound(c, r, a, delta);
-        const float step = 1.0f;  // radians
+        // The same length of arc a step whatever the radius: a wider blade goes round on a wider
+        // circle, and a step of a fixed angle there cuts the chord in to the cube.
+        const float step = std::min(1.0f, (kNormalHalfWidth + kCubeHalf * 1.42f + 0.45f) / r);  // radians
         V2 wp = c + V2(std::cos(a + m_plan.side * step), std::sin(a + m_plan.side * step)) * r;
         if (glm::distance(inside(wp), wp) > 0.6f && !m_plan.flipped) {
             // That way runs into a wall: the other way round, once.
@@ -326,7 +383,14 @@ AutoplayBot::Steer AutoplayBot::approach(const Step& step) {
             m_plan.roundAt = s;
             m_plan.roundSince = now;
         }
-        m_plan.cornered = now - m_plan.roundSince > 2.0f;
+        // Nor does a way round that keeps swinging wide without getting any nearer the run-up: a
+        // blade wider than the room between the cube and a wall sweeps to and fro past it.
+        const float left = std::fabs(delta);
+        if (m_plan.progressSince < 0 || left < m_plan.leftToGo - 0.3f) {
+            m_plan.leftToGo = left;
+            m_plan.progressSince = now;
+        }
+        m_plan.cornered = now - m_plan.roundSince > 2.0f || now - m_plan.progressSince > 5.0f;
     }
     const float d = glm::distance(s, to);
     const V2 dir = unit(to - s);

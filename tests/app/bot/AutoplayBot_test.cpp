@@ -11,6 +11,7 @@
 #include "engine/storage/CheckedPrefs.h"
 #include "level/Level_Creator.h"
 #include "level/PlayerController.h"
+#include "level/WiperController.h"
 #include "settings/XML_CONSTANTS.h"
 #include "support/TempDir.h"
 
@@ -175,6 +176,22 @@ TEST(Autoplay, CompletesTheFirstThreeLevelsInARowAndSavesTheFourth) {
     ASSERT_EQ(r.session->levelsCompleted(), 3);
     r.run(4, 3);  // the completion sequence saves the next level
     EXPECT_EQ(te::CheckedPrefs::getInt("CurrentLevel", 1), 4);
+}
+
+// The booster's scooper, twice as wide, cannot go round a cube near a wall as the normal one does:
+// the bot plans with its size and still clears the first boards.
+TEST(Autoplay, CompletesTheFirstThreeLevelsWithTheBoosterScooper) {
+    BotRun r;
+    ASSERT_TRUE(r.session->ok());
+    r.run(1, 0.1f);
+    WiperController* w = WiperController::instance;
+    ASSERT_NE(w, nullptr);
+    ASSERT_GT(w->boostMultiplierScale, 1.5f);
+    w->isBoosterActive = true;
+    w->UpdateSize();
+    r.run(3, 600);
+    EXPECT_EQ(r.session->levelsCompleted(), 3) << "within 600 simulated seconds";
+    EXPECT_NEAR(w->transform().localScale().x, w->initialScale.x * w->boostMultiplierScale, 1e-3f);
 }
 
 namespace {
