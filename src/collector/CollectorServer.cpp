@@ -51,7 +51,8 @@ std::unique_ptr<CollectorServer> CollectorServer::create(CollectorConfig config,
                                                          std::string* error) {
     std::unique_ptr<CollectorServer> s(
         new CollectorServer(std::move(config), std::move(schema), std::move(keys), log));
-    s->m_store = EventStore::open(s->m_config.databaseUrl, error);
+    const int connections = s->m_config.dbConnections > 0 ? s->m_config.dbConnections : s->m_config.threads;
+    s->m_store = EventStore::open(s->m_config.databaseUrl, error, connections);
     if (!s->m_store) return nullptr;
     if (!s->m_store->ensureSchema(s->now(), s->m_config.partitionDaysBack, s->m_config.partitionDaysAhead,
                                   error))
@@ -91,6 +92,9 @@ void CollectorServer::routes() {
     http.set_payload_max_length(m_schema.limits().batchBytes);
     // Answers are small and come after the whole body: without this, Nagle and delayed ACKs add 40 ms.
     http.set_tcp_nodelay(true);
+    // A load balancer or a busy client sends many batches over one connection; closing it every few
+    // requests would make each of them connect again (and on a busy core wait in the listen queue).
+    http.set_keep_alive_max_count(100);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
 

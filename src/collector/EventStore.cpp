@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "collector/IngestBatch.h"
+#include "collector/PgArray.h"
 #include "collector/PgConnection.h"
 
 namespace te::collector {
@@ -14,9 +18,12 @@ constexpr int64_t kMinuteMs = 60'000;
 // Any collector creating tables or partitions holds this lock, so two starting at once do not race.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7465737365726101)";
 
+// Ingestion pays for every index on events once per row, so it has only the key that makes a resent
+// event a no-op; the report scans whole days (the partitions) and gained little from more. The id
+// compares bytewise ("C"): ids are ASCII, and a locale's collation made each key comparison dearer.
 const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS events (
-    id text NOT NULL,
+    id text COLLATE "C" NOT NULL,
     day date NOT NULL,
     time_ms bigint NOT NULL,
     received_at timestamptz NOT NULL DEFAULT now(),
@@ -30,8 +37,6 @@ CREATE TABLE IF NOT EXISTS events (
     PRIMARY KEY (id, day)
 ) PARTITION BY RANGE (day);
 CREATE TABLE IF NOT EXISTS events_default PARTITION OF events DEFAULT;
-CREATE INDEX IF NOT EXISTS events_day_name ON events (day, name);
-CREATE INDEX IF NOT EXISTS events_install_day ON events (install_id, day);
 CREATE TABLE IF NOT EXISTS rate_windows (
     install_key text NOT NULL,
     window_start bigint NOT NULL,
@@ -41,6 +46,8 @@ CREATE TABLE IF NOT EXISTS rate_windows (
 )sql";
 
 // One statement, so one transaction: the request is counted, and when within the limit the rows go in.
+// The rows come as one array per column; the server reads them with unnest, far cheaper than taking a
+// JSON document apart field by field.
 constexpr PgStatement kStore = {"store_batch", R"sql(
 WITH rate AS (
     INSERT INTO rate_windows AS w (install_key, window_start, requests) VALUES ($1, $2, 1)
@@ -48,10 +55,10 @@ WITH rate AS (
     RETURNING requests
 ), ins AS (
     INSERT INTO events (id, day, time_ms, install_id, first_launch_ms, session, service, name, params, build)
-    SELECT e->>'id', (e->>'day')::date, (e->>'time_ms')::bigint, e->>'install_id',
-           (e->>'first_launch_ms')::bigint, e->>'session', e->>'service', e->>'name', e->'params', $5
-    FROM jsonb_array_elements($3::jsonb) AS e
-    WHERE (SELECT requests FROM rate) <= $4::integer
+    SELECT r.*, $13
+    FROM unnest($4::text[], $5::date[], $6::bigint[], $7::text[], $8::bigint[], $9::text[], $10::text[],
+                $11::text[], $12::jsonb[]) AS r
+    WHERE (SELECT requests FROM rate) <= $3::integer
     ON CONFLICT DO NOTHING
     RETURNING 1
 )
@@ -63,11 +70,16 @@ constexpr PgStatement kPing = {"ping", "SELECT 1"};
 
 }  // namespace
 
-std::unique_ptr<EventStore> EventStore::open(const std::string& url, std::string* error) {
-    auto c = PgConnection::connect(url, error);
-    if (!c) return nullptr;
-    std::unique_ptr<EventStore> s(new EventStore(url));
-    s->release(std::move(c));
+std::unique_ptr<EventStore> EventStore::open(const std::string& url, std::string* error, int connections) {
+    std::unique_ptr<EventStore> s(new EventStore(url, std::max(1, connections)));
+    for (int i = 0; i < s->m_limit; ++i) {
+        auto c = s->acquire(error);
+        if (!c) {
+            if (i == 0) return nullptr;
+            break;  // the rest open when needed
+        }
+        s->m_idle.push_back(std::move(c));
+    }
     return s;
 }
 
@@ -75,20 +87,38 @@ EventStore::~EventStore() = default;
 
 std::unique_ptr<PgConnection> EventStore::acquire(std::string* error) {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        // A request waits for a connection rather than opening one more; a database that holds every
+        // connection this long is as good as down, and the game sends the batch again later.
+        if (!m_returned.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return !m_idle.empty() || m_open < m_limit; })) {
+            if (error) *error = fmt::format("all {} database connections stayed busy", m_limit);
+            return nullptr;
+        }
         if (!m_idle.empty()) {
             auto c = std::move(m_idle.back());
             m_idle.pop_back();
             return c;
         }
+        ++m_open;
     }
-    return PgConnection::connect(m_url, error);
+    auto c = PgConnection::connect(m_url, error);
+    if (!c) {
+        std::lock_guard lock(m_mutex);
+        --m_open;
+        m_returned.notify_one();
+    }
+    return c;
 }
 
 void EventStore::release(std::unique_ptr<PgConnection> c) {
-    if (!c || !c->healthy()) return;  // a lost connection is dropped; the next request opens a new one
+    if (!c) return;
     std::lock_guard lock(m_mutex);
-    m_idle.push_back(std::move(c));
+    if (c->healthy())
+        m_idle.push_back(std::move(c));
+    else
+        --m_open;  // a lost connection is dropped; the next request opens a new one
+    m_returned.notify_one();
 }
 
 bool EventStore::ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error) {
@@ -118,12 +148,25 @@ bool EventStore::ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::s
     return true;
 }
 
-StoreOutcome EventStore::store(const std::string& rateKey, const std::string& rowsJson,
+StoreOutcome EventStore::store(const std::string& rateKey, const std::vector<EventRow>& rows,
                                const std::string& build, int64_t nowMs, int requestsPerMinute) {
     StoreOutcome out;
     const int64_t window = nowMs / kMinuteMs;
-    PgResult r =
-        exec(kStore, {rateKey, std::to_string(window), rowsJson, std::to_string(requestsPerMinute), build});
+    PgArray ids, days, times, installs, firsts, sessions, services, names, params;
+    for (const EventRow& row : rows) {
+        ids.add(row.id);
+        days.add(row.day);
+        times.add(row.timeMs);
+        installs.add(row.installId);
+        firsts.add(row.firstLaunchMs);
+        sessions.add(row.session);
+        services.add(row.service);
+        names.add(row.name);
+        params.add(row.params);
+    }
+    PgResult r = exec(kStore, {rateKey, std::to_string(window), std::to_string(requestsPerMinute), ids.text(),
+                               days.text(), times.text(), installs.text(), firsts.text(), sessions.text(),
+                               services.text(), names.text(), params.text(), build});
     if (!r.ok || r.rows.empty()) {
         out.error = r.ok ? "no answer to the insert" : r.error;
         return out;

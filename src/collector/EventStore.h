@@ -4,6 +4,7 @@
 // sent again carries the same times, so a repeated id always lands in the same partition and is
 // dropped there (ON CONFLICT DO NOTHING). Events of days without a partition go to events_default.
 // Rate-limit counts live in the database too, so that any number of collectors share them.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,8 @@
 #include "collector/PgConnection.h"
 
 namespace te::collector {
+
+struct EventRow;
 
 struct StoreOutcome {
     enum class Kind { Stored, RateLimited, Unavailable };
@@ -24,8 +27,9 @@ struct StoreOutcome {
 
 class EventStore {
 public:
-    /// Connects once to check the URL; `error` says why when it cannot.
-    static std::unique_ptr<EventStore> open(const std::string& url, std::string* error);
+    /// Opens up to `connections` connections to the database at once (so that the first requests do
+    /// not each pay for one) and never more; null with `error` set when not even one opens.
+    static std::unique_ptr<EventStore> open(const std::string& url, std::string* error, int connections = 1);
     ~EventStore();
 
     /// Creates the tables and indexes when missing and the day partitions from `daysBack` days ago to
@@ -33,7 +37,7 @@ public:
     bool ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error);
     /// Stores a batch of rows (IngestBatch::rows) in one statement, counting the request against
     /// `rateKey`'s window of the current minute first; committed when it returns Stored.
-    StoreOutcome store(const std::string& rateKey, const std::string& rowsJson, const std::string& build,
+    StoreOutcome store(const std::string& rateKey, const std::vector<EventRow>& rows, const std::string& build,
                        int64_t nowMs, int requestsPerMinute);
     /// Deletes rate windows older than an hour.
     void forgetOldWindows(int64_t nowMs);
@@ -41,14 +45,19 @@ public:
     bool healthy();
 
 private:
-    explicit EventStore(std::string url) : m_url(std::move(url)) {}
+    EventStore(std::string url, int connections) : m_url(std::move(url)), m_limit(connections) {}
     std::unique_ptr<PgConnection> acquire(std::string* error);
     PgResult exec(const PgStatement& statement, const PgParams& params);
     void release(std::unique_ptr<PgConnection> c);
 
     std::string m_url;
+    // Fewer connections than worker threads: every open transaction is a backend that the server's
+    // locks and WAL must be shared with, and a few busy ones get more through than many waiting ones.
+    const int m_limit;
+    int m_open = 0;  // idle and lent out
     std::mutex m_mutex;
-    std::vector<std::unique_ptr<PgConnection>> m_idle;  // one per worker thread in the steady state
+    std::condition_variable m_returned;
+    std::vector<std::unique_ptr<PgConnection>> m_idle;
 };
 
 }  // namespace te::collector
