@@ -5,8 +5,9 @@
 // mid-run. Everything runs on loopback and ends by itself (each run has a deadline).
 //   bench_collector [--players N] [--events E] [--senders T] [--collector-cores C] [--db-cores LIST]
 //                   [--generator-cores LIST] [--quick]
-// --collector-cores C gives each collector C cores of its own (the last cores of the machine), as a
-// collector per machine would have: scaling out then adds capacity instead of sharing one pool.
+// --collector-cores C gives each collector C cores of its own (the last of the cores this program may
+// use), as a collector per machine would have: scaling out then adds capacity instead of sharing one
+// pool.
 // --db-cores and --generator-cores (lists like 0-5,9) keep PostgreSQL and the simulated players on
 // cores of their own, so that a figure says what it had.
 #include <httplib.h>
@@ -82,6 +83,29 @@ bool parseCores(const std::string& text, cpu_set_t& set) {
     return CPU_COUNT(&set) > 0;
 }
 
+// Collector `index`'s cores: with --collector-cores C its own C, counting down from the last core this
+// program may use (collector 0 takes the last C); else all of them, never only the players' cores.
+cpu_set_t collectorCores(int index) {
+    if (g_collectorCores <= 0) return g_anyCore;
+    std::vector<int> mine;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+        if (CPU_ISSET(cpu, &g_anyCore)) mine.push_back(cpu);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int k = 0; k < g_collectorCores; ++k) {
+        const size_t at = static_cast<size_t>(index * g_collectorCores + k);
+        if (at < mine.size()) CPU_SET(mine[at], &set);
+    }
+    return set;
+}
+
+std::string coreList(const cpu_set_t& set) {
+    std::string out;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) out += (out.empty() ? "" : ",") + std::to_string(cpu);
+    return out;
+}
+
 Collector startCollector(const std::string& url, const std::filesystem::path& dir, int index, int port) {
     const std::string portFile = (dir / ("port" + std::to_string(index))).string();
     std::filesystem::remove(portFile);
@@ -91,15 +115,7 @@ Collector startCollector(const std::string& url, const std::filesystem::path& di
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "a", stdout);
-        cpu_set_t set = g_anyCore;  // not the players' cores, which it would inherit
-        if (g_collectorCores > 0) {
-            const int cores = static_cast<int>(std::thread::hardware_concurrency());
-            CPU_ZERO(&set);
-            for (int k = 0; k < g_collectorCores; ++k) {
-                const int cpu = cores - (index + 1) * g_collectorCores + k;
-                if (cpu >= 0) CPU_SET(cpu, &set);
-            }
-        }
+        const cpu_set_t set = collectorCores(index);
         ::sched_setaffinity(0, sizeof set, &set);
         ::execl(TESSERA_COLLECTOR_BIN, TESSERA_COLLECTOR_BIN, "--database", url.c_str(), "serve",
                 "--keys-file", keys.c_str(), "--port", portText.c_str(), "--port-file", portFile.c_str(),
@@ -309,11 +325,13 @@ int main(int argc, char** argv) {
     ::sched_setaffinity(0, sizeof generatorSet, generatorCores.empty() ? &g_anyCore : &generatorSet);
     te::testing::TempDir dir;
     std::ofstream(dir / "keys") << "bench " << kKey << "\n";
-    std::printf("collector load: %d players x %d events, %d senders, machine has %u cores, %s, database on "
-                "%s, players on %s\n",
+    std::printf("collector load: %d players x %d events, %d senders; machine has %u cores; collectors on %s; "
+                "database on %s; players on %s\n",
                 o.players, o.events, o.senders, std::thread::hardware_concurrency(),
-                g_collectorCores ? fmt::format("{} cores per collector", g_collectorCores).c_str()
-                                 : "collectors on any core",
+                g_collectorCores ? fmt::format("cores {} and {}", coreList(collectorCores(0)),
+                                               coreList(collectorCores(1)))
+                                       .c_str()
+                                 : "any core",
                 dbCores.empty() ? "any core" : ("cores " + dbCores).c_str(),
                 generatorCores.empty() ? "any core" : ("cores " + generatorCores).c_str());
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
 constexpr int64_t kMinuteMs = 60'000;
+constexpr const char* kUniqueViolation = "23505";
 // Any collector creating tables or partitions holds this lock, so two starting at once do not race.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7465737365726101)";
 
@@ -48,7 +49,7 @@ CREATE TABLE IF NOT EXISTS rate_windows (
 // One statement, so one transaction: the request is counted, and when within the limit the rows go in.
 // The rows come as one array per column; the server reads them with unnest, far cheaper than taking a
 // JSON document apart field by field.
-constexpr PgStatement kStore = {"store_batch", R"sql(
+constexpr const char* kStoreHead = R"sql(
 WITH rate AS (
     INSERT INTO rate_windows AS w (install_key, window_start, requests) VALUES ($1, $2, 1)
     ON CONFLICT (install_key, window_start) DO UPDATE SET requests = w.requests + 1
@@ -59,11 +60,20 @@ WITH rate AS (
     FROM unnest($4::text[], $5::date[], $6::bigint[], $7::text[], $8::bigint[], $9::text[], $10::text[],
                 $11::text[], $12::jsonb[]) AS r
     WHERE (SELECT requests FROM rate) <= $3::integer
-    ON CONFLICT DO NOTHING
+)sql";
+constexpr const char* kStoreTail = R"sql(
     RETURNING 1
 )
 SELECT (SELECT requests FROM rate), (SELECT count(*) FROM ins)
-)sql"};
+)sql";
+// Nearly every batch is new: a plain insert, whose key check is part of adding the key, writes a third
+// less to the WAL than ON CONFLICT (no speculative insertion to confirm row by row). A batch holding an
+// id already stored fails it as a whole, rolled back, and goes again through the statement that skips
+// stored ids.
+const std::string kStoreNewSql = std::string(kStoreHead) + kStoreTail;
+const std::string kStoreSkippingStoredSql = std::string(kStoreHead) + "    ON CONFLICT DO NOTHING" + kStoreTail;
+const PgStatement kStoreNew = {"store_batch", kStoreNewSql.c_str()};
+const PgStatement kStoreSkippingStored = {"store_batch_skipping_stored", kStoreSkippingStoredSql.c_str()};
 constexpr PgStatement kForgetWindows = {"forget_windows",
                                         "DELETE FROM rate_windows WHERE window_start < $1::bigint"};
 constexpr PgStatement kPing = {"ping", "SELECT 1"};
@@ -164,9 +174,13 @@ StoreOutcome EventStore::store(const std::string& rateKey, const std::vector<Eve
         names.add(row.name);
         params.add(row.params);
     }
-    PgResult r = exec(kStore, {rateKey, std::to_string(window), std::to_string(requestsPerMinute), ids.text(),
-                               days.text(), times.text(), installs.text(), firsts.text(), sessions.text(),
-                               services.text(), names.text(), params.text(), build});
+    const PgParams values = {rateKey,        std::to_string(window), std::to_string(requestsPerMinute),
+                             ids.text(),     days.text(),            times.text(),
+                             installs.text(), firsts.text(),         sessions.text(),
+                             services.text(), names.text(),          params.text(),
+                             build};
+    PgResult r = exec(kStoreNew, values);
+    if (!r.ok && r.sqlState == kUniqueViolation) r = exec(kStoreSkippingStored, values);
     if (!r.ok || r.rows.empty()) {
         out.error = r.ok ? "no answer to the insert" : r.error;
         return out;

@@ -12,6 +12,7 @@ namespace te::collector {
 struct PgResult {
     bool ok = false;
     std::string error;  ///< the server's or libpq's message when !ok
+    std::string sqlState;  ///< the server's SQLSTATE code when it refused the statement ("23505")
     std::vector<std::vector<std::optional<std::string>>> rows;
     /// Row r, column c as text ("" for NULL).
     std::string text(size_t r, size_t c) const { return rows.at(r).at(c).value_or(""); }
