@@ -63,7 +63,7 @@ struct Collector {
 
 int g_collectorCores = 0;  // 0: collectors run on any core
 cpu_set_t g_anyCore;       // the cores this program was given
-std::string g_dbConnections = std::getenv("DBC") ? std::getenv("DBC") : "16";
+std::string g_threads;  // per collector: one per sender at least, as each holds a keep-alive connection
 
 // "0-5,9" as a CPU set; false when the text is not such a list.
 bool parseCores(const std::string& text, cpu_set_t& set) {
@@ -119,8 +119,7 @@ Collector startCollector(const std::string& url, const std::filesystem::path& di
         ::sched_setaffinity(0, sizeof set, &set);
         ::execl(TESSERA_COLLECTOR_BIN, TESSERA_COLLECTOR_BIN, "--database", url.c_str(), "serve",
                 "--keys-file", keys.c_str(), "--port", portText.c_str(), "--port-file", portFile.c_str(),
-                "--rate-limit", "100000", "--threads", "64", "--db-connections", g_dbConnections.c_str(),
-                static_cast<char*>(nullptr));
+                "--rate-limit", "100000", "--threads", g_threads.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Waiting for the child to listen, with a deadline.
@@ -312,6 +311,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_collector: '%s' is not a list of cores like 0-5,9\n", text->c_str());
             return 2;
         }
+    // Each collector holds a database connection per thread, and the test cluster takes 200.
+    if (o.senders > 96) {
+        std::fprintf(stderr, "bench_collector: at most 96 senders (two collectors' connections)\n");
+        return 2;
+    }
+    g_threads = std::to_string(std::max(64, o.senders));
     ::sched_getaffinity(0, sizeof g_anyCore, &g_anyCore);
     // PostgreSQL inherits the cores of the thread that starts it (pg_ctl), the players ours after.
     const cpu_set_t& dbCpus = dbCores.empty() ? g_anyCore : dbSet;

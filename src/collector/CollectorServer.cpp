@@ -51,8 +51,7 @@ std::unique_ptr<CollectorServer> CollectorServer::create(CollectorConfig config,
                                                          std::string* error) {
     std::unique_ptr<CollectorServer> s(
         new CollectorServer(std::move(config), std::move(schema), std::move(keys), log));
-    const int connections = s->m_config.dbConnections > 0 ? s->m_config.dbConnections : s->m_config.threads;
-    s->m_store = EventStore::open(s->m_config.databaseUrl, error, connections);
+    s->m_store = EventStore::open(s->m_config.databaseUrl, error, std::max(1, s->m_config.threads));
     if (!s->m_store) return nullptr;
     if (!s->m_store->ensureSchema(s->now(), s->m_config.partitionDaysBack, s->m_config.partitionDaysAhead,
                                   error))

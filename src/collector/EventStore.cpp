@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <chrono>
-
 #include "collector/IngestBatch.h"
 #include "collector/PgArray.h"
 #include "collector/PgConnection.h"
@@ -81,15 +78,14 @@ constexpr PgStatement kPing = {"ping", "SELECT 1"};
 }  // namespace
 
 std::unique_ptr<EventStore> EventStore::open(const std::string& url, std::string* error, int connections) {
-    std::unique_ptr<EventStore> s(new EventStore(url, std::max(1, connections)));
-    for (int i = 0; i < s->m_limit; ++i) {
-        auto c = s->acquire(error);
-        if (!c) {
-            if (i == 0) return nullptr;
-            break;  // the rest open when needed
-        }
-        s->m_idle.push_back(std::move(c));
-    }
+    auto first = PgConnection::connect(url, error);
+    if (!first) return nullptr;
+    std::unique_ptr<EventStore> s(new EventStore(url));
+    s->m_idle.push_back(std::move(first));
+    // The rest now too, so that the first requests after a start do not each wait for a connection
+    // (a password exchange costs milliseconds); one that fails opens when a request needs it.
+    for (int i = 1; i < connections; ++i)
+        if (auto c = PgConnection::connect(url, nullptr)) s->m_idle.push_back(std::move(c));
     return s;
 }
 
@@ -97,38 +93,20 @@ EventStore::~EventStore() = default;
 
 std::unique_ptr<PgConnection> EventStore::acquire(std::string* error) {
     {
-        std::unique_lock lock(m_mutex);
-        // A request waits for a connection rather than opening one more; a database that holds every
-        // connection this long is as good as down, and the game sends the batch again later.
-        if (!m_returned.wait_for(lock, std::chrono::seconds(10),
-                                 [&] { return !m_idle.empty() || m_open < m_limit; })) {
-            if (error) *error = fmt::format("all {} database connections stayed busy", m_limit);
-            return nullptr;
-        }
+        std::lock_guard lock(m_mutex);
         if (!m_idle.empty()) {
             auto c = std::move(m_idle.back());
             m_idle.pop_back();
             return c;
         }
-        ++m_open;
     }
-    auto c = PgConnection::connect(m_url, error);
-    if (!c) {
-        std::lock_guard lock(m_mutex);
-        --m_open;
-        m_returned.notify_one();
-    }
-    return c;
+    return PgConnection::connect(m_url, error);
 }
 
 void EventStore::release(std::unique_ptr<PgConnection> c) {
-    if (!c) return;
+    if (!c || !c->healthy()) return;  // a lost connection is dropped; the next request opens a new one
     std::lock_guard lock(m_mutex);
-    if (c->healthy())
-        m_idle.push_back(std::move(c));
-    else
-        --m_open;  // a lost connection is dropped; the next request opens a new one
-    m_returned.notify_one();
+    m_idle.push_back(std::move(c));
 }
 
 bool EventStore::ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error) {

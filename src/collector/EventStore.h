@@ -4,7 +4,6 @@
 // sent again carries the same times, so a repeated id always lands in the same partition and is
 // dropped there (ON CONFLICT DO NOTHING). Events of days without a partition go to events_default.
 // Rate-limit counts live in the database too, so that any number of collectors share them.
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,15 +26,15 @@ struct StoreOutcome {
 
 class EventStore {
 public:
-    /// Opens up to `connections` connections to the database at once (so that the first requests do
-    /// not each pay for one) and never more; null with `error` set when not even one opens.
+    /// Opens `connections` connections to the database (one per worker thread that will use it); null
+    /// with `error` set when not even one opens.
     static std::unique_ptr<EventStore> open(const std::string& url, std::string* error, int connections = 1);
     ~EventStore();
 
     /// Creates the tables and indexes when missing and the day partitions from `daysBack` days ago to
     /// `daysAhead` days ahead (UTC, from `nowMs`). Safe to run from several collectors at once.
     bool ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error);
-    /// Stores a batch of rows (IngestBatch::rows) in one statement, counting the request against
+    /// Stores a batch of rows (IngestBatch::rows) in one transaction, counting the request against
     /// `rateKey`'s window of the current minute first; committed when it returns Stored.
     StoreOutcome store(const std::string& rateKey, const std::vector<EventRow>& rows, const std::string& build,
                        int64_t nowMs, int requestsPerMinute);
@@ -45,19 +44,14 @@ public:
     bool healthy();
 
 private:
-    EventStore(std::string url, int connections) : m_url(std::move(url)), m_limit(connections) {}
+    explicit EventStore(std::string url) : m_url(std::move(url)) {}
     std::unique_ptr<PgConnection> acquire(std::string* error);
     PgResult exec(const PgStatement& statement, const PgParams& params);
     void release(std::unique_ptr<PgConnection> c);
 
     std::string m_url;
-    // Fewer connections than worker threads: every open transaction is a backend that the server's
-    // locks and WAL must be shared with, and a few busy ones get more through than many waiting ones.
-    const int m_limit;
-    int m_open = 0;  // idle and lent out
     std::mutex m_mutex;
-    std::condition_variable m_returned;
-    std::vector<std::unique_ptr<PgConnection>> m_idle;
+    std::vector<std::unique_ptr<PgConnection>> m_idle;  // one per worker thread in the steady state
 };
 
 }  // namespace te::collector

@@ -186,9 +186,6 @@ int main(int argc, char** argv) {
     s->add_option("--threads", config.threads, "worker threads")
         ->capture_default_str()
         ->check(CLI::Range(1, 256));
-    s->add_option("--db-connections", config.dbConnections,
-                  "most database connections at once (default: one per worker thread)")
-        ->check(CLI::Range(1, 256));
     s->add_option("--port-file", portFile, "write the port here once listening");
 
     std::string since, out, font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

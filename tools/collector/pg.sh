@@ -56,7 +56,7 @@ case "$cmd" in
     if ! as_pg "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
       # Only TCP on loopback: no socket file in a system folder.
       as_pg "$bin/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='' -c max_connections=200 -c fsync=on ${TESSERA_PG_EXTRA:-}" \
+        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories='' -c max_connections=200 -c fsync=on" \
         start >/dev/null || { tail -20 "$data/server.log" >&2; exit 1; }
     fi
     pw=$(cat "$dir/password")
