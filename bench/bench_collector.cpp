@@ -63,7 +63,7 @@ struct Collector {
 
 int g_collectorCores = 0;  // 0: collectors run on any core
 cpu_set_t g_anyCore;       // the cores this program was given
-std::string g_threads;  // per collector: one per sender at least, as each holds a keep-alive connection
+std::string g_threads;     // per collector: one per sender at least, as each holds a keep-alive connection
 
 // "0-5,9" as a CPU set; false when the text is not such a list.
 bool parseCores(const std::string& text, cpu_set_t& set) {
@@ -330,15 +330,15 @@ int main(int argc, char** argv) {
     ::sched_setaffinity(0, sizeof generatorSet, generatorCores.empty() ? &g_anyCore : &generatorSet);
     te::testing::TempDir dir;
     std::ofstream(dir / "keys") << "bench " << kKey << "\n";
-    std::printf("collector load: %d players x %d events, %d senders; machine has %u cores; collectors on %s; "
-                "database on %s; players on %s\n",
-                o.players, o.events, o.senders, std::thread::hardware_concurrency(),
-                g_collectorCores ? fmt::format("cores {} and {}", coreList(collectorCores(0)),
-                                               coreList(collectorCores(1)))
-                                       .c_str()
-                                 : "any core",
-                dbCores.empty() ? "any core" : ("cores " + dbCores).c_str(),
-                generatorCores.empty() ? "any core" : ("cores " + generatorCores).c_str());
+    std::printf(
+        "collector load: %d players x %d events, %d senders; machine has %u cores; collectors on %s; "
+        "database on %s; players on %s\n",
+        o.players, o.events, o.senders, std::thread::hardware_concurrency(),
+        g_collectorCores
+            ? fmt::format("cores {} and {}", coreList(collectorCores(0)), coreList(collectorCores(1))).c_str()
+            : "any core",
+        dbCores.empty() ? "any core" : ("cores " + dbCores).c_str(),
+        generatorCores.empty() ? "any core" : ("cores " + generatorCores).c_str());
 
     std::vector<Collector> one{startCollector(pg.url(), dir.path(), 0, 0)};
     run("one-collector", o, one, pg.url(), nullptr);

@@ -63,12 +63,13 @@ constexpr const char* kStoreTail = R"sql(
 )
 SELECT (SELECT requests FROM rate), (SELECT count(*) FROM ins)
 )sql";
-// Nearly every batch is new: a plain insert, whose key check is part of adding the key, writes a third
-// less to the WAL than ON CONFLICT (no speculative insertion to confirm row by row). A batch holding an
-// id already stored fails it as a whole, rolled back, and goes again through the statement that skips
-// stored ids.
+// Nearly every batch is new: a plain insert checks the key while adding it, where ON CONFLICT first
+// looks it up, then inserts speculatively and confirms each row with a WAL record of its own (three
+// records a row instead of two). A batch holding an id already stored fails as a whole, is rolled back,
+// and goes again through the statement that skips stored ids.
 const std::string kStoreNewSql = std::string(kStoreHead) + kStoreTail;
-const std::string kStoreSkippingStoredSql = std::string(kStoreHead) + "    ON CONFLICT DO NOTHING" + kStoreTail;
+const std::string kStoreSkippingStoredSql =
+    std::string(kStoreHead) + "    ON CONFLICT DO NOTHING" + kStoreTail;
 const PgStatement kStoreNew = {"store_batch", kStoreNewSql.c_str()};
 const PgStatement kStoreSkippingStored = {"store_batch_skipping_stored", kStoreSkippingStoredSql.c_str()};
 constexpr PgStatement kForgetWindows = {"forget_windows",
@@ -152,10 +153,18 @@ StoreOutcome EventStore::store(const std::string& rateKey, const std::vector<Eve
         names.add(row.name);
         params.add(row.params);
     }
-    const PgParams values = {rateKey,        std::to_string(window), std::to_string(requestsPerMinute),
-                             ids.text(),     days.text(),            times.text(),
-                             installs.text(), firsts.text(),         sessions.text(),
-                             services.text(), names.text(),          params.text(),
+    const PgParams values = {rateKey,
+                             std::to_string(window),
+                             std::to_string(requestsPerMinute),
+                             ids.text(),
+                             days.text(),
+                             times.text(),
+                             installs.text(),
+                             firsts.text(),
+                             sessions.text(),
+                             services.text(),
+                             names.text(),
+                             params.text(),
                              build};
     PgResult r = exec(kStoreNew, values);
     if (!r.ok && r.sqlState == kUniqueViolation) r = exec(kStoreSkippingStored, values);

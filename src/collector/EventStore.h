@@ -36,8 +36,8 @@ public:
     bool ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error);
     /// Stores a batch of rows (IngestBatch::rows) in one transaction, counting the request against
     /// `rateKey`'s window of the current minute first; committed when it returns Stored.
-    StoreOutcome store(const std::string& rateKey, const std::vector<EventRow>& rows, const std::string& build,
-                       int64_t nowMs, int requestsPerMinute);
+    StoreOutcome store(const std::string& rateKey, const std::vector<EventRow>& rows,
+                       const std::string& build, int64_t nowMs, int requestsPerMinute);
     /// Deletes rate windows older than an hour.
     void forgetOldWindows(int64_t nowMs);
     /// True when the database answers.

@@ -27,8 +27,8 @@ struct EventRow {
 };
 
 struct IngestBatch {
-    int status = 200;       ///< 200 when the batch may be stored, else the answer to give (400, 413)
-    std::string message;    ///< what is wrong, naming the event and the field
+    int status = 200;     ///< 200 when the batch may be stored, else the answer to give (400, 413)
+    std::string message;  ///< what is wrong, naming the event and the field
     std::vector<EventRow> rows;
     size_t events = 0;      ///< events in the batch
     std::string installId;  ///< the batch's install, empty when it carries none
