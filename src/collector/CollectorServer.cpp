@@ -1,6 +1,7 @@
 #include "collector/CollectorServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -67,8 +68,22 @@ int64_t CollectorServer::now() const {
 }
 
 int CollectorServer::bind() {
-    if (m_config.port == 0) return m_http->bind_to_any_port(m_config.host);
-    return m_http->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1;
+    // httplib listens with a queue of 5 connections; a burst of new ones (players after an outage, a
+    // restarted collector, a load balancer opening its pool) overflowed it while the accepting thread
+    // waited for the core, and each dropped connection cost its sender a second's retransmission.
+    // The listening socket is the one httplib hands to the socket options while binding; listening
+    // again on it only makes its queue longer.
+    int listening = -1;
+    m_http->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
+    const int port = m_config.port == 0
+                         ? m_http->bind_to_any_port(m_config.host)
+                         : (m_http->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1);
+    m_http->set_socket_options(httplib::default_socket_options);
+    if (port > 0 && listening >= 0) ::listen(listening, SOMAXCONN);
+    return port;
 }
 
 bool CollectorServer::listen() {
