@@ -184,6 +184,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
     }
     std::atomic<int> nextPlayer{0};
     std::atomic<size_t> acked{0}, requests{0}, failures{0};
+    std::vector<std::atomic<int>> waiting(collectors.size());  // requests each collector has in hand
     std::mutex latMutex;
     std::map<std::string, size_t> failedBy;  // answer status or the client's error -> tries
     std::vector<double> latencies;
@@ -216,10 +217,16 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                     // The game's outbox: same body again after a failure, back-off doubling to a cap.
                     int backoffMs = 50;
                     while (Clock::now() < deadline) {
-                        const size_t which = turn++ % collectors.size();  // the load balancer's choice
+                        // The load balancer's choice: the collector with the fewest requests in hand
+                        // (least outstanding requests), taking turns among equals.
+                        size_t which = turn++ % collectors.size();
+                        for (size_t c = 0; c < collectors.size(); ++c)
+                            if (waiting[c] < waiting[which]) which = c;
                         const auto a = Clock::now();
+                        ++waiting[which];
                         auto r = client(which).Post("/v1/batch", {{"X-Write-Key", kKey}}, body,
                                                     "application/json");
+                        --waiting[which];
                         ++requests;
                         if (r && r->status / 100 == 2) {
                             mine.push_back(
