@@ -16,9 +16,13 @@ constexpr const char* kUniqueViolation = "23505";
 // Any collector creating tables or partitions holds this lock, so two starting at once do not race.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7465737365726101)";
 
-// Ingestion pays for every index on events once per row, so it has only the key that makes a resent
-// event a no-op; the report scans whole days (the partitions) and gained little from more. The id
-// compares bytewise ("C"): ids are ASCII, and a locale's collation made each key comparison dearer.
+// Ingestion pays for every index on events once per row. Besides the key that makes a resent event a
+// no-op, events has one BRIN index on day: a few bytes per 128 pages, written only when a page range
+// widens, it lets the report's window skip the old days in events_default (the day partitions are
+// pruned by their bounds). The report reads every row of its days in a few grouped passes, where the
+// planner chose no b-tree; the (day, name) and (install_id, day) b-trees of earlier databases cost a
+// third of the database's time per event, so they go. The id compares bytewise ("C"): ids are ASCII,
+// and a locale's collation made each key comparison dearer.
 const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS events (
     id text COLLATE "C" NOT NULL,
@@ -35,6 +39,9 @@ CREATE TABLE IF NOT EXISTS events (
     PRIMARY KEY (id, day)
 ) PARTITION BY RANGE (day);
 CREATE TABLE IF NOT EXISTS events_default PARTITION OF events DEFAULT;
+CREATE INDEX IF NOT EXISTS events_day_brin ON events USING brin (day);
+DROP INDEX IF EXISTS events_day_name;
+DROP INDEX IF EXISTS events_install_day;
 CREATE TABLE IF NOT EXISTS rate_windows (
     install_key text NOT NULL,
     window_start bigint NOT NULL,
