@@ -3,9 +3,13 @@
 // tries) to one or two collectors over one PostgreSQL, and afterwards every event must be stored
 // exactly once. Fault runs stop the database for 20 s, or kill a collector and start it again,
 // mid-run. Everything runs on loopback and ends by itself (each run has a deadline).
-//   bench_collector [--players N] [--events E] [--senders T] [--collector-cores C] [--quick]
-// --collector-cores C gives each collector C cores of its own (the last cores of the machine), as a
-// collector per machine would have: scaling out then adds capacity instead of sharing one pool.
+//   bench_collector [--players N] [--events E] [--senders T] [--collector-cores C] [--db-cores LIST]
+//                   [--generator-cores LIST] [--quick]
+// --collector-cores C gives each collector C cores of its own (the last of the cores this program may
+// use), as a collector per machine would have: scaling out then adds capacity instead of sharing one
+// pool.
+// --db-cores and --generator-cores (lists like 0-5,9) keep PostgreSQL and the simulated players on
+// cores of their own, so that a figure says what it had.
 #include <httplib.h>
 #include <sched.h>
 #include <signal.h>
@@ -22,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -57,6 +62,49 @@ struct Collector {
 };
 
 int g_collectorCores = 0;  // 0: collectors run on any core
+cpu_set_t g_anyCore;       // the cores this program was given
+std::string g_threads;     // per collector: one per sender at least, as each holds a keep-alive connection
+
+// "0-5,9" as a CPU set; false when the text is not such a list.
+bool parseCores(const std::string& text, cpu_set_t& set) {
+    CPU_ZERO(&set);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find(',', pos), text.size());
+        const std::string part = text.substr(pos, end - pos);
+        int from = -1, to = -1;
+        char extra = 0;
+        const int n = std::sscanf(part.c_str(), "%d-%d%c", &from, &to, &extra);
+        if (n == 1) to = from;
+        if (n < 1 || n > 2 || from < 0 || to < from || to >= CPU_SETSIZE) return false;
+        for (int c = from; c <= to; ++c) CPU_SET(c, &set);
+        pos = end + 1;
+    }
+    return CPU_COUNT(&set) > 0;
+}
+
+// Collector `index`'s cores: with --collector-cores C its own C, counting down from the last core this
+// program may use (collector 0 takes the last C); else all of them, never only the players' cores.
+cpu_set_t collectorCores(int index) {
+    if (g_collectorCores <= 0) return g_anyCore;
+    std::vector<int> mine;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+        if (CPU_ISSET(cpu, &g_anyCore)) mine.push_back(cpu);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int k = 0; k < g_collectorCores; ++k) {
+        const size_t at = static_cast<size_t>(index * g_collectorCores + k);
+        if (at < mine.size()) CPU_SET(mine[at], &set);
+    }
+    return set;
+}
+
+std::string coreList(const cpu_set_t& set) {
+    std::string out;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) out += (out.empty() ? "" : ",") + std::to_string(cpu);
+    return out;
+}
 
 Collector startCollector(const std::string& url, const std::filesystem::path& dir, int index, int port) {
     const std::string portFile = (dir / ("port" + std::to_string(index))).string();
@@ -67,19 +115,11 @@ Collector startCollector(const std::string& url, const std::filesystem::path& di
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen(log.c_str(), "a", stdout);
-        if (g_collectorCores > 0) {
-            const int cores = static_cast<int>(std::thread::hardware_concurrency());
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            for (int k = 0; k < g_collectorCores; ++k) {
-                const int cpu = cores - (index + 1) * g_collectorCores + k;
-                if (cpu >= 0) CPU_SET(cpu, &set);
-            }
-            ::sched_setaffinity(0, sizeof set, &set);
-        }
+        const cpu_set_t set = collectorCores(index);
+        ::sched_setaffinity(0, sizeof set, &set);
         ::execl(TESSERA_COLLECTOR_BIN, TESSERA_COLLECTOR_BIN, "--database", url.c_str(), "serve",
                 "--keys-file", keys.c_str(), "--port", portText.c_str(), "--port-file", portFile.c_str(),
-                "--rate-limit", "100000", "--threads", "64", static_cast<char*>(nullptr));
+                "--rate-limit", "100000", "--threads", g_threads.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Waiting for the child to listen, with a deadline.
@@ -102,6 +142,7 @@ struct RunResult {
     size_t sent = 0, requests = 0, failures = 0;
     double p50 = 0, p99 = 0;
     long long stored = 0, distinct = 0;
+    std::string failedHow;  // the failed tries by answer, "503 x12, Connection x3"
 };
 
 struct Options {
@@ -143,7 +184,9 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
     }
     std::atomic<int> nextPlayer{0};
     std::atomic<size_t> acked{0}, requests{0}, failures{0};
+    std::vector<std::atomic<int>> waiting(collectors.size());  // requests each collector has in hand
     std::mutex latMutex;
+    std::map<std::string, size_t> failedBy;  // answer status or the client's error -> tries
     std::vector<double> latencies;
     const size_t total = static_cast<size_t>(o.players) * static_cast<size_t>(o.events);
     const auto deadline = Clock::now() + std::chrono::seconds(180);
@@ -167,16 +210,23 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                 return *clients[i];
             };
             std::vector<double> mine;
+            std::map<std::string, size_t> myFailures;
             size_t turn = static_cast<size_t>(t);
             for (int p; (p = nextPlayer++) < o.players;) {
                 for (const auto& [body, count] : bodies[static_cast<size_t>(p)]) {
                     // The game's outbox: same body again after a failure, back-off doubling to a cap.
                     int backoffMs = 50;
                     while (Clock::now() < deadline) {
-                        const size_t which = turn++ % collectors.size();  // the load balancer's choice
+                        // The load balancer's choice: the collector with the fewest requests in hand
+                        // (least outstanding requests), taking turns among equals.
+                        size_t which = turn++ % collectors.size();
+                        for (size_t c = 0; c < collectors.size(); ++c)
+                            if (waiting[c] < waiting[which]) which = c;
                         const auto a = Clock::now();
+                        ++waiting[which];
                         auto r = client(which).Post("/v1/batch", {{"X-Write-Key", kKey}}, body,
                                                     "application/json");
+                        --waiting[which];
                         ++requests;
                         if (r && r->status / 100 == 2) {
                             mine.push_back(
@@ -187,6 +237,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
                             break;
                         }
                         ++failures;
+                        ++myFailures[r ? std::to_string(r->status) : httplib::to_string(r.error())];
                         if (!r) clients[which].reset();  // a fresh connection next time
                         std::this_thread::sleep_for(std::chrono::milliseconds(backoffMs));
                         backoffMs = std::min(backoffMs * 2, 1000);
@@ -195,6 +246,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
             }
             std::lock_guard lock(latMutex);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
+            for (auto [status, n] : myFailures) failedBy[status] += n;
         });
     }
     for (auto& s : senders) s.join();
@@ -204,6 +256,8 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
     res.sent = acked;
     res.requests = requests;
     res.failures = failures;
+    for (auto [status, n] : failedBy)
+        res.failedHow += fmt::format("{}{} x{}", res.failedHow.empty() ? "" : ", ", status, n);
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty()) {
         res.p50 = latencies[latencies.size() / 2];
@@ -220,9 +274,10 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
     }
     std::printf(
         "%-34s %8.0f ev/s  p50 %6.1f ms  p99 %6.1f ms  %6.1f s  sent %zu/%zu  stored %lld  distinct %lld  "
-        "requests %zu  failed tries %zu  %s\n",
+        "requests %zu  failed tries %zu%s  %s\n",
         runId.c_str(), static_cast<double>(res.sent) / res.seconds, res.p50, res.p99, res.seconds, res.sent,
         total, res.stored, res.distinct, res.requests, res.failures,
+        res.failedHow.empty() ? "" : (" (" + res.failedHow + ")").c_str(),
         res.stored == static_cast<long long>(total) && res.distinct == res.stored ? "exactly once"
                                                                                   : "MISMATCH");
     std::fflush(stdout);
@@ -234,6 +289,7 @@ RunResult run(const std::string& runId, const Options& o, std::vector<Collector>
 int main(int argc, char** argv) {
     Options o;
     bool quick = false;
+    std::string dbCores, generatorCores;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
@@ -245,21 +301,51 @@ int main(int argc, char** argv) {
             o.senders = std::max(1, next());
         else if (a == "--collector-cores")
             g_collectorCores = std::max(0, next());
+        else if (a == "--db-cores" && i + 1 < argc)
+            dbCores = argv[++i];
+        else if (a == "--generator-cores" && i + 1 < argc)
+            generatorCores = argv[++i];
         else if (a == "--quick")
             quick = true;
+        else {
+            std::fprintf(stderr, "bench_collector: unknown option %s\n", a.c_str());
+            return 2;
+        }
     }
+    cpu_set_t dbSet, generatorSet;
+    for (auto [text, set] : {std::pair{&dbCores, &dbSet}, std::pair{&generatorCores, &generatorSet}})
+        if (!text->empty() && !parseCores(*text, *set)) {
+            std::fprintf(stderr, "bench_collector: '%s' is not a list of cores like 0-5,9\n", text->c_str());
+            return 2;
+        }
+    // Each collector holds a database connection per thread, and the test cluster takes 200.
+    if (o.senders > 96) {
+        std::fprintf(stderr, "bench_collector: at most 96 senders (two collectors' connections)\n");
+        return 2;
+    }
+    g_threads = std::to_string(std::max(64, o.senders));
+    ::sched_getaffinity(0, sizeof g_anyCore, &g_anyCore);
+    // PostgreSQL inherits the cores of the thread that starts it (pg_ctl), the players ours after.
+    const cpu_set_t& dbCpus = dbCores.empty() ? g_anyCore : dbSet;
+    ::sched_setaffinity(0, sizeof dbCpus, &dbCpus);
     ::signal(SIGPIPE, SIG_IGN);
     te::testing::PgCluster pg;
     if (!pg.ok()) {
         std::fprintf(stderr, "bench_collector: %s\n", pg.error().c_str());
         return 1;
     }
+    ::sched_setaffinity(0, sizeof generatorSet, generatorCores.empty() ? &g_anyCore : &generatorSet);
     te::testing::TempDir dir;
     std::ofstream(dir / "keys") << "bench " << kKey << "\n";
-    std::printf("collector load: %d players x %d events, %d senders, machine has %u cores, %s\n", o.players,
-                o.events, o.senders, std::thread::hardware_concurrency(),
-                g_collectorCores ? fmt::format("{} cores per collector", g_collectorCores).c_str()
-                                 : "collectors on any core");
+    std::printf(
+        "collector load: %d players x %d events, %d senders; machine has %u cores; collectors on %s; "
+        "database on %s; players on %s\n",
+        o.players, o.events, o.senders, std::thread::hardware_concurrency(),
+        g_collectorCores
+            ? fmt::format("cores {} and {}", coreList(collectorCores(0)), coreList(collectorCores(1))).c_str()
+            : "any core",
+        dbCores.empty() ? "any core" : ("cores " + dbCores).c_str(),
+        generatorCores.empty() ? "any core" : ("cores " + generatorCores).c_str());
 
     std::vector<Collector> one{startCollector(pg.url(), dir.path(), 0, 0)};
     run("one-collector", o, one, pg.url(), nullptr);
@@ -269,6 +355,7 @@ int main(int argc, char** argv) {
         run("two-collectors-db-down-20s", o, two, pg.url(), [&] {
             pg.stop();
             std::this_thread::sleep_for(std::chrono::seconds(20));
+            ::sched_setaffinity(0, sizeof dbCpus, &dbCpus);  // this thread only
             pg.start();
         });
         run("two-collectors-one-killed", o, two, pg.url(), [&] {

@@ -1,6 +1,7 @@
 #include "collector/CollectorServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -51,7 +52,7 @@ std::unique_ptr<CollectorServer> CollectorServer::create(CollectorConfig config,
                                                          std::string* error) {
     std::unique_ptr<CollectorServer> s(
         new CollectorServer(std::move(config), std::move(schema), std::move(keys), log));
-    s->m_store = EventStore::open(s->m_config.databaseUrl, error);
+    s->m_store = EventStore::open(s->m_config.databaseUrl, error, std::max(1, s->m_config.threads));
     if (!s->m_store) return nullptr;
     if (!s->m_store->ensureSchema(s->now(), s->m_config.partitionDaysBack, s->m_config.partitionDaysAhead,
                                   error))
@@ -67,8 +68,22 @@ int64_t CollectorServer::now() const {
 }
 
 int CollectorServer::bind() {
-    if (m_config.port == 0) return m_http->bind_to_any_port(m_config.host);
-    return m_http->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1;
+    // httplib listens with a queue of 5 connections; a burst of new ones (players after an outage, a
+    // restarted collector, a load balancer opening its pool) overflowed it while the accepting thread
+    // waited for the core, and each dropped connection cost its sender a second's retransmission.
+    // The listening socket is the one httplib hands to the socket options while binding; listening
+    // again on it only makes its queue longer.
+    int listening = -1;
+    m_http->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
+    const int port = m_config.port == 0
+                         ? m_http->bind_to_any_port(m_config.host)
+                         : (m_http->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1);
+    m_http->set_socket_options(httplib::default_socket_options);
+    if (port > 0 && listening >= 0) ::listen(listening, SOMAXCONN);
+    return port;
 }
 
 bool CollectorServer::listen() {
@@ -91,6 +106,9 @@ void CollectorServer::routes() {
     http.set_payload_max_length(m_schema.limits().batchBytes);
     // Answers are small and come after the whole body: without this, Nagle and delayed ACKs add 40 ms.
     http.set_tcp_nodelay(true);
+    // A load balancer or a busy client sends many batches over one connection; closing it every few
+    // requests would make each of them connect again (and on a busy core wait in the listen queue).
+    http.set_keep_alive_max_count(100);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
 

@@ -31,7 +31,8 @@ struct CollectorConfig {
     std::string databaseUrl;     ///< postgresql://…
     std::string allowOrigin;     ///< the web page's origin allowed by CORS; empty = none
     int requestsPerMinute = 20;  ///< per install
-    int threads = 8;             ///< worker threads (each holds one database connection)
+    int threads = 8;             ///< worker threads (an open keep-alive connection holds one), each with
+                                 ///< a database connection opened at start
     int partitionDaysBack = 7;   ///< day partitions made at start, around today
     int partitionDaysAhead = 7;
     std::function<int64_t()> clock;  ///< Unix ms; the wall clock unless a test sets it

@@ -14,6 +14,8 @@
 
 namespace te::collector {
 
+struct EventRow;
+
 struct StoreOutcome {
     enum class Kind { Stored, RateLimited, Unavailable };
     Kind kind = Kind::Unavailable;
@@ -24,17 +26,18 @@ struct StoreOutcome {
 
 class EventStore {
 public:
-    /// Connects once to check the URL; `error` says why when it cannot.
-    static std::unique_ptr<EventStore> open(const std::string& url, std::string* error);
+    /// Opens `connections` connections to the database (one per worker thread that will use it); null
+    /// with `error` set when not even one opens.
+    static std::unique_ptr<EventStore> open(const std::string& url, std::string* error, int connections = 1);
     ~EventStore();
 
     /// Creates the tables and indexes when missing and the day partitions from `daysBack` days ago to
     /// `daysAhead` days ahead (UTC, from `nowMs`). Safe to run from several collectors at once.
     bool ensureSchema(int64_t nowMs, int daysBack, int daysAhead, std::string* error);
-    /// Stores a batch of rows (IngestBatch::rows) in one statement, counting the request against
+    /// Stores a batch of rows (IngestBatch::rows) in one transaction, counting the request against
     /// `rateKey`'s window of the current minute first; committed when it returns Stored.
-    StoreOutcome store(const std::string& rateKey, const std::string& rowsJson, const std::string& build,
-                       int64_t nowMs, int requestsPerMinute);
+    StoreOutcome store(const std::string& rateKey, const std::vector<EventRow>& rows,
+                       const std::string& build, int64_t nowMs, int requestsPerMinute);
     /// Deletes rate windows older than an hour.
     void forgetOldWindows(int64_t nowMs);
     /// True when the database answers.

@@ -95,7 +95,7 @@ IngestBatch IngestBatch::read(std::string_view body, const EventSchema& schema) 
 
     IngestBatch out;
     out.events = events->size();
-    json rows = json::array();
+    out.rows.reserve(events->size());
     for (size_t i = 0; i < events->size(); ++i) {
         const json& ev = (*events)[i];
         auto bad = [&](const std::string& what) {
@@ -124,8 +124,8 @@ IngestBatch IngestBatch::read(std::string_view body, const EventSchema& schema) 
         const json& params = ev.contains("params") ? ev["params"] : kNoParams;
         if (auto e = schema.checkParams(*rule, params); !e.empty()) return bad(name + ": " + e);
 
-        json install = ev.value("install_id", batchInstall);
-        json first = ev.value("first_launch_ms", batchFirst);
+        const json& install = ev.contains("install_id") ? ev["install_id"] : batchInstall;
+        const json& first = ev.contains("first_launch_ms") ? ev["first_launch_ms"] : batchFirst;
         if (ev.contains("install_id"))
             if (auto e = checkId(install, "install_id", lim.installIdChars); !e.empty()) return bad(e);
         if (ev.contains("first_launch_ms"))
@@ -137,21 +137,20 @@ IngestBatch IngestBatch::read(std::string_view body, const EventSchema& schema) 
         else if (installText != out.installId)
             return bad("install_id differs from the batch's first event");
 
-        const int64_t t = ev["time_ms"].get<int64_t>();
-        rows.push_back({{"id", ev["id"]},
-                        {"day", utcDay(t)},
-                        {"time_ms", t},
-                        {"install_id", install},
-                        {"first_launch_ms", first},
-                        {"session", ev["session"]},
-                        {"service", service},
-                        {"name", name},
-                        {"params", params}});
+        EventRow& row = out.rows.emplace_back();
+        row.id = ev["id"].get<std::string>();
+        row.timeMs = ev["time_ms"].get<int64_t>();
+        row.day = utcDay(row.timeMs);
+        if (install.is_string()) row.installId = installText;
+        if (first.is_number_integer()) row.firstLaunchMs = first.get<int64_t>();
+        row.session = ev["session"].get<std::string>();
+        row.service = service;
+        row.name = name;
+        row.params = params.dump();
     }
     // Builds without an install id are limited per session: the nearest thing to one player they carry.
     out.rateKey = out.installId.empty() ? "session:" + (*events)[0]["session"].get<std::string>()
                                         : "install:" + out.installId;
-    out.rows = rows.dump();
     return out;
 }
 

@@ -25,6 +25,8 @@ PgResult collect(PGconn* conn, PGresult* res) {
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
         out.error = trimmed(res ? PQresultErrorMessage(res) : PQerrorMessage(conn));
         if (out.error.empty()) out.error = trimmed(PQerrorMessage(conn));
+        if (const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr)
+            out.sqlState = state;
         PQclear(res);
         return out;
     }

@@ -11,7 +11,8 @@ namespace te::collector {
 /// The rows of one statement, every value as text (nullopt for NULL), or why it failed.
 struct PgResult {
     bool ok = false;
-    std::string error;  ///< the server's or libpq's message when !ok
+    std::string error;     ///< the server's or libpq's message when !ok
+    std::string sqlState;  ///< the server's SQLSTATE code when it refused the statement ("23505")
     std::vector<std::vector<std::optional<std::string>>> rows;
     /// Row r, column c as text ("" for NULL).
     std::string text(size_t r, size_t c) const { return rows.at(r).at(c).value_or(""); }
@@ -46,7 +47,7 @@ public:
 
 private:
     explicit PgConnection(void* conn) : m_conn(conn) {}
-    void* m_conn;  // PGconn
+    void* m_conn;                         // PGconn
     std::vector<std::string> m_prepared;  // names of the statements prepared on this connection
 };
 

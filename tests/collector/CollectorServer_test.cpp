@@ -340,5 +340,24 @@ TEST_F(CollectorServerTest, KeepsInstallAndFirstLaunchOfTheBatchOrTheEvent) {
     EXPECT_EQ(r.text(2, 2), std::to_string(kDay0));
 }
 
+// The rows travel to the database as array literals: a text that looks like their syntax must arrive
+// as it was sent.
+TEST_F(CollectorServerTest, StoresTextParamsExactlyAsSent) {
+    const std::vector<std::string> texts = {"",      "NULL", "a\"b", "back\\slash", "{,}",
+                                            " x y ", "é 字", "\\\"", "'quoted'"};
+    std::vector<json> events;
+    for (size_t i = 0; i < texts.size(); ++i)
+        events.push_back(event("tx-" + std::to_string(i), kDay0, "attribution", "af_level_achieved",
+                               {{"af_level", texts[i]}}));
+    auto r = post(batchOf("inst-texts", events).dump());
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    PgResult rows =
+        s_db->exec("SELECT params->>'af_level' FROM events WHERE id LIKE 'tx-%' ORDER BY substr(id, 4)::int");
+    ASSERT_TRUE(rows.ok) << rows.error;
+    ASSERT_EQ(rows.rows.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(rows.text(i, 0), texts[i]) << i;
+}
+
 }  // namespace
 }  // namespace te::collector

@@ -108,5 +108,51 @@ TEST(Report, TablesFromAKnownSetOfEvents) {
     EXPECT_EQ(png->substr(1, 3), "PNG");
 }
 
+// A database made by an earlier collector (the id in the database's collation, the report's two old
+// b-trees) gets the report's BRIN index and loses the b-trees; its events stay and the report reads them.
+TEST(Report, ADatabaseOfAnEarlierCollectorGetsTheReportsIndexes) {
+    te::testing::PgCluster pg;
+    ASSERT_TRUE(pg.ok()) << pg.error();
+    std::string error;
+    auto db = PgConnection::connect(pg.url(), &error);
+    ASSERT_TRUE(db) << error;
+    PgResult old = db->script(R"sql(
+        CREATE TABLE events (id text NOT NULL, day date NOT NULL, time_ms bigint NOT NULL,
+            received_at timestamptz NOT NULL DEFAULT now(), install_id text, first_launch_ms bigint,
+            session text NOT NULL, service text NOT NULL, name text NOT NULL,
+            params jsonb NOT NULL DEFAULT '{}', build text NOT NULL, PRIMARY KEY (id, day))
+            PARTITION BY RANGE (day);
+        CREATE TABLE events_default PARTITION OF events DEFAULT;
+        CREATE TABLE events_20260101 PARTITION OF events FOR VALUES FROM ('2026-01-01') TO ('2026-01-02');
+        CREATE INDEX events_day_name ON events (day, name);
+        CREATE INDEX events_install_day ON events (install_id, day);
+        INSERT INTO events (id, day, time_ms, install_id, first_launch_ms, session, service, name, build)
+            VALUES ('old-1', '2026-01-01', 1767225601000, 'A', 1767225600000, 's', 'analytics', 'Launch', 'old');
+    )sql");
+    ASSERT_TRUE(old.ok) << old.error;
+
+    auto store = EventStore::open(pg.url(), &error);
+    ASSERT_TRUE(store) << error;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(store->ensureSchema(kDay0, 0, 2, &error)) << error;
+    auto indexes = [&](const std::string& table) {
+        PgResult r = db->exec(
+            "SELECT string_agg(c.relname || ' ' || am.amname, ', ' ORDER BY am.amname) FROM pg_index i "
+            "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_am am ON am.oid = c.relam "
+            "WHERE i.indrelid = $1::regclass",
+            {table});
+        return r.ok && !r.rows.empty() && r.rows[0][0] ? *r.rows[0][0] : r.error;
+    };
+    EXPECT_EQ(indexes("events"), "events_day_brin brin, events_pkey btree");
+    // A partition made now has it too, as each one after it will.
+    EXPECT_EQ(indexes("events_20260103"), "events_20260103_day_idx brin, events_20260103_pkey btree");
+
+    auto schema = EventSchema::load(std::string(TESSERA_SOURCE_DIR) + "/assets/data/events.json");
+    ASSERT_TRUE(schema.value) << schema.error.message();
+    Report rep = Report::build(*db, *schema.value, "2026-01-01");
+    ASSERT_TRUE(rep.error.empty()) << rep.error;
+    EXPECT_EQ(table(rep, "Daily players and sessions").rows,
+              (std::vector<std::vector<std::string>>{{"2026-01-01", "1", "1", "1"}}));
+}
+
 }  // namespace
 }  // namespace te::collector
