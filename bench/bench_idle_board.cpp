@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "RawBulletWorld.h"
 #include "app/scene/LevelRigBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -81,14 +82,7 @@ struct Game {
 };
 
 // Every enabled collider of the game's scene, as plain Bullet objects.
-struct RawWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+struct RawWorld : RawBulletWorld {
     int dynamic = 0, kinematic = 0, statics = 0;
     float dt = 0.02f;
 

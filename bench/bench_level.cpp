@@ -15,6 +15,7 @@
 
 #include "BlockPictures.h"
 #include "DiscCatalog.h"
+#include "RawBulletWorld.h"
 #include "app/run/AppOptions.h"
 #include "app/run/GameSession.h"
 #include "app/scene/LevelRigBuilder.h"
@@ -80,11 +81,9 @@ void heapStepped(Level_Creator& lc, Frames& frames) {
         frames(1);
 }
 
-// The game's level change on the 128 x 128 board of 3,000 holes in a block: CreateLevel and the
-// frames after it up to the first physics step with the new heap in, in processor time of this
-// thread. The first change of a run is reported on its own.
-void BM_GameLevelChange(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tessera-bench-level-data";
+// A headless game on the 128 x 128 board of 3,000 holes in a block, with a fresh data folder.
+AppOptions blockBoardGame(const char* dataFolder) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / dataFolder;
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     AppOptions o;
@@ -92,6 +91,14 @@ void BM_GameLevelChange(benchmark::State& state) {
     o.dataDir = data.string();
     o.catalogDir = blockCatalog(128, 3000);
     o.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
+    return o;
+}
+
+// The game's level change on the 128 x 128 board of 3,000 holes in a block: CreateLevel and the
+// frames after it up to the first physics step with the new heap in, in processor time of this
+// thread. The first change of a run is reported on its own.
+void BM_GameLevelChange(benchmark::State& state) {
+    const AppOptions o = blockBoardGame("tessera-bench-level-data");
     double first = -1, later = 0, firstBoard = -1, laterBoard = 0;
     int laterCount = 0;
     {
@@ -128,7 +135,7 @@ void BM_GameLevelChange(benchmark::State& state) {
         }
         scene.applicationQuit();
     }
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(o.dataDir);
     state.counters["first_ms"] = first;
     state.counters["later_ms"] = laterCount ? later / laterCount : 0;
     // The frame of CreateLevel alone: the board without its heap.
@@ -245,15 +252,7 @@ std::vector<RawBody> readColliders(te::Scene& scene, const te::Transform* heap) 
 
 // A Bullet world holding the bodies, with the engine's solver settings. A raw program changing level
 // drops the old world whole and builds the new one: no body is taken out one by one.
-struct RawLevel {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-
+struct RawLevel : RawBulletWorld {
     explicit RawLevel(const std::vector<RawBody>& all) {
         const te::PhysicsSettings s;
         world.setGravity(bt(s.gravity));
@@ -311,14 +310,7 @@ struct RawLevel {
 // from its scene once both stand; each change drops the world holding them and builds it again
 // with the same bodies, then steps once, in processor time of this thread.
 void BM_RawLevelChange(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tessera-bench-level-raw";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = data.string();
-    o.catalogDir = blockCatalog(128, 3000);
-    o.assetsDir = std::string(TESSERA_SOURCE_DIR) + "/assets";
+    const AppOptions o = blockBoardGame("tessera-bench-level-raw");
     std::vector<RawBody> bodies;
     float dt = 0.02f;
     {
@@ -334,7 +326,7 @@ void BM_RawLevelChange(benchmark::State& state) {
         dt = scene.clock().fixedDeltaTime;
         scene.applicationQuit();
     }
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(o.dataDir);
     std::vector<RawBody> board = bodies;
     std::erase_if(board, [](const RawBody& b) { return b.heap; });
     // The board alone, as the game has it at the end of the frame of CreateLevel.

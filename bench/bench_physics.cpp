@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "RawBulletWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -102,15 +103,7 @@ float angularDamping() {  // the engine's mapping of its default angular drag (0
 
 // ---- raw Bullet ----
 
-struct RawWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-
+struct RawWorld : RawBulletWorld {
     const Layout& layout;
     bool merged, asleep;
 

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { copyOfPage, fillAHole, launch, openGame, serve, waitFor } from './harness.mjs';
+import { analysePixels, copyOfPage, fillAHole, launch, openGame, serve, waitFor } from './harness.mjs';
 
 const phone = { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1, hasTouch: true };
 
@@ -28,22 +28,18 @@ async function tap(page, [x, y]) {
 // Share of the pixels in the box [x0, y0, x1, y1] of a screenshot further than 40 in some channel
 // from the colour `plain`: what a picture or a model puts on a plain card or floor.
 async function drawnShare(page, box, plain) {
-  const png = await page.screenshot();
-  return page.evaluate(async ({ b64, box, plain }) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
+  return analysePixels(page, [await page.screenshot()], ([img], { box, plain }) => {
     const [x0, y0, x1, y1] = box;
-    const d = g.getImageData(x0, y0, x1 - x0, y1 - y0).data;
     let n = 0;
-    for (let i = 0; i < d.length; i += 4)
-      if (Math.abs(d[i] - plain[0]) > 40 || Math.abs(d[i + 1] - plain[1]) > 40 || Math.abs(d[i + 2] - plain[2]) > 40) n++;
-    return n / (d.length / 4);
-  }, { b64: png.toString('base64'), box, plain });
+    for (let y = y0; y < y1; y++) {
+      for (let x = x0; x < x1; x++) {
+        const i = 4 * (y * img.width + x);
+        const d = img.data;
+        if (Math.abs(d[i] - plain[0]) > 40 || Math.abs(d[i + 1] - plain[1]) > 40 || Math.abs(d[i + 2] - plain[2]) > 40) n++;
+      }
+    }
+    return n / ((x1 - x0) * (y1 - y0));
+  }, { box, plain });
 }
 
 describe('the second download', () => {

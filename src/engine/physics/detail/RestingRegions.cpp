@@ -16,6 +16,20 @@ bool faster(const btRigidBody& rb, btScalar speed) {
     return rb.getLinearVelocity().length2() > s2 || rb.getAngularVelocity().length2() * 0.25f > s2;
 }
 
+// Calls f(islandTagA, islandTagB) for every overlapping pair whose bodies may share an island.
+template <typename F>
+void forEachMergingPair(btDiscreteDynamicsWorld& world, F&& f) {
+    btOverlappingPairCache* cache = world.getPairCache();
+    const int numPairs = cache->getNumOverlappingPairs();
+    btBroadphasePair* pairs = numPairs ? cache->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < numPairs; ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+            f(a->getIslandTag(), b->getIslandTag());
+    }
+}
+
 bool moving(const btCollisionObject& o) {
     if (!o.isActive()) return false;
     const int state = o.getActivationState();
@@ -98,31 +112,16 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
 }
 
 void RestingRegions::uniteAll(btDiscreteDynamicsWorld& world, btSimulationIslandManager& islands) {
-    btOverlappingPairCache* cache = world.getPairCache();
-    const int numPairs = cache->getNumOverlappingPairs();
-    btBroadphasePair* pairs = numPairs ? cache->getOverlappingPairArrayPtr() : nullptr;
-    for (int i = 0; i < numPairs; ++i) {
-        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
-            islands.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
-    }
+    forEachMergingPair(world, [&](int a, int b) { islands.getUnionFind().unite(a, b); });
 }
 
 void RestingRegions::reachFromMoving(btDiscreteDynamicsWorld& world) {
     // The pairs that would merge islands, as an adjacency list.
     const auto n = static_cast<uint32_t>(m_nodes.size());
     m_pairs.clear();
-    btOverlappingPairCache* cache = world.getPairCache();
-    const int numPairs = cache->getNumOverlappingPairs();
-    btBroadphasePair* pairs = numPairs ? cache->getOverlappingPairArrayPtr() : nullptr;
-    for (int i = 0; i < numPairs; ++i) {
-        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
-            m_pairs.emplace_back(static_cast<uint32_t>(a->getIslandTag()),
-                                 static_cast<uint32_t>(b->getIslandTag()));
-    }
+    forEachMergingPair(world, [&](int a, int b) {
+        m_pairs.emplace_back(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+    });
     m_start.assign(n + 1, 0);
     for (const auto& [a, b] : m_pairs) {
         ++m_start[a + 1];
