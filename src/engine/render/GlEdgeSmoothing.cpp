@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
@@ -143,7 +144,7 @@ bool GlEdgeSmoothing::ensureMiddle(int sw, int sh) {
 }
 
 bool GlEdgeSmoothing::draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh,
-                           const std::array<int, 4>& area) {
+                           const std::array<int, 4>& area, const std::function<void()>& background) {
     if (!build()) return false;
     const bool scaled = sw != fw || sh != fh;
     if (scaled && !ensureMiddle(sw, sh)) return false;
@@ -194,6 +195,20 @@ bool GlEdgeSmoothing::draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw
             fullScreenTriangle(m_vao);
         };
         copy(m_midTex, wx0, wy0, wx1, wy1);
+        // Around the area lies only the background, drawn afresh at the window's size where the
+        // caller can: cheaper than reading the scene's texels.
+        if (background) {
+            const int bands[4][4] = {{0, 0, fw, wy0}, {0, wy1, fw, fh}, {0, wy0, wx0, wy1}, {wx1, wy0, fw, wy1}};
+            for (const auto& b : bands)
+                if (b[2] > b[0] && b[3] > b[1]) {
+                    glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+                    background();
+                }
+            glDisable(GL_SCISSOR_TEST);
+            glBindSampler(0, 0);
+            glUseProgram(0);
+            return true;
+        }
         copy(source, 0, 0, fw, wy0);
         copy(source, 0, wy1, fw, fh);
         copy(source, 0, wy0, wx0, wy1);

@@ -5,6 +5,7 @@
 // the GL side of the renderer; only used while a GL context is current.
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace te {
 
@@ -23,8 +24,10 @@ public:
     /// once per window pixel (at a density of 2, less than half the texture reads of smoothing at
     /// the window's size).
     /// Only `area` of the source (x0, y0, x1, y1 texels, bottom-up) can hold edges: the rest is
-    /// copied as it is when the source is scaled.
-    bool draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh, const std::array<int, 4>& area);
+    /// copied as it is when the source is scaled, or drawn by `background` (called with the window
+    /// bound and a scissor set) when given.
+    bool draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh, const std::array<int, 4>& area,
+              const std::function<void()>& background = {});
     /// Forgets the GL objects without deleting them (their context is gone).
     void abandon() { m_program = m_copyProgram = m_vao = m_nearest = m_midFbo = m_midTex = 0; }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -703,8 +704,27 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
     // Edges lie only where geometry is drawn: the background is flat, so the smoothing skips it.
     const std::array<int, 4> area = own && smooth ? drawnArea(batches, cameras, sceneW, sceneH)
                                                   : std::array<int, 4>{0, 0, sceneW, sceneH};
+    // One camera that clears to its background: around the area the window shows just that.
+    std::function<void()> background;
+    const Camera* only = cameras.size() == 1 ? cameras[0] : nullptr;
+    if (only && only->clearFlags == Camera::ClearFlags::Gradient)
+        background = [this, only] {
+            glUseProgram(m_bgProgram);
+            setColor(m_bgTop, only->gradientTop);
+            setColor(m_bgBottom, only->gradientBottom);
+            glBindVertexArray(m_emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+        };
+    else if (only && only->clearFlags == Camera::ClearFlags::SolidColor)
+        background = [only] {
+            const Color& c = only->backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
     if (own && !(smooth && m_target.colorTexture() &&
-                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h, area)))
+                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h, area,
+                                  background)))
         m_target.resolve(fbo, w, h);
     glViewport(0, 0, w, h);
     return calls;
