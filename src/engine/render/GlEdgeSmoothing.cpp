@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
 
@@ -76,6 +79,7 @@ GlEdgeSmoothing::~GlEdgeSmoothing() {
     if (m_program) glDeleteProgram(m_program);
     if (m_copyProgram) glDeleteProgram(m_copyProgram);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
+    if (m_nearest) glDeleteSamplers(1, &m_nearest);
     release();
 }
 
@@ -103,6 +107,11 @@ bool GlEdgeSmoothing::build() {
     m_copyScaleLoc = glGetUniformLocation(m_copyProgram, "uScale");
     m_copySceneLoc = glGetUniformLocation(m_copyProgram, "uScene");
     glGenVertexArrays(1, &m_vao);
+    glGenSamplers(1, &m_nearest);
+    glSamplerParameteri(m_nearest, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(m_nearest, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(m_nearest, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_nearest, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -120,7 +129,6 @@ bool GlEdgeSmoothing::ensureMiddle(int sw, int sh) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    m_midNearest = false;
     glGenFramebuffers(1, &m_midFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_midFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_midTex, 0);
@@ -135,38 +143,78 @@ bool GlEdgeSmoothing::ensureMiddle(int sw, int sh) {
     return true;
 }
 
-bool GlEdgeSmoothing::draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh) {
+bool GlEdgeSmoothing::draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh,
+                           const std::array<int, 4>& area, const std::function<void()>& background) {
     if (!build()) return false;
     const bool scaled = sw != fw || sh != fh;
     if (scaled && !ensureMiddle(sw, sh)) return false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    // Scaled, only the area is smoothed (with a margin: its border pixels' neighbours lie outside)
+    // and the rest of the window is copied from the source, which there holds the same flat pixels.
+    // Unscaled, the pass writes the window itself, so it covers all of it.
+    const int m = 3;
+    const int x0 = scaled ? std::max(area[0] - m, 0) : 0, y0 = scaled ? std::max(area[1] - m, 0) : 0;
+    const int x1 = scaled ? std::min(area[2] + m, sw) : sw, y1 = scaled ? std::min(area[3] + m, sh) : sh;
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m_midFbo : fbo);
     glViewport(0, 0, sw, sh);
-    glUseProgram(m_program);
-    glUniform1i(m_sceneLoc, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source);
-    fullScreenTriangle(m_vao);
+    if (x1 > x0 && y1 > y0) {
+        glUseProgram(m_program);
+        glUniform1i(m_sceneLoc, 0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        fullScreenTriangle(m_vao);
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, fw, fh);
         glUseProgram(m_copyProgram);
         glUniform2f(m_copyScaleLoc, 1.0f / static_cast<float>(fw), 1.0f / static_cast<float>(fh));
         glUniform1i(m_copySceneLoc, 0);
-        glBindTexture(GL_TEXTURE_2D, m_midTex);
         // A whole number of window pixels per texel (a density of 2 or 3) repeats each texel, as a
         // display of that lower density would show it: a quarter less work than filtering on a
         // software rasteriser. Other ratios are filtered, so texels do not come out unevenly sized.
         const bool whole = fw % sw == 0 && fh % sh == 0 && fw / sw == fh / sh;
-        if (whole != m_midNearest) {
-            const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            m_midNearest = whole;
+        glBindSampler(0, whole ? m_nearest : 0);
+        // The smoothed part in window pixels, a texel inside the smoothed texels so that a filtered
+        // read stays among them.
+        const int in = m - 1;
+        const int wx0 = x1 > x0 ? (std::max(area[0] - in, 0) * fw + sw - 1) / sw : 0;
+        const int wy0 = x1 > x0 ? (std::max(area[1] - in, 0) * fh + sh - 1) / sh : 0;
+        const int wx1 = x1 > x0 ? std::max(std::min(area[2] + in, sw) * fw / sw, wx0) : 0;
+        const int wy1 = x1 > x0 ? std::max(std::min(area[3] + in, sh) * fh / sh, wy0) : 0;
+        glEnable(GL_SCISSOR_TEST);
+        auto copy = [&](uint32_t tex, int ax, int ay, int bx, int by) {
+            if (bx <= ax || by <= ay) return;
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glScissor(ax, ay, bx - ax, by - ay);
+            fullScreenTriangle(m_vao);
+        };
+        copy(m_midTex, wx0, wy0, wx1, wy1);
+        // Around the area lies only the background, drawn afresh at the window's size where the
+        // caller can: cheaper than reading the scene's texels.
+        if (background) {
+            const int bands[4][4] = {{0, 0, fw, wy0}, {0, wy1, fw, fh}, {0, wy0, wx0, wy1}, {wx1, wy0, fw, wy1}};
+            for (const auto& b : bands)
+                if (b[2] > b[0] && b[3] > b[1]) {
+                    glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+                    background();
+                }
+            glDisable(GL_SCISSOR_TEST);
+            glBindSampler(0, 0);
+            glUseProgram(0);
+            return true;
         }
-        fullScreenTriangle(m_vao);
+        copy(source, 0, 0, fw, wy0);
+        copy(source, 0, wy1, fw, fh);
+        copy(source, 0, wy0, wx0, wy1);
+        copy(source, wx1, wy0, fw, wy1);
+        glDisable(GL_SCISSOR_TEST);
+        glBindSampler(0, 0);
     }
     glUseProgram(0);
     return true;

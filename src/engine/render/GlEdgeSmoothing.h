@@ -3,7 +3,9 @@
 // changes sharply, the pixel is blended along the edge. On a software rasteriser it costs a small
 // part of what multisampling costs, which shades and stores every pixel several times. Private to
 // the GL side of the renderer; only used while a GL context is current.
+#include <array>
 #include <cstdint>
+#include <functional>
 
 namespace te {
 
@@ -21,9 +23,13 @@ public:
     /// among the source's texels either way, and the neighbours are read once per texel instead of
     /// once per window pixel (at a density of 2, less than half the texture reads of smoothing at
     /// the window's size).
-    bool draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh);
+    /// Only `area` of the source (x0, y0, x1, y1 texels, bottom-up) can hold edges: the rest is
+    /// copied as it is when the source is scaled, or drawn by `background` (called with the window
+    /// bound and a scissor set) when given.
+    bool draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw, int fh, const std::array<int, 4>& area,
+              const std::function<void()>& background = {});
     /// Forgets the GL objects without deleting them (their context is gone).
-    void abandon() { m_program = m_copyProgram = m_vao = m_midFbo = m_midTex = 0; }
+    void abandon() { m_program = m_copyProgram = m_vao = m_nearest = m_midFbo = m_midTex = 0; }
 
 private:
     bool build();
@@ -31,11 +37,11 @@ private:
     bool ensureMiddle(int sw, int sh);
     void release();
 
-    uint32_t m_program = 0, m_copyProgram = 0, m_vao = 0;
+    uint32_t m_program = 0, m_copyProgram = 0, m_vao = 0, m_nearest = 0;  // m_nearest: a sampler
     uint32_t m_midFbo = 0, m_midTex = 0;
     int m_midW = 0, m_midH = 0;
     int m_sceneLoc = -1, m_copyScaleLoc = -1, m_copySceneLoc = -1;
-    bool m_buildFailed = false, m_midFailed = false, m_midNearest = false;
+    bool m_buildFailed = false, m_midFailed = false;
 };
 
 }  // namespace te

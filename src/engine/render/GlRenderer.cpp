@@ -12,7 +12,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -291,8 +293,11 @@ GlRenderer::GeoGl& GlRenderer::geometry(const std::shared_ptr<Mesh>& mesh) {
     g.owner = geo;
     std::vector<float> data;
     data.reserve(geo->vertices.size() * 8);
+    if (!geo->vertices.empty()) g.lo = g.hi = geo->vertices[0];
     for (size_t i = 0; i < geo->vertices.size(); ++i) {
         const Vector3 &p = geo->vertices[i], &n = geo->normals[i];
+        g.lo = glm::min(g.lo, p);
+        g.hi = glm::max(g.hi, p);
         const Vector2& t = geo->uv[i];
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
     }
@@ -616,6 +621,59 @@ int GlRenderer::shadowPass(const std::vector<RenderSystem::Batch>& batches, cons
     return calls;
 }
 
+std::array<int, 4> GlRenderer::drawnArea(const std::vector<RenderSystem::Batch>& batches,
+                                         const std::vector<Camera*>& cameras, int w, int h) {
+    const std::array<int, 4> all{0, 0, w, h};
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // in normalised device coordinates
+    for (Camera* cam : cameras) {
+        const Matrix4 vp = cam->projectionMatrix(float(w) / float(std::max(h, 1))) * cam->viewMatrix();
+        for (const auto& b : batches) {
+            if (b.count() == 0) continue;
+            const GeoGl& g = geometry(b.mesh);
+            // An outline shell stands out of its mesh by its width.
+            const float grow = b.material->shaderInfo().look == ShaderLook::Outline
+                                   ? std::max(b.material->getFloat("_OutlineWidth"), 0.0f)
+                                   : 0.0f;
+            const float* f = b.instances.data();
+            for (int i = 0; i < b.count(); ++i, f += RenderSystem::kFloatsPerInstance) {
+                const Matrix4 m = glm::make_mat4(f);
+                glm::vec3 lo(0.0f), hi(0.0f);
+                for (int c = 0; c < 8; ++c) {
+                    const glm::vec3 p(m * glm::vec4((c & 1) ? g.hi.x : g.lo.x, (c & 2) ? g.hi.y : g.lo.y,
+                                                    (c & 4) ? g.hi.z : g.lo.z, 1.0f));
+                    lo = c ? glm::min(lo, p) : p;
+                    hi = c ? glm::max(hi, p) : p;
+                }
+                lo -= grow;
+                hi += grow;
+                glm::vec4 q[8];
+                int out[6] = {0, 0, 0, 0, 0, 0};  // corners outside each side of the view
+                bool behind = false;
+                for (int c = 0; c < 8; ++c) {
+                    q[c] = vp * glm::vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1.0f);
+                    for (int k = 0; k < 3; ++k) {
+                        out[2 * k] += q[c][k] < -q[c].w;
+                        out[2 * k + 1] += q[c][k] > q[c].w;
+                    }
+                    behind = behind || q[c].w <= 1e-4f;
+                }
+                // Wholly outside one side: not drawn. Across the eye's plane: it may cover anything.
+                if (std::find(std::begin(out), std::end(out), 8) != std::end(out)) continue;
+                if (behind) return all;
+                for (const glm::vec4& c : q) {
+                    x0 = std::min(x0, c.x / c.w);
+                    x1 = std::max(x1, c.x / c.w);
+                    y0 = std::min(y0, c.y / c.w);
+                    y1 = std::max(y1, c.y / c.w);
+                }
+            }
+        }
+    }
+    if (x0 > x1) return {0, 0, 0, 0};
+    auto px = [](float v, int n) { return std::clamp(int(std::floor((v * 0.5f + 0.5f) * float(n))), 0, n); };
+    return {px(x0, w), px(y0, h), px(x1, w) + 1, px(y1, h) + 1};
+}
+
 int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std::vector<Camera*>& cameras,
                      const Light* light, uint32_t fbo, int w, int h, int sceneW, int sceneH,
                      const Camera* focus) {
@@ -643,8 +701,30 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* c : cameras) calls += drawCamera(batches, *c, sceneW, sceneH);
+    // Edges lie only where geometry is drawn: the background is flat, so the smoothing skips it.
+    const std::array<int, 4> area = own && smooth ? drawnArea(batches, cameras, sceneW, sceneH)
+                                                  : std::array<int, 4>{0, 0, sceneW, sceneH};
+    // One camera that clears to its background: around the area the window shows just that.
+    std::function<void()> background;
+    const Camera* only = cameras.size() == 1 ? cameras[0] : nullptr;
+    if (only && only->clearFlags == Camera::ClearFlags::Gradient)
+        background = [this, only] {
+            glUseProgram(m_bgProgram);
+            setColor(m_bgTop, only->gradientTop);
+            setColor(m_bgBottom, only->gradientBottom);
+            glBindVertexArray(m_emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+        };
+    else if (only && only->clearFlags == Camera::ClearFlags::SolidColor)
+        background = [only] {
+            const Color& c = only->backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        };
     if (own && !(smooth && m_target.colorTexture() &&
-                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h)))
+                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h, area,
+                                  background)))
         m_target.resolve(fbo, w, h);
     glViewport(0, 0, w, h);
     return calls;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -50,6 +51,7 @@ private:
         std::weak_ptr<const Mesh::Geometry> owner;
         uint32_t vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        Vector3 lo{0.0f}, hi{0.0f};  // the mesh's bounds
     };
     struct ColorGl {
         std::weak_ptr<Mesh> owner;
@@ -72,6 +74,10 @@ private:
     void collectGarbage();
     void setAnisotropy(int textureLevel);  // of the bound texture
     int shadowPass(const std::vector<RenderSystem::Batch>& batches, const Light* light, const Matrix4* view);
+    /// The w × h pixels the cameras draw geometry into (x0, y0, x1, y1, bottom-up); all of them
+    /// when some lies behind a camera.
+    std::array<int, 4> drawnArea(const std::vector<RenderSystem::Batch>& batches,
+                                 const std::vector<Camera*>& cameras, int w, int h);
 
     struct Program;
     /// The program for a combination of look flags, built on first use; null when it fails.

@@ -132,6 +132,32 @@ TEST_F(QualityRender, EdgeSmoothingOfASmallerSceneFillsTheWindow) {
     }
 }
 
+// Only where geometry lands can there be edges, so the smoothing of a smaller scene covers just
+// that part: a cube anywhere in view must still come out blended, while objects out of view or
+// behind the camera must not break it.
+TEST_F(QualityRender, EdgeSmoothingReachesEveryCubeInView) {
+    const Vector3 spots[] = {{-4.2f, 0, -4.2f}, {4.2f, 0, 4.2f}, {4.2f, 0, -4.2f}, {-4.2f, 0, 4.2f}, {0, 0, 0}};
+    for (const Vector3& p : spots) box(p, {1.2f, 1.2f, 1.2f}, "Tessera/Unlit", {0, 30, 0});
+    box({5000, 5000, 0}, {1, 1, 1}, "Tessera/Unlit");
+    box({0, 20, 0}, {1, 1, 1}, "Tessera/Unlit");  // behind the camera
+    QualitySettings::setRenderResolution(kW / 2, kH / 2);
+    QualitySettings::setEdgeSmoothing(true);
+    const Picture smooth = frame();
+    for (const Vector3& p : spots) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        const Vector3 sp = cam->worldToScreenPoint(p, kW, kH);
+        const int cx = static_cast<int>(sp.x), cy = kH - 1 - static_cast<int>(sp.y);
+        ASSERT_TRUE(cx > 8 && cx < kW - 8 && cy > 8 && cy < kH - 8) << "the cube lies in view";
+        int blended = 0;
+        for (int y = cy - 8; y <= cy + 8; ++y)
+            for (int x = cx - 8; x <= cx + 8; ++x) {
+                const float v = smooth.pixel(x, y).r;
+                blended += v > 0.05f && v < 0.95f;
+            }
+        EXPECT_GT(blended, 4) << "the cube's edges are not blended";
+    }
+}
+
 TEST_F(QualityRender, TheLightCastsShadowsOnlyWhenItsShadowsAreOn) {
     box({0, -0.5f, 0}, {12, 0.2f, 12}, "Tessera/Lit");  // the floor
     MeshRenderer& caster = box({0, 1.5f, 0}, {1.5f, 1.5f, 1.5f}, "Tessera/Lit");
