@@ -54,11 +54,14 @@ add_custom_target(tessera_page_assets DEPENDS "${PROJECT_BINARY_DIR}/page-assets
 add_dependencies(tessera tessera_page_assets)
 set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/page-assets.stamp")
 
-# What the page never or hardly runs is built for size: the command line, the bot and the
-# recordings. The rest keeps -O2: the game's scene builders and components run in the first
-# frame's half second, and with them at -Os it came 0.1–0.18 s later on two cores.
+# What the page never or hardly runs is built for size: the command line, the bot, the recordings,
+# and the services with the engine's platform layers under them (ads, analytics, remote values,
+# notifications: called now and then, never per cube or per pixel). The rest keeps -O2: the game's
+# scene builders and components run in the first frame's half second, and with them at -Os it came
+# 0.1–0.18 s later on two cores.
 file(GLOB_RECURSE _cold "${PROJECT_SOURCE_DIR}/src/app/cli/*.cpp" "${PROJECT_SOURCE_DIR}/src/app/bot/*.cpp"
-                        "${PROJECT_SOURCE_DIR}/src/app/recording/*.cpp")
+                        "${PROJECT_SOURCE_DIR}/src/app/recording/*.cpp" "${PROJECT_SOURCE_DIR}/src/services/*.cpp"
+                        "${PROJECT_SOURCE_DIR}/src/engine/platform/*.cpp")
 set_source_files_properties(${_cold} DIRECTORY "${PROJECT_SOURCE_DIR}/src" PROPERTIES COMPILE_OPTIONS -Os)
 
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
