@@ -89,14 +89,8 @@ struct RawWorld : RawBulletWorld {
     explicit RawWorld(Game& g) {
         const te::PhysicsSettings s = g.world->settings();
         dt = g.scene.clock().fixedDeltaTime;
-        world.setGravity(bt(s.gravity));
+        useEngineSolver(s);
         world.setForceUpdateAllAabbs(false);
-        btContactSolverInfo& info = world.getSolverInfo();
-        info.m_numIterations = s.solverIterations;
-        info.m_erp = s.erp;
-        info.m_erp2 = s.splitImpulseErp;
-        info.m_splitImpulse = 1;
-        info.m_splitImpulsePenetrationThreshold = s.splitImpulseThreshold;
         std::vector<te::BoxCollider*> colliders;
         for (te::GameObject* root : g.scene.roots()) root->getComponentsInChildren(colliders);
         std::vector<Box> solids;

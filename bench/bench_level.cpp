@@ -255,13 +255,7 @@ std::vector<RawBody> readColliders(te::Scene& scene, const te::Transform* heap) 
 struct RawLevel : RawBulletWorld {
     explicit RawLevel(const std::vector<RawBody>& all) {
         const te::PhysicsSettings s;
-        world.setGravity(bt(s.gravity));
-        btContactSolverInfo& info = world.getSolverInfo();
-        info.m_numIterations = s.solverIterations;
-        info.m_erp = s.erp;
-        info.m_erp2 = s.splitImpulseErp;
-        info.m_splitImpulse = 1;
-        info.m_splitImpulsePenetrationThreshold = s.splitImpulseThreshold;
+        useEngineSolver(s);
         // One shape per distinct box, as a raw program sharing its cube and cell shapes would.
         std::vector<std::pair<btVector3, btBoxShape*>> boxShapes;
         auto boxShape = [&](const btVector3& half) -> btBoxShape* {

@@ -111,14 +111,8 @@ struct RawWorld : RawBulletWorld {
     RawWorld(const Layout& l, bool merged, bool asleep, bool later = false)
         : layout(l), merged(merged), asleep(asleep) {
         const te::PhysicsSettings s;
-        world.setGravity(btVector3(s.gravity.x, s.gravity.y, s.gravity.z));
+        useEngineSolver(s);
         world.setForceUpdateAllAabbs(false);
-        btContactSolverInfo& info = world.getSolverInfo();
-        info.m_numIterations = s.solverIterations;
-        info.m_erp = s.erp;
-        info.m_erp2 = s.splitImpulseErp;
-        info.m_splitImpulse = 1;
-        info.m_splitImpulsePenetrationThreshold = s.splitImpulseThreshold;
         if (!later) populate();
     }
 
