@@ -20,12 +20,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlProgram.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Light.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderContext.h"
 
 namespace te {
@@ -385,7 +385,8 @@ uint32_t GlRenderer::texture(const std::shared_ptr<Texture>& tex) {
 
 void GlRenderer::setAnisotropy(int textureLevel) {
     // Core in GL 4.6, an extension (same enum) before; drivers without it simply filter without.
-    static const bool supported = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
+    static const bool supported = epoxy_gl_version() >= 46 ||
+                                  epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic") ||
                                   epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
     if (!supported) return;
     GLfloat maxAniso = 1;
@@ -469,7 +470,8 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
         if (flags & kShadow) {
             glUniformMatrix4fv(p->shadowMatrix, 1, GL_FALSE, glm::value_ptr(m_shadow.matrix()));
             glUniform1i(p->shadowMap, 1);
-            glUniform3f(p->shadow, m_shadowStrength, 1.0f / float(std::max(m_shadow.size(), 1)), m_shadowSoft ? 1.0f : 0.0f);
+            glUniform3f(p->shadow, m_shadowStrength, 1.0f / float(std::max(m_shadow.size(), 1)),
+                        m_shadowSoft ? 1.0f : 0.0f);
         }
         setColor(p->fogColor, m_fogColor);
         glUniform2f(p->fogRange, m_fogRange.x, m_fogRange.y);
@@ -535,6 +537,14 @@ int GlRenderer::drawBatch(const RenderSystem::Batch& b, size_t offset, bool outl
     return 1;
 }
 
+void GlRenderer::drawGradient(const Camera& cam) {
+    glUseProgram(m_bgProgram);
+    setColor(m_bgTop, cam.gradientTop);
+    setColor(m_bgBottom, cam.gradientBottom);
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Camera& cam, int w, int h) {
     glViewport(0, 0, w, h);
     glDepthMask(GL_TRUE);
@@ -548,11 +558,7 @@ int GlRenderer::drawCamera(const std::vector<RenderSystem::Batch>& batches, Came
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             glDisable(GL_BLEND);
-            glUseProgram(m_bgProgram);
-            setColor(m_bgTop, cam.gradientTop);
-            setColor(m_bgBottom, cam.gradientBottom);
-            glBindVertexArray(m_emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            drawGradient(cam);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case Camera::ClearFlags::DepthOnly:
@@ -650,7 +656,8 @@ std::array<int, 4> GlRenderer::drawnArea(const std::vector<RenderSystem::Batch>&
                 int out[6] = {0, 0, 0, 0, 0, 0};  // corners outside each side of the view
                 bool behind = false;
                 for (int c = 0; c < 8; ++c) {
-                    q[c] = vp * glm::vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z, 1.0f);
+                    q[c] = vp * glm::vec4((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z,
+                                          1.0f);
                     for (int k = 0; k < 3; ++k) {
                         out[2 * k] += q[c][k] < -q[c].w;
                         out[2 * k + 1] += q[c][k] > q[c].w;
@@ -688,8 +695,8 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
     // The scene goes through its own target when it is multisampled or rendered smaller.
     const int samples = QualitySettings::antiAliasing();
     const bool smooth = samples == 0 && QualitySettings::edgeSmoothing();
-    const bool own =
-        (samples > 0 || smooth || sceneW != w || sceneH != h) && m_target.bind(sceneW, sceneH, samples, smooth);
+    const bool own = (samples > 0 || smooth || sceneW != w || sceneH != h) &&
+                     m_target.bind(sceneW, sceneH, samples, smooth);
     if (!own) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         sceneW = w;
@@ -709,11 +716,7 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
     const Camera* only = cameras.size() == 1 ? cameras[0] : nullptr;
     if (only && only->clearFlags == Camera::ClearFlags::Gradient)
         background = [this, only] {
-            glUseProgram(m_bgProgram);
-            setColor(m_bgTop, only->gradientTop);
-            setColor(m_bgBottom, only->gradientBottom);
-            glBindVertexArray(m_emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            drawGradient(*only);
             glBindVertexArray(0);
         };
     else if (only && only->clearFlags == Camera::ClearFlags::SolidColor)
@@ -723,15 +726,15 @@ int GlRenderer::draw(const std::vector<RenderSystem::Batch>& batches, const std:
             glClear(GL_COLOR_BUFFER_BIT);
         };
     if (own && !(smooth && m_target.colorTexture() &&
-                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h, area,
-                                  background)))
+                 m_smoothing.draw(m_target.colorTexture(), m_target.width(), m_target.height(), fbo, w, h,
+                                  area, background)))
         m_target.resolve(fbo, w, h);
     glViewport(0, 0, w, h);
     return calls;
 }
 
-Picture GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
-                                const Light* light, uint32_t restoreFbo) {
+Picture GlRenderer::renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w,
+                                  int h, const Light* light, uint32_t restoreFbo) {
     Picture img;
     if (!m_ok || w <= 0 || h <= 0) return img;
     GLuint fbo = 0, rb[2] = {0, 0};

@@ -44,7 +44,7 @@ public:
     /// Draws one camera into a temporary target and reads it back (alpha kept, rows from the top),
     /// lit by `light` (may be null) as a frame is, without shadows.
     Picture renderToImage(const std::vector<RenderSystem::Batch>& batches, Camera& camera, int w, int h,
-                        const Light* light, uint32_t restoreFbo);
+                          const Light* light, uint32_t restoreFbo);
 
 private:
     struct GeoGl {
@@ -66,6 +66,8 @@ private:
     };
 
     int drawCamera(const std::vector<RenderSystem::Batch>& batches, Camera& cam, int w, int h);
+    // The camera's gradient background over the whole target (a full-screen triangle).
+    void drawGradient(const Camera& cam);
     int drawBatch(const RenderSystem::Batch& b, size_t instanceOffset, bool outlinePass);
     void uploadInstances(const std::vector<RenderSystem::Batch>& batches);
     GeoGl& geometry(const std::shared_ptr<Mesh>& mesh);
