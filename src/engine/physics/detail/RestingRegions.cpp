@@ -71,7 +71,7 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
     if (m_queue.size() == n || m_queue.empty()) {
         // Everything moves, or nothing does: Bullet's own unions (every merging pair) give the same
         // islands as the pass below, which then has nothing to freeze.
-        if (!m_queue.empty()) uniteAll(world, islands);
+        if (!m_queue.empty()) islands.findUnions(world.getDispatcher(), &world);
     } else {
         reachFromMoving(world);
         // The simulated part and its frozen edge are one island; bodies further out stand alone,
@@ -109,10 +109,6 @@ bool RestingRegions::unite(btDiscreteDynamicsWorld& world, btSimulationIslandMan
         m_frozen.push_back(rb);
     }
     return true;
-}
-
-void RestingRegions::uniteAll(btDiscreteDynamicsWorld& world, btSimulationIslandManager& islands) {
-    forEachMergingPair(world, [&](int a, int b) { islands.getUnionFind().unite(a, b); });
 }
 
 void RestingRegions::reachFromMoving(btDiscreteDynamicsWorld& world) {

@@ -40,7 +40,6 @@ public:
     void thaw(btDispatcher& dispatcher, const btVector3& gravity, btScalar dt);
 
 private:
-    void uniteAll(btDiscreteDynamicsWorld& world, btSimulationIslandManager& islands);
     // Hops of every body from the moving ones in m_queue, through the pairs that merge islands.
     void reachFromMoving(btDiscreteDynamicsWorld& world);
 
