@@ -49,7 +49,7 @@ struct State {
     bool wipe = false;                         // deleteAll() since the last save
     Db db;
     bool lastSaveFailed = false;
-    bool readOnly = false;  // the file or its folder refuses writes: values are read, saves retried
+    bool readOnly = false;     // the file or its folder refuses writes: values are read, saves retried
     int savesUntilReopen = 0;  // failing saves of a read-only store between tries to reopen it
 };
 
@@ -194,8 +194,8 @@ std::optional<OpenFailure> loadRows(sqlite3* db, std::map<std::string, Value, st
 // read-only mode or, in a folder that refuses even SQLite's shared-memory file, as immutable.
 enum class Mode { Write, Read, ReadImmutable };
 
-std::optional<OpenFailure> openDb(const std::string& file, Db& d, std::map<std::string, Value, std::less<>>& out,
-                                  Mode mode = Mode::Write) {
+std::optional<OpenFailure> openDb(const std::string& file, Db& d,
+                                  std::map<std::string, Value, std::less<>>& out, Mode mode = Mode::Write) {
     const bool write = mode == Mode::Write;
     const std::string name = write ? file : StoreSetAside::readOnlyUri(file, mode == Mode::ReadImmutable);
     const int flags =
@@ -276,8 +276,8 @@ bool writePending(State& st) {
 
 // A file that opened but refuses writes (or could only be read): the values are read, and saves
 // are retried against a writable connection (see save()).
-std::optional<OpenFailure> openReadable(const std::string& file, Db& d, std::map<std::string, Value, std::less<>>& out,
-                                        bool& readOnly) {
+std::optional<OpenFailure> openReadable(const std::string& file, Db& d,
+                                        std::map<std::string, Value, std::less<>>& out, bool& readOnly) {
     auto f = openDb(file, d, out, Mode::Write);
     readOnly = !f && sqlite3_db_readonly(d.db, "main") == 1;
     if (!f || f->damaged) return f;
@@ -336,7 +336,7 @@ PlayerPrefs::OpenResult PlayerPrefs::open(const std::string& dataDir) {
     }
     if (readOnly)
         Log::warning("Stored settings: {} cannot be written ({}); its values are read", file.string(),
-                     diskNearlyFull(file.parent_path()) ? writeFailureReason(ENOSPC, file) : "read-only");
+                     StorageHealth::failureReason(SQLITE_READONLY, 0, file.string(), "read-only"));
     st.values = std::move(loaded);
     st.dirty.clear();
     st.wipe = false;
@@ -366,8 +366,9 @@ PlayerPrefs::OpenResult PlayerPrefs::openToRead(const std::string& dataDir) {
     }
     if (f) {
         closeDb(st.db);
-        return {false, "Stored settings file " + file.string() + (f->damaged ? " is damaged (" : " cannot be read (") +
-                           f->reason + ")" + (f->damaged ? "; left as it is for the game to set aside" : "")};
+        return {false, "Stored settings file " + file.string() +
+                           (f->damaged ? " is damaged (" : " cannot be read (") + f->reason + ")" +
+                           (f->damaged ? "; left as it is for the game to set aside" : "")};
     }
     st.values = std::move(loaded);
     st.dirty.clear();
@@ -475,8 +476,9 @@ bool PlayerPrefs::save() {
     bool ok = exec(st.db.db, "BEGIN IMMEDIATE");
     std::string why;
     auto reason = [&st] {
-        return StorageHealth::failureReason(sqlite3_extended_errcode(st.db.db), sqlite3_system_errno(st.db.db),
-                                            st.db.path, sqlite3_errmsg(st.db.db));
+        return StorageHealth::failureReason(sqlite3_extended_errcode(st.db.db),
+                                            sqlite3_system_errno(st.db.db), st.db.path,
+                                            sqlite3_errmsg(st.db.db));
     };
     if (ok) {
         ok = writePending(st) && exec(st.db.db, "COMMIT");
@@ -488,8 +490,8 @@ bool PlayerPrefs::save() {
         why = reason();
     }
     if (!ok && st.readOnly)
-        why = diskNearlyFull(fs::path(st.db.path).parent_path()) ? writeFailureReason(ENOSPC, st.db.path)
-                                                                 : "the file or its folder cannot be written";
+        why = StorageHealth::failureReason(SQLITE_READONLY, 0, st.db.path,
+                                           "the file or its folder cannot be written");
     if (!ok && !st.lastSaveFailed) {
         Log::error("Stored settings: saving to {} failed ({}); will retry", st.db.path, why);
         StorageHealth::reportFailure(st.db.path, "Progress cannot be saved to " + st.db.path + " (" + why +
