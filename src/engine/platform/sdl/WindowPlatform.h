@@ -17,10 +17,7 @@ double pixelDensity(int drawable, int window);
 class FramePacer {
 public:
     FramePacer();
-    /// Drawable pixels per pixel of the window's own size; `drawable` and `window` are SDL's two widths.
-double pixelDensity(int drawable, int window);
-
-/// Waits until the next frame is due at `targetFps` (none when it is 0 or less) and returns
+    /// Waits until the next frame is due at `targetFps` (none when it is 0 or less) and returns
     /// the real seconds since the previous call.
     double pace(int targetFps);
 
