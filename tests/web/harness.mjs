@@ -83,7 +83,7 @@ export function pageAndBrowser() {
   });
   after(async () => {
     await env.browser?.close();
-    env.server?.close();
+    await env.stop?.();
   });
   return env;
 }

@@ -1,7 +1,7 @@
 // `tessera sign --key KEYFILE FILE...`: writes FILE.sig beside each file, the signature the game
 // asks of a downloaded settings file or remote answer. `tessera sign --new-key KEYFILE` makes the
-// team's key pair: KEYFILE (secret, kept by the team, never in the project) and KEYFILE.pub (the text
-// that goes into the game's assets as data/signing.pub).
+// team's key pair: KEYFILE (secret, kept by the team, never in the project) and KEYFILE.pub.json (the
+// public key, what goes into the game's assets as data/signing.json).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -121,7 +121,7 @@ void registerSignCommands(CLI::App& app, AppOptions&, CommandAction& action) {
         "sign", "Sign files for download (FILE.sig beside each), or make the team's key pair with --new-key");
     cmd->add_option("--key", o->key, "The team's secret key file")->check(CLI::ExistingFile);
     auto* newKey =
-        cmd->add_option("--new-key", o->newKey, "Make a key pair: this secret key file and FILE.pub")
+        cmd->add_option("--new-key", o->newKey, "Make a key pair: this secret key file and FILE.pub.json")
             ->check(notEmpty());
     cmd->add_option("files", o->files, "Files to sign")->check(CLI::ExistingFile);
     cmd->callback([o, &action, newKey] {
