@@ -56,12 +56,15 @@ set_property(TARGET tessera APPEND PROPERTY LINK_DEPENDS "${PROJECT_BINARY_DIR}/
 
 # What the page never or hardly runs is built for size: the command line, the bot, the recordings,
 # and the services with the engine's platform layers under them (ads, analytics, remote values,
-# notifications: called now and then, never per cube or per pixel). The rest keeps -O2: the game's
-# scene builders and components run in the first frame's half second, and with them at -Os it came
-# 0.1–0.18 s later on two cores.
-file(GLOB_RECURSE _cold "${PROJECT_SOURCE_DIR}/src/app/cli/*.cpp" "${PROJECT_SOURCE_DIR}/src/app/bot/*.cpp"
-                        "${PROJECT_SOURCE_DIR}/src/app/recording/*.cpp" "${PROJECT_SOURCE_DIR}/src/services/*.cpp"
-                        "${PROJECT_SOURCE_DIR}/src/engine/platform/*.cpp")
+# notifications, storage: called now and then, never per cube or per pixel). Of those layers the
+# main loops, the window and the platform's overlay run every frame and keep -O2, as does the rest:
+# the game's scene builders and components run in the first frame's half second, and with them at
+# -Os it came 0.1–0.18 s later on two cores.
+file(GLOB_RECURSE _cold CONFIGURE_DEPENDS
+     "${PROJECT_SOURCE_DIR}/src/app/cli/*.cpp" "${PROJECT_SOURCE_DIR}/src/app/bot/*.cpp"
+     "${PROJECT_SOURCE_DIR}/src/app/recording/*.cpp" "${PROJECT_SOURCE_DIR}/src/services/*.cpp"
+     "${PROJECT_SOURCE_DIR}/src/engine/platform/*.cpp")
+list(FILTER _cold EXCLUDE REGEX "/platform/(MainLoop|web/WebMainLoop|web/WebWindowPlatform|sdl/|local/PlatformOverlay)")
 set_source_files_properties(${_cold} DIRECTORY "${PROJECT_SOURCE_DIR}/src" PROPERTIES COMPILE_OPTIONS -Os)
 
 set_target_properties(tessera PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TESSERA_WEB_OUT}" SUFFIX ".js")
