@@ -197,22 +197,15 @@ bool GlEdgeSmoothing::draw(uint32_t source, int sw, int sh, uint32_t fbo, int fw
         copy(m_midTex, wx0, wy0, wx1, wy1);
         // Around the area lies only the background, drawn afresh at the window's size where the
         // caller can: cheaper than reading the scene's texels.
-        if (background) {
-            const int bands[4][4] = {{0, 0, fw, wy0}, {0, wy1, fw, fh}, {0, wy0, wx0, wy1}, {wx1, wy0, fw, wy1}};
-            for (const auto& b : bands)
-                if (b[2] > b[0] && b[3] > b[1]) {
-                    glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-                    background();
-                }
-            glDisable(GL_SCISSOR_TEST);
-            glBindSampler(0, 0);
-            glUseProgram(0);
-            return true;
+        const int bands[4][4] = {{0, 0, fw, wy0}, {0, wy1, fw, fh}, {0, wy0, wx0, wy1}, {wx1, wy0, fw, wy1}};
+        for (const auto& b : bands) {
+            if (!background) {
+                copy(source, b[0], b[1], b[2], b[3]);
+            } else if (b[2] > b[0] && b[3] > b[1]) {
+                glScissor(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+                background();
+            }
         }
-        copy(source, 0, 0, fw, wy0);
-        copy(source, 0, wy1, fw, fh);
-        copy(source, 0, wy0, wx0, wy1);
-        copy(source, wx1, wy0, fw, wy1);
         glDisable(GL_SCISSOR_TEST);
         glBindSampler(0, 0);
     }
