@@ -120,7 +120,7 @@ void Character_cls_New::OnApplicationPause(bool paused) {
 }
 
 void Character_cls_New::OnApplicationQuit() {
-    Write_Achievement_Data();
+    OnApplicationPause(true);
 }
 
 void Character_cls_New::CheckForUnlock() {

@@ -45,7 +45,7 @@ void iCloud_Manager::OnApplicationPause(bool paused) {
 }
 
 void iCloud_Manager::OnApplicationQuit() {
-    if (store && store->hasPending()) store->flush(std::chrono::milliseconds(kFlushPatienceMs));
+    OnApplicationPause(true);
 }
 
 void iCloud_Manager::retryLater() {
