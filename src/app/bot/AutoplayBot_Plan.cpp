@@ -61,8 +61,8 @@ inline int floorInt(float x) {
 // the cube has gone `reach` along the way with no open hole touched. `work` counts the points
 // looked at.
 AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vector<uint16_t>* clear,
-                               const std::vector<uint16_t>* clearOpen, V2 from, V2 to, float half, float reach,
-                               long& work) {
+                               const std::vector<uint16_t>* clearOpen, V2 from, V2 to, float half,
+                               float reach, long& work) {
     using Board = AutoplayBot::Board;
     AutoplayBot::Sweep out;
     const float len = glm::distance(from, to);
@@ -77,7 +77,8 @@ AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vecto
     const float halfCells = half / board.cell;
     // The last point within `reach` of the start, give or take one: stopping one later only costs.
     const float lastNear = len > 0 ? reach / len * static_cast<float>(steps) + 1.0f : 0.0f;
-    const int last = reach >= len || lastNear >= static_cast<float>(steps) ? steps : static_cast<int>(lastNear);
+    const int last =
+        reach >= len || lastNear >= static_cast<float>(steps) ? steps : static_cast<int>(lastNear);
     const bool unitCells = board.cell == 1.0f;
     bool wasOver = false;
     for (int i = 0; i <= steps; ++i) {
@@ -91,7 +92,8 @@ AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vecto
             const int kc = floorInt(lo.x + 0.5f), kr = floorInt(lo.y + 0.5f);
             int far;
             if (kc >= 0 && kr >= 0 && kc < board.width && kr < board.height)
-                far = (*clear)[static_cast<size_t>(kr) * static_cast<size_t>(board.width) + static_cast<size_t>(kc)];
+                far = (*clear)[static_cast<size_t>(kr) * static_cast<size_t>(board.width) +
+                               static_cast<size_t>(kc)];
             else
                 far = std::max({-kc, kc - (board.width - 1), -kr, kr - (board.height - 1)});
             const float room = static_cast<float>(far - 1 - window) - 0.01f;
@@ -108,7 +110,8 @@ AutoplayBot::Sweep sweepWithin(const AutoplayBot::Board& board, const std::vecto
             const int kc = floorInt(lo.x + 0.5f), kr = floorInt(lo.y + 0.5f);
             const bool inside = kc >= 0 && kr >= 0 && kc < board.width && kr < board.height;
             const int farOpen =
-                inside ? (*clearOpen)[static_cast<size_t>(kr) * static_cast<size_t>(board.width) + static_cast<size_t>(kc)]
+                inside ? (*clearOpen)[static_cast<size_t>(kr) * static_cast<size_t>(board.width) +
+                                      static_cast<size_t>(kc)]
                        : std::max({-kc, kc - (board.width - 1), -kr, kr - (board.height - 1)});
             if (farOpen > window) {
                 bool overFilled = false;
@@ -266,7 +269,8 @@ void AutoplayBot::Buckets::build(const std::vector<te::Vector3>& from, V2 lo, V2
     for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     points.resize(from.size());
     // Each cell's offset counts up through its points, ending at the next cell's: shifted back after.
-    for (size_t i = 0; i < from.size(); ++i) points[static_cast<size_t>(start[static_cast<size_t>(cellOf[i])]++)] = from[i];
+    for (size_t i = 0; i < from.size(); ++i)
+        points[static_cast<size_t>(start[static_cast<size_t>(cellOf[i])]++)] = from[i];
     for (size_t k = start.size() - 1; k > 0; --k) start[k] = start[k - 1];
     start[0] = 0;
 }
@@ -302,7 +306,8 @@ void AutoplayBot::measureClearance(std::vector<uint16_t>& out, bool openOnly) co
         const int nc = c + dc, nr = r + dr;
         if (nc < 0 || nr < 0 || nc >= w || nr >= h) return;
         uint16_t& here = out[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
-        const uint16_t there = out[static_cast<size_t>(nr) * static_cast<size_t>(w) + static_cast<size_t>(nc)];
+        const uint16_t there =
+            out[static_cast<size_t>(nr) * static_cast<size_t>(w) + static_cast<size_t>(nc)];
         if (there != none && there + 1 < here) here = static_cast<uint16_t>(there + 1);
     };
     for (int r = 0; r < h; ++r)
@@ -351,7 +356,8 @@ bool AutoplayBot::choosePlan() {
         return cost + 0.3f * std::fabs(off);
     };
     auto better = [&](float cost, int rank, int hole) {
-        return cost < q.best || (cost == q.best && (rank < q.bestRank || (rank == q.bestRank && hole < q.bestHole)));
+        return cost < q.best ||
+               (cost == q.best && (rank < q.bestRank || (rank == q.bestRank && hole < q.bestHole)));
     };
     if (q.viaSolid) return finishSearch(now, work);
     for (; q.next < q.ranked.size(); ++q.next, q.hole = 0) {
@@ -365,11 +371,13 @@ bool AutoplayBot::choosePlan() {
             if (work >= m_searchBudget) return false;  // on next frame
             // No hole touched further than this along the way can make the push cheap enough.
             const float reach = q.best - k.bound + 1.5f;
-            const Sweep sw = sweepWithin(m_board, &m_clear, &m_clearOpen, c, holes[q.hole], kCubeHalf, reach, work);
+            const Sweep sw =
+                sweepWithin(m_board, &m_clear, &m_clearOpen, c, holes[q.hole], kCubeHalf, reach, work);
             if (!sw.clear || sw.column < 0) continue;
             const V2 u = unit(sw.end - c);
             const size_t e = static_cast<size_t>(
-                q.holeAt[static_cast<size_t>(sw.row) * static_cast<size_t>(m_board.width) + static_cast<size_t>(sw.column)]);
+                q.holeAt[static_cast<size_t>(sw.row) * static_cast<size_t>(m_board.width) +
+                         static_cast<size_t>(sw.column)]);
             if (q.memoStamp[e] != q.memoFor) {
                 q.memoStamp[e] = q.memoFor;
                 work += 8;  // about what the footprint tests cost beside a sweep step
@@ -408,7 +416,7 @@ void AutoplayBot::startSearch(float now) {
     q.bestRank = q.bestHole = 0;
     q.scooper = flat(WiperController::instance->transform().position());
     const V2 s = q.scooper;
-    looseCubes(lc, m_cubes);
+    gatherCubes();
     const std::vector<te::GameObject*>& cubes = m_cubes;
     std::vector<V2>& holes = m_holes;
     holes.clear();
@@ -416,8 +424,8 @@ void AutoplayBot::startSearch(float now) {
     for (int r = 0; r < m_board.height; ++r)
         for (int c = 0; c < m_board.width; ++c)
             if (m_board.at(c, r) == Board::Open) {
-                q.holeAt[static_cast<size_t>(r) * static_cast<size_t>(m_board.width) + static_cast<size_t>(c)] =
-                    static_cast<int>(holes.size());
+                q.holeAt[static_cast<size_t>(r) * static_cast<size_t>(m_board.width) +
+                         static_cast<size_t>(c)] = static_cast<int>(holes.size());
                 holes.push_back(m_board.centre(c, r));
             }
     q.memo.resize(holes.size());
@@ -458,7 +466,8 @@ void AutoplayBot::startSearch(float now) {
     // Ties in board order, as a stable sort would keep them; std::stable_sort takes a buffer from
     // the heap on every call, and the bot's frames allocate nothing.
     std::sort(q.ranked.begin(), q.ranked.end(), [&](int a, int b) {
-        const float ba = q.candidates[static_cast<size_t>(a)].bound, bb = q.candidates[static_cast<size_t>(b)].bound;
+        const float ba = q.candidates[static_cast<size_t>(a)].bound,
+                    bb = q.candidates[static_cast<size_t>(b)].bound;
         return ba < bb || (ba == bb && a < b);
     });
     // The cubes the crowd and ahead costs count, bucketed over the field.
@@ -522,7 +531,9 @@ bool AutoplayBot::finishSearch(float now, long& work) {
     const float contact = m_halfDepth + kCubeHalf;
     const V2 s = q.scooper;
     const std::vector<V2>& holes = m_holes;
-    auto cubeAt = [&](int i) { return flat(q.candidates[static_cast<size_t>(i)].cube.get()->transform().position()); };
+    auto cubeAt = [&](int i) {
+        return flat(q.candidates[static_cast<size_t>(i)].cube.get()->transform().position());
+    };
     auto startCost = [&](V2 c, V2 u, float off) {
         const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
         float cost = 0.5f * glm::distance(s, behind);
@@ -544,8 +555,9 @@ bool AutoplayBot::finishSearch(float now, long& work) {
         for (size_t i = 0; i < q.candidates.size(); ++i) candidates.push_back(static_cast<int>(i));
         if (chosen < 0) {
             // No straight push: move a nearby cube to a solid cell first, then on to a hole.
-            std::sort(candidates.begin(), candidates.end(),
-                      [&](int a, int b) { return glm::distance(s, cubeAt(a)) < glm::distance(s, cubeAt(b)); });
+            std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
+                return glm::distance(s, cubeAt(a)) < glm::distance(s, cubeAt(b));
+            });
             if (candidates.size() > 10) candidates.resize(10);
             q.viaSolid = true;
             q.next = 0;
@@ -559,34 +571,36 @@ bool AutoplayBot::finishSearch(float now, long& work) {
         const int i = candidates[q.next];
         const V2 c = cubeAt(i);
         for (; q.hole < cells; ++q.hole) {
-                    if (work >= m_searchBudget) {
-                        q.active = true;  // on next frame
-                        return false;
-                    }
-                    const int r = static_cast<int>(q.hole / static_cast<size_t>(m_board.width));
-                    const int col = static_cast<int>(q.hole % static_cast<size_t>(m_board.width));
-                    if (m_board.at(col, r) != Board::Solid) continue;
-                    const V2 wp = m_board.centre(col, r);
-                    if (glm::distance(c, wp) < 0.8f) continue;
-                    if (glm::distance(c, wp) + 2.0f >= best) continue;  // the lead alone costs more
-                    const Sweep first = sweepWithin(m_board, &m_clear, &m_clearOpen, c, wp, kCubeHalf, kNoReach, work);
-                    if (!first.clear || first.column >= 0 || first.filled > 0) continue;
-                    const V2 u1 = unit(wp - c);
-                    float off1 = 0;
-                    work += 8;
-                    if (!approachOffset(c, u1, off1) || !canGetBehind(c, u1, s)) continue;
-                    const float lead = glm::distance(c, wp) + startCost(c, u1, off1) + 2.0f;
-                    if (lead >= best) continue;
-                    for (const V2& h : holes) {
-                        const float tail = glm::distance(wp, h);
-                        if (lead + tail >= best) continue;
-                        const Sweep second = sweepWithin(m_board, &m_clear, &m_clearOpen, wp, h, kCubeHalf, kNoReach, work);
-                        if (!second.clear || second.column < 0) continue;
-                        float off2 = 0;
-                        if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
-                        best = lead + glm::distance(wp, second.end) + 1.5f + kFilledCost * second.filled;
-                        choose(i, wp, second.end, 2);
-                    }
+            if (work >= m_searchBudget) {
+                q.active = true;  // on next frame
+                return false;
+            }
+            const int r = static_cast<int>(q.hole / static_cast<size_t>(m_board.width));
+            const int col = static_cast<int>(q.hole % static_cast<size_t>(m_board.width));
+            if (m_board.at(col, r) != Board::Solid) continue;
+            const V2 wp = m_board.centre(col, r);
+            if (glm::distance(c, wp) < 0.8f) continue;
+            if (glm::distance(c, wp) + 2.0f >= best) continue;  // the lead alone costs more
+            const Sweep first =
+                sweepWithin(m_board, &m_clear, &m_clearOpen, c, wp, kCubeHalf, kNoReach, work);
+            if (!first.clear || first.column >= 0 || first.filled > 0) continue;
+            const V2 u1 = unit(wp - c);
+            float off1 = 0;
+            work += 8;
+            if (!approachOffset(c, u1, off1) || !canGetBehind(c, u1, s)) continue;
+            const float lead = glm::distance(c, wp) + startCost(c, u1, off1) + 2.0f;
+            if (lead >= best) continue;
+            for (const V2& h : holes) {
+                const float tail = glm::distance(wp, h);
+                if (lead + tail >= best) continue;
+                const Sweep second =
+                    sweepWithin(m_board, &m_clear, &m_clearOpen, wp, h, kCubeHalf, kNoReach, work);
+                if (!second.clear || second.column < 0) continue;
+                float off2 = 0;
+                if (!approachOffset(wp, unit(second.end - wp), off2)) continue;
+                best = lead + glm::distance(wp, second.end) + 1.5f + kFilledCost * second.filled;
+                choose(i, wp, second.end, 2);
+            }
         }
     }
     q.active = false;
