@@ -16,7 +16,10 @@ void StrikeThrough::LateUpdate() {
     const int col = static_cast<int>(t->alignment) % 3;
     const float left = col == 0 ? 0 : col == 1 ? (box - letters) / 2 : box - letters;
     rt->sizeDelta.x = letters + 2 * overhang;
-    rt->setAnchoredPosition({left - overhang, rt->anchoredPosition().y});
+    // The caption changes only with its text or language: an unchanged place is not written again,
+    // which would mark the line's transform for recomputing every frame.
+    if (rt->anchoredPosition().x != left - overhang)
+        rt->setAnchoredPosition({left - overhang, rt->anchoredPosition().y});
 }
 
 }  // namespace tessera
