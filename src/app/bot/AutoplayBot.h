@@ -179,6 +179,9 @@ private:
     /// Looks for a plan within this frame's share of the search; false while none is chosen (the
     /// search may go on next frame: see m_search).
     bool choosePlan();
+    // What reaching the start of a push of cube `c` along `u` (`off` to the side of its middle)
+    // costs from `s`: the way there, more when the scooper must go round the cube.
+    float pushStartCost(te::Vector2 s, te::Vector2 c, te::Vector2 u, float off) const;
     void startSearch(float now);  ///< takes this frame's snapshot of the cubes for a new search
     /// The pushes by way of a solid cell or into a wall, and the choice; `work` as in choosePlan.
     bool finishSearch(float now, long& work);

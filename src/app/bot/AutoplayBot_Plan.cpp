@@ -326,6 +326,15 @@ void AutoplayBot::measureClearance(std::vector<uint16_t>& out, bool openOnly) co
         }
 }
 
+float AutoplayBot::pushStartCost(V2 s, V2 c, V2 u, float off) const {
+    const float contact = m_halfDepth + kCubeHalf;
+    const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
+    float cost = 0.5f * glm::distance(s, behind);
+    // Must go round the cube, shoving others: the wider the blade, the longer the way round.
+    if (glm::dot(s - c, u) > -contact) cost += 6.0f * m_halfWidth / kNormalHalfWidth;
+    return cost + 0.3f * std::fabs(off);
+}
+
 bool AutoplayBot::choosePlan() {
     Level_Creator& lc = *Level_Creator::instance;
     const float now = te::Time::time();
@@ -345,16 +354,9 @@ bool AutoplayBot::choosePlan() {
         // Taking the snapshot: a few steps a cube, and the board's cells.
         work += static_cast<long>(m_cubes.size() * 4 + m_board.cells.size() / 4);
     }
-    const float contact = m_halfDepth + kCubeHalf;
     const V2 s = q.scooper;
     const std::vector<V2>& holes = m_holes;
-    auto startCost = [&](V2 c, V2 u, float off) {
-        const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
-        float cost = 0.5f * glm::distance(s, behind);
-        // Must go round the cube, shoving others: the wider the blade, the longer the way round.
-        if (glm::dot(s - c, u) > -contact) cost += 6.0f * m_halfWidth / kNormalHalfWidth;
-        return cost + 0.3f * std::fabs(off);
-    };
+    auto startCost = [&](V2 c, V2 u, float off) { return pushStartCost(s, c, u, off); };
     auto better = [&](float cost, int rank, int hole) {
         return cost < q.best ||
                (cost == q.best && (rank < q.bestRank || (rank == q.bestRank && hole < q.bestHole)));
@@ -528,18 +530,12 @@ bool AutoplayBot::failing(const te::GameObject* cube) const {
 
 bool AutoplayBot::finishSearch(float now, long& work) {
     Search& q = m_search;
-    const float contact = m_halfDepth + kCubeHalf;
     const V2 s = q.scooper;
     const std::vector<V2>& holes = m_holes;
     auto cubeAt = [&](int i) {
         return flat(q.candidates[static_cast<size_t>(i)].cube.get()->transform().position());
     };
-    auto startCost = [&](V2 c, V2 u, float off) {
-        const V2 behind = c - u * (contact + 0.45f) - leftOf(u) * off;
-        float cost = 0.5f * glm::distance(s, behind);
-        if (glm::dot(s - c, u) > -contact) cost += 6.0f;  // must go round the cube, shoving others
-        return cost + 0.3f * std::fabs(off);
-    };
+    auto startCost = [&](V2 c, V2 u, float off) { return pushStartCost(s, c, u, off); };
     float& best = q.best;
     int& chosen = q.chosen;  // index into q.candidates
     auto choose = [&](int i, V2 first, V2 second, size_t count, bool intoWall = false) {
